@@ -1,0 +1,55 @@
+#pragma once
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+namespace kavro::platform {
+class DataSet;
+}
+
+namespace kavro::routing {
+
+// The main screen's progress panel (`pnlProgressBar`, `cxProgressBar`, `cxLblProgressBar`) as the
+// export writers drive it. Every call repaints the screen.
+class ProgressoExportacao {
+public:
+    virtual ~ProgressoExportacao() = default;
+    // Bar maximum, position 0 and caption.
+    virtual void inicia(int maximo, const QString& texto) = 0;
+    virtual void legenda(const QString& texto) = 0;
+    virtual void avanca(int posicao) = 0;
+    virtual void oculta() = 0;
+};
+
+// What the export of pending orders reads from the main screen.
+struct ContextoExportacao {
+    // `Q_Pedidos`: the pending list with its ticks (SELECIONADO = 1).
+    platform::DataSet* pedidos = nullptr;
+    // The rows of `pedidos` that the pending grid shows, in the grid's order (groups expanded,
+    // after the grid's own filter). These ticked rows, and only they, become records, go into
+    // key list 1 and are recorded as sent. Not set: every row of `pedidos`, in its order.
+    std::optional<QVector<int>> linhasGrade;
+    // `Q_Parametros`: the chosen company's KAVRO_VEN.PARAMETROS row (LAYOUT_EXPORTACAO_DADOS,
+    // CAMINHO_GRAVACAO_ARQUIVO_EXP), read from its first row.
+    platform::DataSet* parametros = nullptr;
+    // CODIGO_EMPRESA of the company chosen in `Q_Empresa`.
+    int codigoEmpresa = 0;
+    // The progress panel; may be null.
+    ProgressoExportacao* progresso = nullptr;
+    // The screen's search (`B_Localizar`), run once after orders were recorded; may be empty.
+    std::function<void()> atualizaListas;
+};
+
+// "&Gerar" on the "Pendentes" page: asks for confirmation, writes the ticked orders in the
+// company's planner layout to the export folder and records them as sent.
+//
+// Returns true when the files were written and the orders recorded (the success message has
+// been shown where the layout has one). Returns false when nothing was recorded: the user did
+// not confirm, nothing was ticked, a guard refused the run (its message shown, the progress
+// panel hidden), or a writer failed (its message shown, its half-written file removed).
+// Database errors and files that cannot be written are thrown as kavro::AppError after the
+// same clean-up; the caller's handler guard reports them. Nothing is recorded after a failure.
+bool geraArquivosRemessa(const ContextoExportacao& contexto);
+
+}  // namespace kavro::routing
