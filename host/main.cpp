@@ -1,0 +1,126 @@
+// The suite's desktop application, as far as the plug-in sees it: it opens the database, leaves
+// the connection parameters for the library in its own session, loads the library, calls its
+// three exports and unloads it.
+#include "ConnectionString.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <dlfcn.h>
+#include <stdexcept>
+
+namespace {
+using DBSyncFn = void (*)(void*, void*, void*);
+using OpenScreenFn = void (*)(void*, bool);
+using LibExitFn = void (*)();
+
+QSqlDatabase openDatabase(const QString& connectionString) {
+    const QMap<QString, QString> pairs = parseConnectionString(connectionString);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "kavro_host");
+    QStringList options;
+    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
+        if (it.key() == "host") db.setHostName(it.value());
+        else if (it.key() == "port") db.setPort(it.value().toInt());
+        else if (it.key() == "dbname") db.setDatabaseName(it.value());
+        else if (it.key() == "user") db.setUserName(it.value());
+        else if (it.key() == "password") db.setPassword(it.value());
+        else options << it.key() + "=" + it.value();
+    }
+    db.setConnectOptions(options.join(';'));
+    if (!db.open()) throw std::runtime_error("cannot open the database: " + db.lastError().text().toStdString());
+    return db;
+}
+
+void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+// The connection parameters the library reads back, as rows of the host's own session.
+void writeHandOver(QSqlDatabase& db, const QString& language, const QString& company) {
+    const QList<QPair<QString, QString>> rows = {
+        {"LANGUAGE", language},
+        {"DEFAULT COMPANY", company},
+        {"SERVER NAME", db.hostName()},
+        {"DATABASE NAME", db.databaseName()},
+        {"USER NAME", db.userName()},
+    };
+    int order = 1;
+    for (const auto& [name, value] : rows)
+        exec(db, "INSERT INTO kavro.kavro_session (name, n_value, c_value) VALUES (?, ?, ?)",
+             {"*BDE*" + name, order++, value});
+    exec(db, "SELECT pkg_kavro.set_empresa(?)", {company.toDouble()});
+}
+
+template <typename Fn>
+Fn symbol(void* library, const char* name) {
+    void* s = dlsym(library, name);
+    if (!s) throw std::runtime_error(std::string("the library lacks ") + name);
+    return reinterpret_cast<Fn>(s);
+}
+
+void scheduleScreenshot(const QString& path, bool closeAfter) {
+    QTimer::singleShot(1500, [path, closeAfter] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != "F_IntegracaoPedidosRoteirizacao" || !w->isVisible()) continue;
+            bool saved = w->grab().save(path);
+            std::fprintf(stderr, saved ? "screenshot saved to %s\n" : "could not save the screenshot to %s\n",
+                         qPrintable(path));
+            if (closeAfter) w->close();
+        }
+    });
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"db", "libpq connection string (default: $KAVRO_DB)", "conninfo"});
+    parser.addOption({"company", "company set for the session", "code", "1"});
+    parser.addOption({"language", "interface language (1 Portuguese, 2 Spanish, 3 English)", "n", "1"});
+    parser.addOption({"modeless", "open the main screen modelessly"});
+    parser.addOption({"screenshot", "save a picture of the main screen once it shows", "png"});
+    parser.addOption({"exit-after-screenshot", "close the main screen after the picture"});
+    parser.addOption({"library", "the plug-in to load", "path"});
+    parser.process(app);
+
+    const QString conninfo = parser.isSet("db") ? parser.value("db") : qEnvironmentVariable("KAVRO_DB");
+    if (conninfo.isEmpty()) {
+        std::fprintf(stderr, "no database: pass --db or set KAVRO_DB\n");
+        return 2;
+    }
+    const QString libraryPath = parser.isSet("library") ? parser.value("library")
+                                                        : QDir(app.applicationDirPath()).filePath(KAVRO_PLUGIN_FILE);
+    void* library = nullptr;
+    try {
+        QSqlDatabase db = openDatabase(conninfo);
+        writeHandOver(db, parser.value("language"), parser.value("company"));
+        library = dlopen(libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!library) throw std::runtime_error(std::string("cannot load the library: ") + dlerror());
+        auto dbSync = symbol<DBSyncFn>(library, "DBSync");
+        auto openScreen = symbol<OpenScreenFn>(library, "Ex_F_IntegracaoPedidosRoteirizacao");
+        auto libExit = symbol<LibExitFn>(library, "LibExit");
+
+        dbSync(nullptr, &db, nullptr);
+        if (parser.isSet("screenshot")) scheduleScreenshot(parser.value("screenshot"), parser.isSet("exit-after-screenshot"));
+        const bool modal = !parser.isSet("modeless");
+        openScreen(nullptr, modal);
+        if (!modal) app.exec();
+        libExit();
+        dlclose(library);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "host: %s\n", e.what());
+        return 1;
+    }
+}

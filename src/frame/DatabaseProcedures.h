@@ -1,0 +1,26 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace kavro::frame {
+
+// Small database questions every screen asks, each one statement on Data_Base.
+
+QString NomeEmpresa(double codigoEmpresa);  // upper-cased company name; "<Todas>" for 0 or less
+QString UsuarioAtual();                     // the session's database user name
+int CodigoUsuarioAtual();                   // the session's database user id
+// Value of `campo` in the first row of `tabela` whose `campoChave` equals `chave` (and, when
+// given, `condicao` holds); null when none. Table, column and condition come from code only.
+QVariant BuscaValor(const QString& tabela, const QString& campo, const QString& campoChave,
+                    const QString& condicao, const QVariant& chave);
+QVariant LeConfiguracao(const QString& coluna);  // column of the suite's configuration row
+QVariant EmpresaAtual();                         // the session's current company (integer)
+double ProximoSequencial(const QString& sequencia);
+QDateTime DataHoraServidor();                    // the server's date and time, to the second
+
+// Key lists handed to SQL through KAVRO.CLAUSULA_IN (private to this session).
+void LimpaClausulaIn(int chave);
+void InsereClausulaIn(int chave, const QVariant& dado);
+
+}  // namespace kavro::frame

@@ -1,0 +1,12 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace kavro::platform {
+
+// Text in the workstation's single-byte code page (Windows-1252), as the planners read it.
+// A character the code page lacks becomes "?", never the substitute byte 0x1A.
+QByteArray toWindows1252(const QString& text);
+QString fromWindows1252(const QByteArray& bytes);
+
+}  // namespace kavro::platform

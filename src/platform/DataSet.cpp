@@ -1,0 +1,103 @@
+#include "platform/DataSet.h"
+
+#include "platform/Errors.h"
+#include "platform/Session.h"
+
+namespace kavro::platform {
+
+void DataSet::setParam(const QString& name, const QVariant& value) {
+    for (auto& p : m_params) {
+        if (p.first == name) {
+            p.second = value;
+            return;
+        }
+    }
+    m_params.push_back({name, value});
+}
+
+void DataSet::addExtraField(const QString& name, const QVariant& defaultValue) {
+    m_extra.push_back({name, defaultValue});
+}
+
+QSqlDatabase DataSet::database() const { return m_ownDb ? m_db : Session::dataBase(); }
+
+void DataSet::open() {
+    Query q(m_sql, database());
+    for (const auto& [name, value] : m_params) q.bind(name, value);
+    q.exec();
+    QStringList fields;
+    for (int c = 0; c < q.columnCount(); ++c) fields << q.columnName(c).toUpper();
+    for (const auto& extra : m_extra)
+        if (!fields.contains(extra.first.toUpper())) fields << extra.first.toUpper();
+    const int selected = q.columnCount();
+    QVector<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(fields.size());
+        for (int c = 0; c < selected; ++c) row << q.value(c);
+        for (const auto& extra : m_extra)
+            if (fields.indexOf(extra.first.toUpper()) >= selected) row << extra.second;
+        rows << row;
+    }
+    m_fields = fields;
+    m_rows = std::move(rows);
+    m_open = true;
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    emit reset();
+    emit currentRowChanged(m_current);
+}
+
+void DataSet::close() {
+    m_rows.clear();
+    m_open = false;
+    m_current = -1;
+    emit reset();
+}
+
+int DataSet::fieldIndex(const QString& name) const { return m_fields.indexOf(name.toUpper()); }
+
+QVariant DataSet::value(int row, const QString& field) const {
+    int column = fieldIndex(field);
+    if (column < 0) throw AppError(QString("Campo %1 não encontrado.").arg(field));
+    if (row < 0 || row >= m_rows.size()) throw AppError("Nenhum registro selecionado.");
+    return m_rows.at(row).at(column);
+}
+
+void DataSet::setValue(int row, const QString& field, const QVariant& value) {
+    int column = fieldIndex(field);
+    if (column < 0) throw AppError(QString("Campo %1 não encontrado.").arg(field));
+    setValue(row, column, value);
+}
+
+void DataSet::setValue(int row, int column, const QVariant& value) {
+    if (row < 0 || row >= m_rows.size()) throw AppError("Nenhum registro selecionado.");
+    m_rows[row][column] = value;
+    emit valueChanged(row, column);
+}
+
+void DataSet::setCurrentRow(int row) {
+    if (row == m_current) return;
+    m_current = row;
+    emit currentRowChanged(row);
+}
+
+bool DataSet::first() {
+    setCurrentRow(m_rows.isEmpty() ? -1 : 0);
+    return !eof();
+}
+
+bool DataSet::next() {
+    if (m_current < m_rows.size()) setCurrentRow(m_current + 1);
+    return !eof();
+}
+
+QVector<int> DataSet::rowsWhere(const QString& field, const QVariant& value) const {
+    QVector<int> result;
+    int column = fieldIndex(field);
+    if (column < 0) return result;
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r][column] == value) result << r;
+    return result;
+}
+
+}  // namespace kavro::platform

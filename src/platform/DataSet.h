@@ -1,0 +1,75 @@
+#pragma once
+#include "platform/Query.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace kavro::platform {
+
+// Rows of a select held in memory, the stand-in of a query with cached updates: fields by
+// name (case-insensitive, as the suite's column names), a current row, and edits (ticks)
+// that stay in memory and never reach the database. Reopening discards the edits.
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSet(QObject* parent = nullptr) : QObject(parent) {}
+
+    void setSql(const QString& sql) { m_sql = sql; }
+    const QString& sql() const { return m_sql; }
+    void setParam(const QString& name, const QVariant& value);
+    void clearParams() { m_params.clear(); }
+
+    // Fields the select does not return but the screen needs (a tick column, for example),
+    // added to every row with their default value.
+    void addExtraField(const QString& name, const QVariant& defaultValue);
+
+    void open();   // runs the select on Data_Base (or the set database) and loads every row
+    void close();
+    bool isOpen() const { return m_open; }
+    void setDatabase(const QSqlDatabase& db) { m_db = db; m_ownDb = true; }
+
+    int rowCount() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    const QStringList& fieldNames() const { return m_fields; }
+    int fieldIndex(const QString& name) const;  // -1 when absent
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    QVariant value(int row, const QString& field) const;
+    QVariant value(int row, int column) const { return m_rows.at(row).at(column); }
+    void setValue(int row, const QString& field, const QVariant& value);
+    void setValue(int row, int column, const QVariant& value);
+
+    // Current row navigation.
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int row);
+    bool first();
+    bool next();
+    bool eof() const { return m_current < 0 || m_current >= m_rows.size(); }
+    QVariant field(const QString& name) const { return value(m_current, name); }
+    void setField(const QString& name, const QVariant& v) { setValue(m_current, name, v); }
+
+    // Rows whose field equals the value (for the tick column: value 1).
+    QVector<int> rowsWhere(const QString& field, const QVariant& value) const;
+
+signals:
+    void reset();                         // reopened or closed
+    void valueChanged(int row, int column);
+    void currentRowChanged(int row);
+
+private:
+    QSqlDatabase database() const;
+    QString m_sql;
+    QVector<std::pair<QString, QVariant>> m_params;
+    QVector<std::pair<QString, QVariant>> m_extra;
+    QStringList m_fields;
+    QVector<QVariantList> m_rows;
+    int m_current = -1;
+    bool m_open = false;
+    bool m_ownDb = false;
+    QSqlDatabase m_db;
+};
+
+}  // namespace kavro::platform

@@ -1,0 +1,26 @@
+#pragma once
+#include <QObject>
+#include <exception>
+#include <functional>
+
+namespace kavro::platform {
+
+// The application's exception handler: receives every exception that escapes a screen event.
+using ExceptionHandler = std::function<void(const std::exception&)>;
+void setExceptionHandler(ExceptionHandler handler);
+ExceptionHandler exceptionHandler();
+
+// Runs one screen event. The silent abort ends it quietly; any other exception goes to the
+// exception handler (or, before one is installed, to an error box); nothing escapes into Qt's
+// event loop, which cannot carry exceptions.
+void runGuarded(const std::function<void()>& handler) noexcept;
+
+// Connects a signal to a handler run under the guard.
+template <typename Sender, typename Signal, typename Handler>
+QMetaObject::Connection onEvent(Sender* sender, Signal signal, QObject* context, Handler handler) {
+    return QObject::connect(sender, signal, context, [handler](auto&&... args) {
+        runGuarded([&] { handler(args...); });
+    });
+}
+
+}  // namespace kavro::platform

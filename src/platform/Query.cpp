@@ -1,0 +1,111 @@
+#include "platform/Query.h"
+
+#include "platform/Errors.h"
+#include "platform/Session.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace kavro::platform {
+
+namespace {
+QString serverMessage(const QSqlError& error) {
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty()) text = error.driverText().trimmed();
+    if (text.isEmpty()) text = error.text().trimmed();
+    return text;
+}
+
+void runControl(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery control(db);
+    if (!control.exec(sql)) throw DbError(serverMessage(control.lastError()), sql, control.lastError().nativeErrorCode());
+}
+
+QString normalisedName(const QString& name) { return name.startsWith(':') ? name : ":" + name; }
+}  // namespace
+
+Query::Query(const QString& sql) : Query(sql, Session::dataBase()) {}
+
+Query::Query(const QString& sql, const QSqlDatabase& db) : m_db(db), m_sql(sql), m_query(db) {}
+
+QVariant Query::bindable(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) return QVariant(QMetaType::fromType<QString>());
+    return value;
+}
+
+Query& Query::bind(const QString& name, const QVariant& value) {
+    m_params.insert(normalisedName(name), bindable(value));
+    return *this;
+}
+
+Query& Query::bind(Params params) {
+    for (const auto& [name, value] : params) bind(name, value);
+    return *this;
+}
+
+void Query::exec() {
+    if (!m_db.isValid() || !m_db.isOpen()) throw DbError("Banco de dados não conectado (Data_Base).", m_sql);
+    m_query = QSqlQuery(m_db);
+    m_query.setForwardOnly(true);
+    if (Session::inTransaction(m_db))
+        runUnderSavepoint();
+    else
+        runPlain();
+}
+
+void Query::runPlain() {
+    if (!m_query.prepare(m_sql)) fail();
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) m_query.bindValue(it.key(), it.value());
+    if (!m_query.exec()) fail();
+}
+
+void Query::runUnderSavepoint() {
+    runControl(m_db, "SAVEPOINT kavro_statement");
+    try {
+        runPlain();
+    } catch (...) {
+        QSqlQuery undo(m_db);
+        undo.exec("ROLLBACK TO SAVEPOINT kavro_statement");
+        undo.exec("RELEASE SAVEPOINT kavro_statement");
+        throw;
+    }
+    runControl(m_db, "RELEASE SAVEPOINT kavro_statement");
+}
+
+void Query::fail() {
+    QSqlError error = m_query.lastError();
+    throw DbError(serverMessage(error), m_sql, error.nativeErrorCode());
+}
+
+bool Query::next() { return m_query.next(); }
+
+QVariant Query::value(const QString& field) const {
+    int index = m_query.record().indexOf(field);
+    if (index < 0) throw AppError(QString("Campo %1 não encontrado.").arg(field));
+    return m_query.value(index);
+}
+
+QVariant Query::value(int column) const { return m_query.value(column); }
+int Query::columnCount() const { return m_query.record().count(); }
+QString Query::columnName(int column) const { return m_query.record().fieldName(column); }
+int Query::numRowsAffected() const { return m_query.numRowsAffected(); }
+
+QVariant Query::scalar(const QString& sql, Params params) { return scalar(Session::dataBase(), sql, params); }
+
+QVariant Query::scalar(const QSqlDatabase& db, const QString& sql, Params params) {
+    Query q(sql, db);
+    q.bind(params);
+    q.exec();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int Query::execute(const QString& sql, Params params) { return execute(Session::dataBase(), sql, params); }
+
+int Query::execute(const QSqlDatabase& db, const QString& sql, Params params) {
+    Query q(sql, db);
+    q.bind(params);
+    q.exec();
+    return q.numRowsAffected();
+}
+
+}  // namespace kavro::platform

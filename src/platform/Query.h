@@ -1,0 +1,59 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <initializer_list>
+#include <utility>
+
+namespace kavro::platform {
+
+using Params = std::initializer_list<std::pair<QString, QVariant>>;
+
+// One SQL statement with `:name` parameters on a session (Data_Base by default).
+// - Values are always bound, never pasted into the text.
+// - An empty text binds as NULL, as the suite's database treats it.
+// - Inside a transaction the statement runs under a savepoint, so a failed statement leaves
+//   the transaction usable (the other database rolls back only the failed statement).
+// - A failure throws DbError with the server's message.
+class Query {
+public:
+    explicit Query(const QString& sql = QString());
+    Query(const QString& sql, const QSqlDatabase& db);
+
+    void setSql(const QString& sql) { m_sql = sql; }
+    const QString& sql() const { return m_sql; }
+    Query& bind(const QString& name, const QVariant& value);
+    Query& bind(Params params);
+
+    void exec();   // run the statement (select or not)
+    bool next();   // moves to the next row of a select
+    QVariant value(const QString& field) const;
+    QVariant value(int column) const;
+    int columnCount() const;
+    QString columnName(int column) const;
+    int numRowsAffected() const;
+    QSqlQuery& raw() { return m_query; }
+
+    // One-shot helpers: the first column of the first row (null QVariant when no row),
+    // and a statement run for its effect.
+    static QVariant scalar(const QString& sql, Params params = {});
+    static QVariant scalar(const QSqlDatabase& db, const QString& sql, Params params = {});
+    static int execute(const QString& sql, Params params = {});
+    static int execute(const QSqlDatabase& db, const QString& sql, Params params = {});
+
+    static QVariant bindable(const QVariant& value);
+
+private:
+    void runPlain();
+    void runUnderSavepoint();
+    [[noreturn]] void fail();
+
+    QSqlDatabase m_db;
+    QString m_sql;
+    QVariantMap m_params;
+    QSqlQuery m_query;
+};
+
+}  // namespace kavro::platform

@@ -1,0 +1,99 @@
+#include "support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace kavro::test {
+
+namespace {
+QString required(const char* name) {
+    QString value = qEnvironmentVariable(name);
+    if (value.isEmpty())
+        throw std::runtime_error(std::string(name) +
+                                 " is not set: run the tests through scripts/test, which starts the private cluster");
+    return value;
+}
+
+QSqlDatabase openAs(const ClusterEnv& env, const QString& db, const QString& user, bool withPassfile,
+                    const QString& connectionName) {
+    QSqlDatabase conn = QSqlDatabase::addDatabase("QPSQL", connectionName);
+    conn.setHostName(env.host);
+    conn.setPort(env.port.toInt());
+    conn.setDatabaseName(db);
+    conn.setUserName(user);
+    if (withPassfile) conn.setConnectOptions("passfile=" + env.passfile);
+    if (!conn.open())
+        throw std::runtime_error("cannot connect to " + db.toStdString() + ": " + conn.lastError().text().toStdString());
+    return conn;
+}
+}  // namespace
+
+ClusterEnv ClusterEnv::fromEnvironment() {
+    return ClusterEnv{required("KAVRO_PGHOST"), required("KAVRO_PGPORT"), required("KAVRO_PGOWNER"),
+                      required("KAVRO_PGUSER"), required("KAVRO_PGPASSFILE")};
+}
+
+void execOrThrow(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw std::runtime_error(sql.left(200).toStdString() + ": " + q.lastError().text().toStdString());
+}
+
+TestDatabase& TestDatabase::instance() {
+    static TestDatabase db;
+    return db;
+}
+
+TestDatabase::TestDatabase() : m_env(ClusterEnv::fromEnvironment()) {
+    QString program = QFileInfo(QCoreApplication::applicationFilePath()).baseName().toLower();
+    program.replace(QRegularExpression("[^a-z0-9_]"), "_");
+    m_name = QString("t_%1_%2").arg(program.left(40)).arg(getpid());
+    create();
+}
+
+TestDatabase::~TestDatabase() {
+    try { drop(); } catch (...) {}
+}
+
+void TestDatabase::create() {
+    QSqlDatabase admin = openAs(m_env, "postgres", m_env.owner, false, "kavro_test_admin");
+    execOrThrow(admin, QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    execOrThrow(admin, QString("CREATE DATABASE %1 TEMPLATE kavro_template").arg(m_name));
+}
+
+void TestDatabase::drop() {
+    for (const QString& c : QSqlDatabase::connectionNames()) {
+        if (c == "kavro_test_admin") continue;
+        QSqlDatabase db = QSqlDatabase::database(c, false);
+        if (db.databaseName() == m_name) db.close();
+    }
+    QSqlDatabase admin = QSqlDatabase::database("kavro_test_admin", true);
+    QSqlQuery(admin).exec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    admin.close();
+}
+
+QSqlDatabase TestDatabase::openSession(const QString& connectionName) {
+    if (QSqlDatabase::contains(connectionName)) return QSqlDatabase::database(connectionName);
+    return openAs(m_env, m_name, m_env.user, true, connectionName);
+}
+
+QSqlDatabase TestDatabase::openOwnerSession(const QString& connectionName) {
+    if (QSqlDatabase::contains(connectionName)) return QSqlDatabase::database(connectionName);
+    return openAs(m_env, m_name, m_env.owner, false, connectionName);
+}
+
+QSqlDatabase TestDatabase::hostSession() { return openSession("kavro_test_host"); }
+
+void TestDatabase::ownerExec(const QString& sql) { execOrThrow(openOwnerSession("kavro_test_owner"), sql); }
+
+QString TestDatabase::connectionString() const {
+    return QString("host=%1 port=%2 dbname=%3 user=%4 passfile=%5")
+        .arg(m_env.host, m_env.port, m_name, m_env.user, m_env.passfile);
+}
+
+}  // namespace kavro::test

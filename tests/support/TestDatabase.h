@@ -1,0 +1,50 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+namespace kavro::test {
+
+// The private cluster started by scripts/db, as described by the KAVRO_PG* environment.
+struct ClusterEnv {
+    QString host;      // socket folder
+    QString port;
+    QString owner;     // superuser, no password
+    QString user;      // login role of the host and the tests, password in the pass file
+    QString passfile;
+    static ClusterEnv fromEnvironment();
+};
+
+// A database of this test program's own, cloned from the template when first used and
+// dropped when the program ends, so every program starts from the bare schema.
+class TestDatabase {
+public:
+    static TestDatabase& instance();
+
+    QString name() const { return m_name; }
+    const ClusterEnv& env() const { return m_env; }
+
+    // A new session as the application's login role (password checked by the server).
+    QSqlDatabase openSession(const QString& connectionName);
+    // A new session as the cluster's owner, for fixtures that need rights the application lacks.
+    QSqlDatabase openOwnerSession(const QString& connectionName);
+    // The one session that stands for the host's connection in library tests.
+    QSqlDatabase hostSession();
+    // Runs one statement on the owner's session; fails the test with the server's message.
+    void ownerExec(const QString& sql);
+    // A libpq connection string for this database, as the host takes it.
+    QString connectionString() const;
+
+    ~TestDatabase();
+
+private:
+    TestDatabase();
+    void create();
+    void drop();
+    ClusterEnv m_env;
+    QString m_name;
+};
+
+// Runs SQL on a session and throws std::runtime_error with the server's message on failure.
+void execOrThrow(QSqlDatabase db, const QString& sql);
+
+}  // namespace kavro::test
