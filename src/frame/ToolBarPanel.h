@@ -1,0 +1,33 @@
+#pragma once
+#include <QIcon>
+#include <QString>
+
+class QAction;
+class QFrame;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace kavro::frame {
+
+// The white tool-bar panel across the top of the screens and dialogs: a thin white strip, the
+// tool bar and a bottom line, stacked in a panel 37 pixels high.
+struct ToolBarPanel {
+    QFrame* Panel_ToolBar;
+    QWidget* Panel_TopToolBar;
+    QToolBar* toolBar;
+    QFrame* Bevel_Panel;
+};
+
+ToolBarPanel createToolBarPanel(QWidget* owner, const QString& toolBarName);
+
+// A tool-bar button: navy bold caption with the glyph above it, at least width × height.
+// Inserted before `before` when given.
+QToolButton* addToolBarButton(QToolBar* toolBar, const QString& objectName, const QString& caption,
+                              const QString& hint, const QIcon& glyph, int width, int height,
+                              QAction* before = nullptr);
+
+// A white widget used as a strip or separator.
+QWidget* whiteStrip(QWidget* parent, const QString& objectName);
+
+}  // namespace kavro::frame
