@@ -3,6 +3,9 @@
 #include "platform/Errors.h"
 #include "platform/Session.h"
 
+#include <QSqlField>
+#include <QSqlRecord>
+
 namespace kavro::platform {
 
 void DataSet::setParam(const QString& name, const QVariant& value) {
@@ -25,10 +28,19 @@ void DataSet::open() {
     Query q(m_sql, database());
     for (const auto& [name, value] : m_params) q.bind(name, value);
     q.exec();
-    QStringList fields;
-    for (int c = 0; c < q.columnCount(); ++c) fields << q.columnName(c).toUpper();
+    QStringList fields, sourceFields;
+    QVector<QMetaType> types;
+    for (int c = 0; c < q.columnCount(); ++c) {
+        fields << q.columnName(c).toUpper();
+        sourceFields << q.columnName(c);
+        types << q.raw().record().field(c).metaType();
+    }
     for (const auto& extra : m_extra)
-        if (!fields.contains(extra.first.toUpper())) fields << extra.first.toUpper();
+        if (!fields.contains(extra.first.toUpper())) {
+            fields << extra.first.toUpper();
+            sourceFields << extra.first;
+            types << extra.second.metaType();
+        }
     const int selected = q.columnCount();
     QVector<QVariantList> rows;
     while (q.next()) {
@@ -40,6 +52,8 @@ void DataSet::open() {
         rows << row;
     }
     m_fields = fields;
+    m_sourceFields = sourceFields;
+    m_types = types;
     m_rows = std::move(rows);
     m_open = true;
     m_current = m_rows.isEmpty() ? -1 : 0;

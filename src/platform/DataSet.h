@@ -36,6 +36,10 @@ public:
     const QStringList& fieldNames() const { return m_fields; }
     int fieldIndex(const QString& name) const;  // -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    // The field names as the server returned them (case kept, for quoting them in SQL) and each
+    // field's type, in the order of fieldNames(); extra fields keep the name they were given.
+    const QStringList& sourceFieldNames() const { return m_sourceFields; }
+    QMetaType fieldType(int column) const { return m_types.value(column); }
 
     QVariant value(int row, const QString& field) const;
     QVariant value(int row, int column) const { return m_rows.at(row).at(column); }
@@ -65,6 +69,8 @@ private:
     QVector<std::pair<QString, QVariant>> m_params;
     QVector<std::pair<QString, QVariant>> m_extra;
     QStringList m_fields;
+    QStringList m_sourceFields;
+    QVector<QMetaType> m_types;
     QVector<QVariantList> m_rows;
     int m_current = -1;
     bool m_open = false;
