@@ -2,6 +2,7 @@
 #include <QObject>
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 namespace kavro::platform {
 
@@ -15,11 +16,17 @@ ExceptionHandler exceptionHandler();
 // event loop, which cannot carry exceptions.
 void runGuarded(const std::function<void()>& handler) noexcept;
 
-// Connects a signal to a handler run under the guard.
+// Connects a signal to a handler run under the guard. The handler takes the signal's
+// arguments, or none.
 template <typename Sender, typename Signal, typename Handler>
 QMetaObject::Connection onEvent(Sender* sender, Signal signal, QObject* context, Handler handler) {
     return QObject::connect(sender, signal, context, [handler](auto&&... args) {
-        runGuarded([&] { handler(args...); });
+        runGuarded([&] {
+            if constexpr (std::is_invocable_v<Handler, decltype(args)...>)
+                handler(args...);
+            else
+                handler();
+        });
     });
 }
 

@@ -54,6 +54,12 @@ void Query::exec() {
 }
 
 void Query::runPlain() {
+    // Without parameters the statement runs as it is: the server cannot prepare every kind of
+    // statement (definitions, DO blocks).
+    if (m_params.isEmpty()) {
+        if (!m_query.exec(m_sql)) fail();
+        return;
+    }
     if (!m_query.prepare(m_sql)) fail();
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) m_query.bindValue(it.key(), it.value());
     if (!m_query.exec()) fail();

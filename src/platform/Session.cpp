@@ -18,7 +18,7 @@ QSqlDatabase& shared() {
 PGconn* pgConnection(const QSqlDatabase& db) {
     if (!db.isValid() || !db.driver()) return nullptr;
     QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0) return nullptr;
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0)) return nullptr;
     return *static_cast<PGconn* const*>(handle.constData());
 }
 

@@ -10,7 +10,8 @@ class QueryTest : public test::DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        exec("CREATE TEMP TABLE IF NOT EXISTS t_query (id integer primary key, texto text, valor numeric)");
+        if (scalar("SELECT to_regclass('pg_temp.t_query') IS NULL").toBool())
+            exec("CREATE TEMP TABLE t_query (id integer primary key, texto text, valor numeric)");
         exec("DELETE FROM t_query");
     }
 };

@@ -44,9 +44,18 @@ void execOrThrow(QSqlDatabase db, const QString& sql) {
         throw std::runtime_error(sql.left(200).toStdString() + ": " + q.lastError().text().toStdString());
 }
 
+namespace {
+TestDatabase* g_instance = nullptr;
+}
+
 TestDatabase& TestDatabase::instance() {
-    static TestDatabase db;
-    return db;
+    if (!g_instance) g_instance = new TestDatabase;
+    return *g_instance;
+}
+
+void TestDatabase::cleanUp() {
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 TestDatabase::TestDatabase() : m_env(ClusterEnv::fromEnvironment()) {
@@ -69,12 +78,17 @@ void TestDatabase::create() {
 void TestDatabase::drop() {
     for (const QString& c : QSqlDatabase::connectionNames()) {
         if (c == "kavro_test_admin") continue;
-        QSqlDatabase db = QSqlDatabase::database(c, false);
-        if (db.databaseName() == m_name) db.close();
+        QSqlDatabase::database(c, false).close();
     }
-    QSqlDatabase admin = QSqlDatabase::database("kavro_test_admin", true);
-    QSqlQuery(admin).exec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
-    admin.close();
+    {
+        QSqlDatabase admin = QSqlDatabase::database("kavro_test_admin", true);
+        QSqlQuery dropQuery(admin);
+        if (!dropQuery.exec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)))
+            qWarning("could not drop the test database %s: %s", qPrintable(m_name),
+                     qPrintable(dropQuery.lastError().text()));
+        admin.close();
+    }
+    for (const QString& c : QSqlDatabase::connectionNames()) QSqlDatabase::removeDatabase(c);
 }
 
 QSqlDatabase TestDatabase::openSession(const QString& connectionName) {

@@ -35,6 +35,8 @@ public:
     QString connectionString() const;
 
     ~TestDatabase();
+    // Drops this program's database if one was made; run by the test main before Qt goes away.
+    static void cleanUp();
 
 private:
     TestDatabase();

@@ -1,3 +1,6 @@
+#include "support/TestDatabase.h"
+#include "platform/Session.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,5 +13,8 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    kavro::platform::Session::detach();
+    kavro::test::TestDatabase::cleanUp();
+    return result;
 }
