@@ -1,0 +1,246 @@
+#include "platform/XlsBiffWriter.h"
+
+#include "platform/BiffRecords.h"
+#include "platform/BiffSharedStrings.h"
+#include "platform/CompoundFile.h"
+#include "platform/SpreadsheetCells.h"
+#include "platform/SpreadsheetFile.h"
+
+#include <cmath>
+
+namespace kavro::platform {
+
+using namespace biff;
+using namespace spreadsheet;
+
+namespace {
+
+const Limits xlsLimits{65536, 256, QStringLiteral(".xls")};
+
+constexpr quint16 biffVersion = 0x0600;
+constexpr quint16 globalsSubstream = 0x0005;
+constexpr quint16 worksheetSubstream = 0x0010;
+constexpr quint16 unicodeCodePage = 1200;
+constexpr int rowsPerBlock = 32;
+
+// Font 4 does not exist in this format: the fifth FONT record is font 5.
+constexpr quint16 boldFont = 5;
+constexpr quint16 dateFormatIndex = 164;  // first index of the workbook's own number formats
+constexpr quint16 dateTimeFormatIndex = 165;
+
+// Cell styles: the 15 style records every workbook carries, then the cell styles used here.
+constexpr quint16 defaultXf = 15;
+constexpr quint16 dateXf = 16;
+constexpr quint16 dateTimeXf = 17;
+constexpr quint16 titleXf = 18;
+
+QByteArray bof(quint16 substream) {
+    return Body().u16(biffVersion).u16(substream).u16(0x0DBB).u16(0x07CC).u32(0).u32(0x06).data();
+}
+
+QByteArray window1() {
+    return Body().u16(0).u16(0).u16(0x3A5C).u16(0x2328).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258).data();
+}
+
+QByteArray font(bool bold) {
+    return Body()
+        .u16(200)                // height: 10 points, in twentieths
+        .u16(bold ? 0x0001 : 0)  // the older bold flag, which readers still honour; not italic
+        .u16(0x7FFF)             // automatic colour
+        .u16(bold ? 700 : 400)   // weight
+        .u16(0)                  // no super/subscript
+        .u8(0).u8(0).u8(0).u8(0) // underline, family, character set, reserved
+        .bytes(shortUnicodeString(QStringLiteral("Arial")))
+        .data();
+}
+
+QByteArray numberFormat(quint16 index, const char* text) {
+    return Body().u16(index).bytes(unicodeString(QString::fromLatin1(text))).data();
+}
+
+// Fonts, alignment "bottom", no borders, no fill (pattern colours: window text / background).
+QByteArray xf(quint16 fontIndex, quint16 formatIndex, quint16 typeAndParent, quint8 usedAttributes) {
+    return Body()
+        .u16(fontIndex)
+        .u16(formatIndex)
+        .u16(typeAndParent)
+        .u8(0x20)   // vertical alignment bottom
+        .u8(0)      // no rotation
+        .u8(0)      // no indent
+        .u8(usedAttributes)
+        .u32(0)
+        .u32(0)
+        .u16(0x20C0)
+        .data();
+}
+
+constexpr quint16 styleXfLocked = 0xFFF5;  // locked, style record, no parent
+constexpr quint16 cellXfLocked = 0x0001;   // locked, cell record, parent style 0 (Normal)
+constexpr quint8 styleAttributesIgnored = 0xF4;
+constexpr quint8 ownNumberFormat = 0x04;
+constexpr quint8 ownFont = 0x08;
+
+void appendStyles(QByteArray& stream) {
+    for (int i = 0; i < 4; ++i) appendRecord(stream, record::font, font(false));
+    appendRecord(stream, record::font, font(true));
+    appendRecord(stream, record::format, numberFormat(dateFormatIndex, dateFormat));
+    appendRecord(stream, record::format, numberFormat(dateTimeFormatIndex, dateTimeFormat));
+    appendRecord(stream, record::xf, xf(0, 0, styleXfLocked, 0));
+    for (quint16 i = 1; i < defaultXf; ++i) {
+        const quint16 fontIndex = i <= 2 ? 1 : i <= 4 ? 2 : 0;
+        appendRecord(stream, record::xf, xf(fontIndex, 0, styleXfLocked, styleAttributesIgnored));
+    }
+    appendRecord(stream, record::xf, xf(0, 0, cellXfLocked, 0));
+    appendRecord(stream, record::xf, xf(0, dateFormatIndex, cellXfLocked, ownNumberFormat));
+    appendRecord(stream, record::xf, xf(0, dateTimeFormatIndex, cellXfLocked, ownNumberFormat));
+    appendRecord(stream, record::xf, xf(boldFont, 0, cellXfLocked, ownFont));
+    appendRecord(stream, record::style, Body().u16(0x8000).u8(0).u8(0xFF).data());  // built-in "Normal" on XF 0
+}
+
+// One worksheet's records; its text cells refer to the shared strings.
+class WorksheetBuilder {
+public:
+    WorksheetBuilder(const Sheet& sheet, SharedStrings& strings, bool selected)
+        : m_sheet(sheet), m_strings(strings), m_selected(selected), m_rows(rowCount(sheet)), m_columns(columnCount(sheet)) {}
+
+    QByteArray build() {
+        QByteArray stream;
+        appendRecord(stream, record::bof, bof(worksheetSubstream));
+        appendColumnWidths(stream);
+        appendRecord(stream, record::dimensions, dimensions());
+        for (int first = 0; first < m_rows; first += rowsPerBlock) appendRowBlock(stream, first, std::min(m_rows, first + rowsPerBlock));
+        appendRecord(stream, record::window2, window2());
+        appendRecord(stream, record::eof, {});
+        return stream;
+    }
+
+private:
+    struct RowCells {
+        int row;
+        int firstColumn;
+        int endColumn;
+        QByteArray records;
+    };
+
+    void appendColumnWidths(QByteArray& stream) const {
+        for (int column = 0; column < m_sheet.columnWidths.size() && column < xlsLimits.maxColumns; ++column) {
+            const double width = m_sheet.columnWidths.at(column);
+            if (width <= 0) continue;
+            appendRecord(stream, record::colInfo,
+                         Body().u16(quint16(column)).u16(quint16(column)).u16(columnWidthUnits(width)).u16(defaultXf).u16(0).u16(0).data());
+        }
+    }
+
+    // Width in 1/256 of a character, as the spreadsheet derives it from a width in characters
+    // (7-pixel digits plus 5 pixels of padding), so both file formats show the same width.
+    static quint16 columnWidthUnits(double characters) {
+        const double pixels = characters < 1 ? std::floor(characters * 12 + 0.5) : std::floor(characters * 7 + 0.5) + 5;
+        return quint16(std::min(65535.0, std::floor(pixels * 256 / 7)));
+    }
+
+    QByteArray dimensions() const {
+        const bool empty = m_rows == 0 || m_columns == 0;
+        return Body().u32(0).u32(empty ? 0 : m_rows).u16(0).u16(empty ? 0 : m_columns).u16(0).data();
+    }
+
+    QByteArray window2() const {
+        const quint16 showGridHeadersZerosOutline = 0x00B6;
+        const quint16 selectedAndShown = 0x0600;
+        return Body().u16(showGridHeadersZerosOutline | (m_selected ? selectedAndShown : 0)).u16(0).u16(0).u16(0x40).u16(0).u16(0).u16(0).u32(0).data();
+    }
+
+    // Row records of a block of rows, then their cells, as the format lays rows out.
+    void appendRowBlock(QByteArray& stream, int first, int end) {
+        QList<RowCells> block;
+        for (int row = first; row < end; ++row) {
+            RowCells cells = rowCells(row);
+            if (!cells.records.isEmpty()) block.append(cells);
+        }
+        for (const RowCells& cells : block)
+            appendRecord(stream, record::row,
+                         Body().u16(quint16(cells.row)).u16(quint16(cells.firstColumn)).u16(quint16(cells.endColumn))
+                             .u16(0x00FF).u16(0).u16(0).u16(0x0100).u16(defaultXf).data());
+        for (const RowCells& cells : block) stream += cells.records;
+    }
+
+    RowCells rowCells(int row) {
+        RowCells cells{row, -1, 0, {}};
+        const bool title = row == 0 && !m_sheet.headers.isEmpty();
+        for (int column = 0; column < m_columns; ++column) {
+            const Cell cell = sheetCell(m_sheet, row, column);
+            if (cell.kind == CellKind::Empty) continue;
+            appendCell(cells.records, row, column, cell, title);
+            if (cells.firstColumn < 0) cells.firstColumn = column;
+            cells.endColumn = column + 1;
+        }
+        return cells;
+    }
+
+    void appendCell(QByteArray& records, int row, int column, const Cell& cell, bool title) {
+        Body place;
+        place.u16(quint16(row)).u16(quint16(column));
+        switch (cell.kind) {
+        case CellKind::Empty:
+            return;
+        case CellKind::Text:
+            appendRecord(records, record::labelSst, place.u16(title ? titleXf : defaultXf).u32(m_strings.indexOf(cell.text)).data());
+            return;
+        case CellKind::Number:
+            appendRecord(records, record::number, place.u16(defaultXf).f64(cell.number).data());
+            return;
+        case CellKind::Date:
+            appendRecord(records, record::number, place.u16(dateXf).f64(cell.number).data());
+            return;
+        case CellKind::DateTime:
+            appendRecord(records, record::number, place.u16(dateTimeXf).f64(cell.number).data());
+            return;
+        }
+    }
+
+    const Sheet& m_sheet;
+    SharedStrings& m_strings;
+    bool m_selected;
+    int m_rows;
+    int m_columns;
+};
+
+// Globals: everything but the sheets' own records. Returns where each BOUNDSHEET keeps the
+// position of its sheet, to be filled once the globals' size is known.
+QList<qsizetype> appendGlobals(QByteArray& stream, const QList<Sheet>& sheets, const SharedStrings& strings) {
+    appendRecord(stream, record::bof, bof(globalsSubstream));
+    appendRecord(stream, record::codePage, Body().u16(unicodeCodePage).data());
+    appendRecord(stream, record::window1, window1());
+    appendRecord(stream, record::dateMode, Body().u16(0).data());  // serial days count from 1900
+    appendStyles(stream);
+    QList<qsizetype> sheetPositionFields;
+    for (const Sheet& sheet : sheets) {
+        sheetPositionFields.append(stream.size() + 4);
+        appendRecord(stream, record::boundSheet, Body().u32(0).u8(0).u8(0).bytes(shortUnicodeString(sheet.name)).data());
+    }
+    strings.appendTo(stream);
+    appendRecord(stream, record::eof, {});
+    return sheetPositionFields;
+}
+
+}  // namespace
+
+QByteArray biffWorkbookStream(const QList<Sheet>& sheets) {
+    checkWorkbook(sheets, xlsLimits);
+    SharedStrings strings;
+    QList<QByteArray> worksheets;
+    for (qsizetype i = 0; i < sheets.size(); ++i) worksheets.append(WorksheetBuilder(sheets.at(i), strings, i == 0).build());
+
+    QByteArray stream;
+    const QList<qsizetype> sheetPositionFields = appendGlobals(stream, sheets, strings);
+    for (qsizetype i = 0; i < worksheets.size(); ++i) {
+        writeU32At(stream, sheetPositionFields.at(i), quint32(stream.size()));
+        stream += worksheets.at(i);
+    }
+    return stream;
+}
+
+void writeXls(const QString& path, const QList<Sheet>& sheets) {
+    saveWholeFile(path, compoundFileWithStream(QStringLiteral("Workbook"), biffWorkbookStream(sheets)));
+}
+
+}  // namespace kavro::platform
