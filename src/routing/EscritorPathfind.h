@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace kavro::platform {
+class DataSet;
+}
+
+namespace kavro::routing {
+
+class ArquivoTextoRemessa;
+class ProgressoExportacao;
+
+// One Pathfind file being written from one query: what differs between the four files.
+struct ArquivoPathfind {
+    QString nomeBase;  // "REMESSA_CLIENTE", "REMESSA_PRODUTO", "REMESSA_PEDIDO", "REMESSA_VEICULO"
+    QString assunto;   // "clientes", "produtos", "pedidos", "veículos" (in the failure message)
+    platform::DataSet* consulta = nullptr;
+    // Opens the query (and any query the lines read).
+    std::function<void()> abreConsultas;
+    // Writes the record of one row of the query, without the line end.
+    std::function<void(ArquivoTextoRemessa&, int linha)> escreveRegistro;
+    // Closes the queries, after success or failure.
+    std::function<void()> fechaConsultas;
+};
+
+// The common run of the Pathfind writers: opens the queries, creates the folder, creates
+// <folder>/<nomeBase>-dd-mm-yyyy.txt (server date; the first free "_n" suffix when taken),
+// writes one line per row with the progress shown, and returns the file's full path.
+// On any error: "Não foi possível gerar o arquivo de remessa para <assunto>! " in an error box
+// with the error's own message, the file removed, nullopt returned.
+std::optional<QString> geraArquivoPathfind(const QString& pasta, const ArquivoPathfind& arquivo,
+                                           ProgressoExportacao* progresso);
+
+}  // namespace kavro::routing
