@@ -46,7 +46,9 @@ Query& Query::bind(Params params) {
 void Query::exec() {
     if (!m_db.isValid() || !m_db.isOpen()) throw DbError("Banco de dados não conectado (Data_Base).", m_sql);
     m_query = QSqlQuery(m_db);
-    m_query.setForwardOnly(true);
+    // Results are fetched whole: a half-read result would keep the session busy for the next
+    // statement and hide its transaction state.
+    m_query.setForwardOnly(false);
     if (Session::inTransaction(m_db))
         runUnderSavepoint();
     else

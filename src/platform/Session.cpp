@@ -44,7 +44,7 @@ bool Session::inTransaction(const QSqlDatabase& db) {
     PGconn* conn = pgConnection(db);
     if (!conn) return false;
     PGTransactionStatusType status = PQtransactionStatus(conn);
-    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
 void Session::begin(QSqlDatabase db) {

@@ -70,3 +70,17 @@ TEST_F(QueryTest, DetachedSessionIsAClearError) {
     Session::detach();
     EXPECT_THROW(Query::scalar("SELECT 1"), DbError);
 }
+
+TEST_F(QueryTest, AHalfReadSelectDoesNotDisturbTheNextStatement) {
+    Query rows("SELECT g FROM generate_series(1, 5000) g");
+    rows.exec();
+    ASSERT_TRUE(rows.next());
+    exec("INSERT INTO t_query (id) VALUES (30)");  // outside a transaction: no savepoint asked for
+    Session::begin();
+    EXPECT_TRUE(Session::inTransaction());
+    exec("INSERT INTO t_query (id) VALUES (31)");
+    Session::rollback();
+    EXPECT_TRUE(rows.next());
+    EXPECT_EQ(rows.value(0).toInt(), 2);
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_query WHERE id IN (30, 31)").toInt(), 1);
+}
