@@ -1,0 +1,139 @@
+-- Foreign keys between the suite's tables, declared once every table exists (the modules
+-- reference each other both ways). References that may hold 0 or keys of rows that never
+-- existed are left without a constraint and are marked so beside their columns.
+
+ALTER TABLE kavro_fis.cte_viagem ADD CONSTRAINT fk_cte_viagem_id_cte
+  FOREIGN KEY (id_cte) REFERENCES kavro_fis.cte (id_cte);
+ALTER TABLE kavro_fis.cte_viagem_pedido ADD CONSTRAINT fk_cte_viagem_pedido_id_cte_viagem
+  FOREIGN KEY (id_cte_viagem) REFERENCES kavro_fis.cte_viagem (id_cte_viagem);
+ALTER TABLE kavro_fis.cte_viagem_pedido ADD CONSTRAINT fk_cte_viagem_pedido_sequencial_nota_saida
+  FOREIGN KEY (sequencial_nota_saida) REFERENCES kavro_mat.nota_saida (sequencial_nota_saida);
+
+ALTER TABLE kavro_ven.parametros ADD CONSTRAINT fk_parametros_codigo_empresa
+  FOREIGN KEY (codigo_empresa) REFERENCES kavro_fis.empresa (codigo_empresa);
+ALTER TABLE kavro_ven.parametros ADD CONSTRAINT fk_parametros_id_api_carga_pathfind
+  FOREIGN KEY (id_api_carga_pathfind) REFERENCES kavro_mat.integracao_api (id_integracao_api);
+ALTER TABLE kavro_ven.parametros ADD CONSTRAINT fk_parametros_id_api_carga_trafegus
+  FOREIGN KEY (id_api_carga_trafegus) REFERENCES kavro_mat.integracao_api (id_integracao_api);
+ALTER TABLE kavro_ven.parametros ADD CONSTRAINT fk_parametros_id_api_ravex
+  FOREIGN KEY (id_api_ravex) REFERENCES kavro_mat.integracao_api (id_integracao_api);
+ALTER TABLE kavro_ven.parametros ADD CONSTRAINT fk_parametros_id_api_apisul
+  FOREIGN KEY (id_api_apisul) REFERENCES kavro_mat.integracao_api (id_integracao_api);
+ALTER TABLE kavro_ven.transportadora ADD CONSTRAINT fk_transportadora_id_entidade
+  FOREIGN KEY (id_entidade) REFERENCES kavro_ven.entidade (id_entidade);
+ALTER TABLE kavro_ven.produto ADD CONSTRAINT fk_produto_codigo_material
+  FOREIGN KEY (codigo_material) REFERENCES kavro_mat.material (codigo_material);
+ALTER TABLE kavro_ven.retorno_roteirizador ADD CONSTRAINT fk_retorno_roteirizador_codigo_empresa
+  FOREIGN KEY (codigo_empresa) REFERENCES kavro_fis.empresa (codigo_empresa);
+ALTER TABLE kavro_ven.romaneio ADD CONSTRAINT fk_romaneio_codigo_empresa
+  FOREIGN KEY (codigo_empresa) REFERENCES kavro_fis.empresa (codigo_empresa);
+ALTER TABLE kavro_ven.romaneio ADD CONSTRAINT fk_romaneio_sequencial_transportadora
+  FOREIGN KEY (sequencial_transportadora) REFERENCES kavro_ven.transportadora (sequencial_transportadora);
+ALTER TABLE kavro_ven.romaneio ADD CONSTRAINT fk_romaneio_codigo_motorista
+  FOREIGN KEY (codigo_motorista) REFERENCES kavro_rh.funcionario (codigo_funcionario);
+ALTER TABLE kavro_ven.romaneio ADD CONSTRAINT fk_romaneio_codigo_entregador
+  FOREIGN KEY (codigo_entregador) REFERENCES kavro_rh.funcionario (codigo_funcionario);
+ALTER TABLE kavro_ven.romaneio ADD CONSTRAINT fk_romaneio_codigo_entregador2
+  FOREIGN KEY (codigo_entregador2) REFERENCES kavro_rh.funcionario (codigo_funcionario);
+ALTER TABLE kavro_ven.romaneio ADD CONSTRAINT fk_romaneio_id_tipo_operacao_transp
+  FOREIGN KEY (id_tipo_operacao_transp) REFERENCES kavro_ven.tipo_operacao_transp (id_tipo_operacao_transp);
+ALTER TABLE kavro_ven.romaneio ADD CONSTRAINT fk_romaneio_id_retorno_roteirizador
+  FOREIGN KEY (id_retorno_roteirizador) REFERENCES kavro_ven.retorno_roteirizador (id_retorno_roteirizador);
+ALTER TABLE kavro_ven.pedido ADD CONSTRAINT fk_pedido_codigo_empresa
+  FOREIGN KEY (codigo_empresa) REFERENCES kavro_fis.empresa (codigo_empresa);
+ALTER TABLE kavro_ven.pedido ADD CONSTRAINT fk_pedido_codigo_cliente
+  FOREIGN KEY (codigo_cliente) REFERENCES kavro_fin.cliente (codigo_cliente);
+ALTER TABLE kavro_ven.pedido ADD CONSTRAINT fk_pedido_codigo_cliente_remessa
+  FOREIGN KEY (codigo_cliente_remessa) REFERENCES kavro_fin.cliente (codigo_cliente);
+ALTER TABLE kavro_ven.pedido ADD CONSTRAINT fk_pedido_sequencial_local_entrega
+  FOREIGN KEY (sequencial_local_entrega) REFERENCES kavro_fin.local_entrega (sequencial_local_entrega);
+ALTER TABLE kavro_ven.pedido ADD CONSTRAINT fk_pedido_codigo_representante
+  FOREIGN KEY (codigo_representante) REFERENCES kavro_fin.representante (codigo_representante);
+ALTER TABLE kavro_ven.pedido ADD CONSTRAINT fk_pedido_id_categoria_pedido
+  FOREIGN KEY (id_categoria_pedido) REFERENCES kavro_ven.categoria_pedido (id_categoria_pedido);
+ALTER TABLE kavro_ven.pedido ADD CONSTRAINT fk_pedido_sequencial_romaneio
+  FOREIGN KEY (sequencial_romaneio) REFERENCES kavro_ven.romaneio (sequencial_romaneio);
+ALTER TABLE kavro_ven.item_pedido ADD CONSTRAINT fk_item_pedido_sequencial_pedido
+  FOREIGN KEY (sequencial_pedido) REFERENCES kavro_ven.pedido (sequencial_pedido);
+ALTER TABLE kavro_ven.item_pedido ADD CONSTRAINT fk_item_pedido_sequencial_produto
+  FOREIGN KEY (sequencial_produto) REFERENCES kavro_ven.produto (sequencial_produto);
+ALTER TABLE kavro_ven.item_pedido_lote ADD CONSTRAINT fk_item_pedido_lote_sequencial_item_pedido
+  FOREIGN KEY (sequencial_item_pedido) REFERENCES kavro_ven.item_pedido (sequencial_item_pedido);
+ALTER TABLE kavro_ven.pedido_integracao ADD CONSTRAINT fk_pedido_integracao_sequencial_pedido
+  FOREIGN KEY (sequencial_pedido) REFERENCES kavro_ven.pedido (sequencial_pedido);
+ALTER TABLE kavro_ven.cliente_integracao ADD CONSTRAINT fk_cliente_integracao_codigo_cliente
+  FOREIGN KEY (codigo_cliente) REFERENCES kavro_fin.cliente (codigo_cliente);
+ALTER TABLE kavro_ven.retorno_roteirizador_pedido ADD CONSTRAINT fk_retorno_roteirizador_pedido_id_retorno_roteirizador
+  FOREIGN KEY (id_retorno_roteirizador) REFERENCES kavro_ven.retorno_roteirizador (id_retorno_roteirizador);
+ALTER TABLE kavro_ven.retorno_roteirizador_pedido ADD CONSTRAINT fk_retorno_roteirizador_pedido_sequencial_pedido
+  FOREIGN KEY (sequencial_pedido) REFERENCES kavro_ven.pedido (sequencial_pedido);
+
+ALTER TABLE kavro_fin.cep ADD CONSTRAINT fk_cep_codigo_cidade
+  FOREIGN KEY (codigo_cidade) REFERENCES kavro_fin.cidade (id_cidade);
+ALTER TABLE kavro_fin.cliente ADD CONSTRAINT fk_cliente_codigo_cidade
+  FOREIGN KEY (codigo_cidade) REFERENCES kavro_fin.cidade (id_cidade);
+ALTER TABLE kavro_fin.cliente ADD CONSTRAINT fk_cliente_id_entidade
+  FOREIGN KEY (id_entidade) REFERENCES kavro_ven.entidade (id_entidade);
+ALTER TABLE kavro_fin.cliente ADD CONSTRAINT fk_cliente_sequencial_tipo_cliente
+  FOREIGN KEY (sequencial_tipo_cliente) REFERENCES kavro_fin.tipo_cliente (sequencial_tipo_cliente);
+ALTER TABLE kavro_fin.cliente ADD CONSTRAINT fk_cliente_id_tipo_cadastro
+  FOREIGN KEY (id_tipo_cadastro) REFERENCES kavro_fin.tipo_cadastro (id_tipo_cadastro);
+ALTER TABLE kavro_fin.cliente ADD CONSTRAINT fk_cliente_id_setor_entrega
+  FOREIGN KEY (id_setor_entrega) REFERENCES kavro_ven.setor_entrega (id_setor_entrega);
+ALTER TABLE kavro_fin.cliente ADD CONSTRAINT fk_cliente_id_janela_entrega
+  FOREIGN KEY (id_janela_entrega) REFERENCES kavro_ven.janela_entrega (id_janela_entrega);
+ALTER TABLE kavro_fin.cliente ADD CONSTRAINT fk_cliente_sequencial_regiao_venda
+  FOREIGN KEY (sequencial_regiao_venda) REFERENCES kavro_fin.regiao_venda (sequencial_regiao_venda);
+ALTER TABLE kavro_fin.local_entrega ADD CONSTRAINT fk_local_entrega_codigo_cliente
+  FOREIGN KEY (codigo_cliente) REFERENCES kavro_fin.cliente (codigo_cliente);
+ALTER TABLE kavro_fin.local_entrega ADD CONSTRAINT fk_local_entrega_codigo_cidade
+  FOREIGN KEY (codigo_cidade) REFERENCES kavro_fin.cidade (id_cidade);
+ALTER TABLE kavro_fin.ocorrencia_cliente ADD CONSTRAINT fk_ocorrencia_cliente_codigo_cliente
+  FOREIGN KEY (codigo_cliente) REFERENCES kavro_fin.cliente (codigo_cliente);
+ALTER TABLE kavro_fin.historico_bloqueio_cliente ADD CONSTRAINT fk_historico_bloqueio_cliente_codigo_cliente
+  FOREIGN KEY (codigo_cliente) REFERENCES kavro_fin.cliente (codigo_cliente);
+
+ALTER TABLE kavro_fro.equipamento ADD CONSTRAINT fk_equipamento_codigo_modelo
+  FOREIGN KEY (codigo_modelo) REFERENCES kavro_fro.modelo (codigo_modelo);
+ALTER TABLE kavro_fro.equipamento ADD CONSTRAINT fk_equipamento_codigo_proprietario
+  FOREIGN KEY (codigo_proprietario) REFERENCES kavro_fro.proprietario (codigo_proprietario);
+ALTER TABLE kavro_fro.equipamento ADD CONSTRAINT fk_equipamento_codigo_denominacao
+  FOREIGN KEY (codigo_denominacao) REFERENCES kavro_fro.denominacao (codigo_denominacao);
+ALTER TABLE kavro_fro.equipamento ADD CONSTRAINT fk_equipamento_id_bem
+  FOREIGN KEY (id_bem) REFERENCES kavro_fis.bem (id_bem);
+ALTER TABLE kavro_fro.equipamento ADD CONSTRAINT fk_equipamento_codigo_tipo
+  FOREIGN KEY (codigo_tipo) REFERENCES kavro_fro.tipo_frota (codigo_tipo);
+ALTER TABLE kavro_fro.lancamento_despesa ADD CONSTRAINT fk_lancamento_despesa_sequencial_romaneio
+  FOREIGN KEY (sequencial_romaneio) REFERENCES kavro_ven.romaneio (sequencial_romaneio);
+ALTER TABLE kavro_fro.item_lancamento_despesa ADD CONSTRAINT fk_item_lancamento_despesa_sequencial_controle
+  FOREIGN KEY (sequencial_controle) REFERENCES kavro_fro.lancamento_despesa (sequencial_controle);
+
+ALTER TABLE kavro_mat.grupo ADD CONSTRAINT fk_grupo_codigo_familia
+  FOREIGN KEY (codigo_familia) REFERENCES kavro_mat.familia (codigo_familia);
+ALTER TABLE kavro_mat.material ADD CONSTRAINT fk_material_codigo_familia
+  FOREIGN KEY (codigo_familia) REFERENCES kavro_mat.familia (codigo_familia);
+ALTER TABLE kavro_mat.material ADD CONSTRAINT fk_material_codigo_grupo
+  FOREIGN KEY (codigo_familia, codigo_grupo) REFERENCES kavro_mat.grupo (codigo_familia, codigo_grupo);
+ALTER TABLE kavro_mat.fornecedor ADD CONSTRAINT fk_fornecedor_id_entidade
+  FOREIGN KEY (id_entidade) REFERENCES kavro_ven.entidade (id_entidade);
+ALTER TABLE kavro_mat.nota_saida ADD CONSTRAINT fk_nota_saida_sequencial_romaneio
+  FOREIGN KEY (sequencial_romaneio) REFERENCES kavro_ven.romaneio (sequencial_romaneio);
+ALTER TABLE kavro_mat.nota_saida ADD CONSTRAINT fk_nota_saida_sequencial_pedido
+  FOREIGN KEY (sequencial_pedido) REFERENCES kavro_ven.pedido (sequencial_pedido);
+ALTER TABLE kavro_mat.nota_saida ADD CONSTRAINT fk_nota_saida_id_nota_fiscal
+  FOREIGN KEY (id_nota_fiscal) REFERENCES kavro_nfe.nota_fiscal (id_nota_fiscal);
+ALTER TABLE kavro_mat.nota_devolucao ADD CONSTRAINT fk_nota_devolucao_sequencial_nota_saida
+  FOREIGN KEY (sequencial_nota_saida) REFERENCES kavro_mat.nota_saida (sequencial_nota_saida);
+ALTER TABLE kavro_mat.integracao_recurso ADD CONSTRAINT fk_integracao_recurso_id_integracao_api
+  FOREIGN KEY (id_integracao_api) REFERENCES kavro_mat.integracao_api (id_integracao_api);
+ALTER TABLE kavro_mat.integracao_log ADD CONSTRAINT fk_integracao_log_id_integracao_recurso
+  FOREIGN KEY (id_integracao_recurso) REFERENCES kavro_mat.integracao_recurso (id_integracao_recurso);
+
+ALTER TABLE kavro_pcp.parametros ADD CONSTRAINT fk_parametros_codigo_empresa
+  FOREIGN KEY (codigo_empresa) REFERENCES kavro_fis.empresa (codigo_empresa);
+ALTER TABLE kavro_rh.funcionario ADD CONSTRAINT fk_funcionario_id_entidade
+  FOREIGN KEY (id_entidade) REFERENCES kavro_ven.entidade (id_entidade);
+ALTER TABLE kavro_nfe.parametros ADD CONSTRAINT fk_parametros_codigo_empresa
+  FOREIGN KEY (codigo_empresa) REFERENCES kavro_fis.empresa (codigo_empresa);
+ALTER TABLE kavro_nfe.item_nota ADD CONSTRAINT fk_item_nota_id_nota_fiscal
+  FOREIGN KEY (id_nota_fiscal) REFERENCES kavro_nfe.nota_fiscal (id_nota_fiscal);
