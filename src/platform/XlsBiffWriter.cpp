@@ -6,6 +6,7 @@
 #include "platform/SpreadsheetCells.h"
 #include "platform/SpreadsheetFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kavro::platform {

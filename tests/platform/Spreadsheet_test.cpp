@@ -212,14 +212,14 @@ TEST_P(SpreadsheetFormat, ManyDistinctAndLongTextsReadBack) {
 TEST_P(SpreadsheetFormat, SheetWithoutTitlesOrRowsIsWritten) {
     Sheet titlesOnly{QStringLiteral("Só títulos"), {QStringLiteral("A")}, {}, {}};
     Sheet dataOnly{QStringLiteral("Sem títulos"), {}, {{QStringLiteral("x"), 1}}, {}};
-    Sheet nothing{QStringLiteral("Vazia"), {}, {}, {}};
+    Sheet nothing{QStringLiteral("Vazia € 日本"), {}, {}, {}};  // a name beyond Latin-1
     const QString path = pathFor(QStringLiteral("vazias"));
     writeAs(GetParam(), path, {titlesOnly, dataOnly, nothing});
     const QJsonArray sheets = sheetsOf(readBack(path));
     ASSERT_EQ(sheets.size(), 3);
     expectRows(sheets.at(0).toObject(), {{text(QStringLiteral("A"))}});
     expectRows(sheets.at(1).toObject(), {{text(QStringLiteral("x")), number(1)}});
-    EXPECT_EQ(sheets.at(2).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Vazia"));
+    EXPECT_EQ(sheets.at(2).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Vazia € 日本"));
     EXPECT_TRUE(sheets.at(2).toObject().value(QStringLiteral("rows")).toArray().isEmpty());
 }
 
