@@ -11,8 +11,8 @@ CREATE TABLE kavro.relogio_servidor (
 );
 INSERT INTO kavro.relogio_servidor (deslocamento) VALUES (interval '0');
 
--- STABLE rather than VOLATILE: one statement sees one time (as Oracle's SYSDATE), and
--- conditions such as DATA >= kavro.sysdate() - 1 can use an index.
+-- STABLE rather than VOLATILE, so that conditions such as DATA >= kavro.sysdate() - 1 can use
+-- an index (the value is then taken once for the scan).
 CREATE FUNCTION kavro.sysdate() RETURNS timestamp(0)
 LANGUAGE sql STABLE PARALLEL SAFE
 AS $$

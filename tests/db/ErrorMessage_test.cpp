@@ -67,8 +67,12 @@ TEST_F(ErrorMessage, LostConnectionIsRecognised) {
     QSqlDatabase doomed = app("mensagem_perdida");
     QVariant pid = scalar(doomed, "SELECT pg_backend_pid()");
     run(owner(), "SELECT pg_terminate_backend(?::integer)", {pid});
-    QString first = errorOf(doomed, "SELECT 1");
-    EXPECT_EQ(traduz(first), kConexao) << first.toStdString();
+    {
+        QSqlQuery q(doomed);
+        ASSERT_FALSE(q.exec("SELECT 1"));
+        for (const QString& raw : {q.lastError().text(), q.lastError().databaseText().trimmed()})
+            EXPECT_EQ(traduz(raw), kConexao) << raw.toStdString();
+    }
     doomed = QSqlDatabase();
     closeSession("mensagem_perdida");
 }
