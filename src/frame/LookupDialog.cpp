@@ -75,7 +75,7 @@ LookupDialog::LookupDialog(const QString& searchButtonName, const QString& searc
     ToolBar2->addSeparator();
     searchButton = addToolBarButton(ToolBar2, searchButtonName, searchButtonCaption, QString(), QIcon(), 67, 25);
     B_Tabela = addToolBarButton(ToolBar2, "B_Tabela", "&Tabela", QString(), QIcon(), 67, 25);
-    ToolBar2->actions().last()->setVisible(false);
+    setToolButtonVisible(B_Tabela, false);
 
     Query = new platform::DataSet(this);
     Query->setObjectName("Query");

@@ -1,5 +1,6 @@
 #include "frame/TF_PesquisaGlobal5.h"
 
+#include "frame/ToolBarPanel.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/HandlerGuard.h"
@@ -67,7 +68,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defau
 
     SearchPanel& s = searchPanel();
     m_searchPanelOn = style == pgStyle::pgWordSearch;
-    B_Localiza->setVisible(m_searchPanelOn);
+    setToolButtonVisible(B_Localiza, m_searchPanelOn);
     s.Panel1->setVisible(m_searchPanelOn);
     Pesquisar1->setEnabled(m_searchPanelOn);
     if (m_searchPanelOn) {
@@ -75,6 +76,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defau
         removeSearchColumn(kRowId);
     }
 
+    setResult(QDialog::Rejected);
     if (platform::dialogs().showModal(*this) != QDialog::Accepted) return QVariant();
     const int row = currentRow();
     if (row < 0 || resultField < 1 || resultField > Query->fieldNames().size()) return QVariant();

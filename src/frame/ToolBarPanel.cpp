@@ -70,4 +70,14 @@ QToolButton* addToolBarButton(QToolBar* toolBar, const QString& objectName, cons
     return button;
 }
 
+void setToolButtonVisible(QToolButton* button, bool visible) {
+    auto* toolBar = qobject_cast<QToolBar*>(button->parentWidget());
+    if (!toolBar) {
+        button->setVisible(visible);
+        return;
+    }
+    for (QAction* action : toolBar->actions())
+        if (toolBar->widgetForAction(action) == button) action->setVisible(visible);
+}
+
 }  // namespace kavro::frame

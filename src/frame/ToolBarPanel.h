@@ -27,6 +27,9 @@ QToolButton* addToolBarButton(QToolBar* toolBar, const QString& objectName, cons
                               const QString& hint, const QIcon& glyph, int width, int height,
                               QAction* before = nullptr);
 
+// Shows or hides a button of a tool bar (a tool bar shows its widgets through their actions).
+void setToolButtonVisible(QToolButton* button, bool visible);
+
 // A white widget used as a strip or separator.
 QWidget* whiteStrip(QWidget* parent, const QString& objectName);
 
