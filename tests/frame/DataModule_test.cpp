@@ -50,6 +50,12 @@ TEST_F(DataModuleTest, AnotherSessionsHandOverIsNeitherReadNorDeleted) {
                   .toString(), "3");
 }
 
+TEST_F(DataModuleTest, SetEmpresaSetsTheSessionsCompany) {
+    TDataModule_Library dm;
+    dm.SetEmpresa(9);
+    EXPECT_EQ(scalar("SELECT pkg_kavro.get_empresa()").toInt(), 9);
+}
+
 class AfterConnectTest : public DataModuleTest {
 protected:
     void SetUp() override {
