@@ -1,0 +1,292 @@
+// "&Gerar" for the generic planner: the two text files byte for byte, the recording of the
+// orders, and the guards that stop the run with nothing written or recorded.
+#include "routing/ExportacaoPedidos.h"
+
+#include "frame/DatabaseProcedures.h"
+#include "platform/Errors.h"
+#include "routing/ExportFixture.h"
+#include "routing/NomeArquivoExportacao.h"
+#include "support/DatabaseTest.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QRegularExpression>
+
+namespace kavro::test {
+namespace {
+
+using namespace exportacao;
+using platform::ButtonNo;
+using platform::ButtonYes;
+using platform::MessageKind;
+
+const QString kConfirmacao = "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
+
+// The customer and order files of the three ticked orders of the fixture, worked out from the
+// field tables: customer code right-aligned in 15, name in 60, address in 50, city in 30, state
+// name in 20, postal code, telephone and fax right-aligned in 10, 20 and 20; order lines with the
+// customer and order right-aligned in 15, the inactive flag, weight and volumes as 000000000,000000.
+const QByteArray kClientes =
+    "            200"
+    "A\xE7ougue S\xE3o Jo\xE3o Ltda                                       "
+    "Rua da Consola\xE7\xE3o, 1500                           "
+    "S\xE3o Paulo                     "
+    "S\xE3o Paulo           "
+    "  01304001"
+    "          1134567890"
+    "          1134567890"
+    "\r\n"
+    "            201"
+    "Mercado Estrela                                             "
+    "Avenida das Na\xE7\xF5" "es, 12-B                          "
+    "Curitiba                      "
+    "Paran\xE1              "
+    "  80210170"
+    "                    "
+    "                    "
+    "\r\n";
+
+const QByteArray kPedidos =
+    "            200"
+    "           9001"
+    " "
+    "000000018,000000"
+    "000000014,000000"
+    "\r\n"
+    "            200"
+    "           9002"
+    " "
+    "000000005,000000"
+    "000000002,000000"
+    "\r\n"
+    "            201"
+    "           9003"
+    " "
+    "000000008,500000"
+    "000000002,000000"
+    "\r\n";
+
+class ExportRoteirizadorTest : public DatabaseTest {
+protected:
+    static void SetUpTestSuite() { criaCadastros(); }
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        apagaIntegracao();
+        defineLayout(1, pasta.path());
+        abreParametros(parametros);
+        contexto.pedidos = &pendentes;
+        contexto.parametros = &parametros;
+        contexto.codigoEmpresa = 1;
+        contexto.progresso = &progresso;
+        contexto.atualizaListas = [this] { ++refrescos; };
+    }
+
+    // The three orders of the fixture; 9002 carries another name for customer 200, which the
+    // customer line must not take (the first row of a customer gives its values).
+    QList<LinhaPendente> tresPedidos() const {
+        return {{.pedido = 9001},
+                {.pedido = 9002, .razaoSocial = "Outro Nome Do Mesmo Cliente", .totalPeso = "5", .totalQtde = "2"},
+                {.pedido = 9003, .cliente = 201, .razaoSocial = "Mercado Estrela", .endereco = "Avenida das Nações, 12-B",
+                 .cidade = "Curitiba", .estado = "Paraná", .cep = "80210170", .telefone = "", .totalPeso = "8.5",
+                 .totalQtde = "2"}};
+    }
+
+    QString arquivoCom(const QString& prefixo) const {
+        for (const QString& nome : arquivos(pasta.path()))
+            if (nome.startsWith(prefixo)) return nome;
+        return {};
+    }
+    int integrados() const { return scalar("SELECT count(*) FROM kavro_ven.pedido_integracao").toInt(); }
+
+    QTemporaryDir pasta;
+    platform::DataSet pendentes, parametros;
+    ProgressoGravado progresso;
+    routing::ContextoExportacao contexto;
+    int refrescos = 0;
+};
+
+TEST_F(ExportRoteirizadorTest, WritesBothFilesByteForByteAndRecordsTheOrders) {
+    abrePendentes(pendentes, tresPedidos());
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    const QDateTime antes = frame::DataHoraServidor();
+
+    ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
+
+    const QDateTime depois = frame::DataHoraServidor();
+    ASSERT_EQ(arquivos(pasta.path()).size(), 2) << arquivos(pasta.path()).join(", ").toStdString();
+    const QString cli = arquivoCom("CLI"), ped = arquivoCom("PED");
+    const QRegularExpression nome(R"(^(CLI|PED)\d{8}(_\d{6})?\.txt$)");
+    EXPECT_TRUE(nome.match(cli).hasMatch()) << cli.toStdString();
+    EXPECT_TRUE(nome.match(ped).hasMatch()) << ped.toStdString();
+    QStringList carimbos;
+    for (QDateTime t = antes; t <= depois; t = t.addSecs(1)) carimbos << routing::carimboDataHora(t);
+    EXPECT_TRUE(carimbos.contains(ped.mid(3).chopped(4))) << ped.toStdString();
+
+    EXPECT_EQ(conteudo(pasta.filePath(cli)), kClientes);
+    EXPECT_EQ(conteudo(pasta.filePath(ped)), kPedidos);
+    for (const QByteArray& linha : linhasComFim(kClientes)) EXPECT_EQ(linha.size(), 225 + 2);
+    for (const QByteArray& linha : linhasComFim(kPedidos)) EXPECT_EQ(linha.size(), 63 + 2);
+
+    EXPECT_EQ(scalar("SELECT string_agg(sequencial_pedido || ':' || situacao_pedido || ':' || situacao_integracao || ':' || "
+                     "nome_arquivo, ',' ORDER BY sequencial_pedido) FROM kavro_ven.pedido_integracao")
+                  .toString(),
+              QString("9001:L:E:%1,9002:L:E:%1,9003:L:E:%1").arg(ped));
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacao, "Arquivo gerado com sucesso!"}));
+    EXPECT_EQ(dialogs.messages().at(0).kind, MessageKind::Confirmation);
+    EXPECT_EQ(dialogs.messages().at(0).buttons, ButtonYes | ButtonNo);
+    EXPECT_EQ(dialogs.messages().at(1).kind, MessageKind::Information);
+    EXPECT_EQ(refrescos, 1);
+    EXPECT_EQ(progresso.eventos,
+              (QStringList{"inicia 2 ...", "legenda Gerando Arquivo " + cli + "...", "avanca 0", "avanca 1",
+                           "inicia 3 ...", "legenda Gerando Arquivo " + ped + "...", "avanca 0", "avanca 1", "avanca 2"}));
+}
+
+TEST_F(ExportRoteirizadorTest, NotConfirmedDoesNothing) {
+    abrePendentes(pendentes, tresPedidos());
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonNo);
+    EXPECT_FALSE(routing::geraArquivosRemessa(contexto));
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
+    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+    EXPECT_EQ(integrados(), 0);
+}
+
+TEST_F(ExportRoteirizadorTest, NothingTickedEndsWithoutAMessage) {
+    abrePendentes(pendentes, {{.pedido = 9001, .selecionado = 0}, {.pedido = 9002, .selecionado = 0}});
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    EXPECT_FALSE(routing::geraArquivosRemessa(contexto));
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
+    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+    EXPECT_EQ(refrescos, 0);
+}
+
+TEST_F(ExportRoteirizadorTest, AnEmptyExportFolderIsRefused) {
+    for (const QString& vazia : {QString(), QString("   ")}) {
+        defineLayout(1, vazia);
+        abreParametros(parametros);
+        abrePendentes(pendentes, tresPedidos());
+        ScriptedDialogs dialogs;
+        dialogs.answerNext(ButtonYes);
+        progresso.eventos.clear();
+        EXPECT_FALSE(routing::geraArquivosRemessa(contexto));
+        ASSERT_EQ(dialogs.messages().size(), 2);
+        EXPECT_EQ(dialogs.messages().at(1).kind, MessageKind::Error);
+        EXPECT_EQ(dialogs.messages().at(1).text.toStdString(),
+                  "OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos Parâmetros "
+                  "Venda aba \"Roteirização\". Por favor verifique.");
+        EXPECT_EQ(progresso.eventos, QStringList{"oculta"});
+        EXPECT_EQ(integrados(), 0);
+    }
+}
+
+TEST_F(ExportRoteirizadorTest, OnlyTheTickedRowsTheGridShowsAreExportedAndRecorded) {
+    abrePendentes(pendentes, tresPedidos());
+    // The grid hides the first row (its filter) and shows the others in its own order.
+    contexto.linhasGrade = QVector<int>{2, 1};
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
+    const QList<QByteArray> pedidos = linhasComFim(conteudo(pasta.filePath(arquivoCom("PED"))));
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_TRUE(pedidos.at(0).startsWith("            201           9003"));
+    EXPECT_TRUE(pedidos.at(1).startsWith("            200           9002"));
+    // Customer 200 now comes from the row of 9002, the first of its rows the grid shows.
+    const QList<QByteArray> clientes = linhasComFim(conteudo(pasta.filePath(arquivoCom("CLI"))));
+    ASSERT_EQ(clientes.size(), 2);
+    EXPECT_TRUE(clientes.at(1).startsWith("            200Outro Nome Do Mesmo Cliente   "));
+    EXPECT_EQ(scalar("SELECT string_agg(sequencial_pedido::text, ',' ORDER BY sequencial_pedido) "
+                     "FROM kavro_ven.pedido_integracao").toString(),
+              "9002,9003");
+}
+
+TEST_F(ExportRoteirizadorTest, ANumberTooLongForItsFieldStopsTheRunBeforeAnyFile) {
+    QList<LinhaPendente> linhas = tresPedidos();
+    linhas[1].totalPeso = "1000000000";
+    abrePendentes(pendentes, linhas);
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    EXPECT_FALSE(routing::geraArquivosRemessa(contexto));
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages().at(1).kind, MessageKind::Error);
+    EXPECT_EQ(dialogs.messages().at(1).text,
+              "Pedido 9002: o valor \"1000000000,000000\" do campo TOTAL_PESO não cabe nas 16 posições do campo.");
+    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+    EXPECT_EQ(integrados(), 0);
+}
+
+TEST_F(ExportRoteirizadorTest, ANegativeVolumeOrAMissingWeightStopsTheRunToo) {
+    QList<LinhaPendente> negativo = tresPedidos();
+    negativo[2].totalQtde = "-1";
+    abrePendentes(pendentes, negativo);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerNext(ButtonYes);
+        EXPECT_FALSE(routing::geraArquivosRemessa(contexto));
+        EXPECT_EQ(dialogs.messageTexts().value(1),
+                  "Pedido 9003: o valor \"-1,000000\" do campo TOTAL_QTDE é negativo e o campo não tem sinal.");
+    }
+    QList<LinhaPendente> vazio = tresPedidos();
+    vazio[0].totalPeso = "";
+    abrePendentes(pendentes, vazio);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerNext(ButtonYes);
+        EXPECT_FALSE(routing::geraArquivosRemessa(contexto));
+        EXPECT_EQ(dialogs.messageTexts().value(1), "Pedido 9001: o campo TOTAL_PESO não tem um valor numérico.");
+    }
+    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+    EXPECT_EQ(integrados(), 0);
+}
+
+TEST_F(ExportRoteirizadorTest, AnExportInASecondAlreadyTakenGetsTheFirstFreeSuffix) {
+    // Files of the coming seconds already exist: the export must not replace any of them.
+    const QDateTime agora = frame::DataHoraServidor();
+    for (int s = 0; s < 30; ++s) {
+        const QString carimbo = routing::carimboDataHora(agora.addSecs(s));
+        for (const QString& prefixo : {QString("CLI"), QString("PED")}) {
+            QFile f(pasta.filePath(prefixo + carimbo + ".txt"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+    }
+    abrePendentes(pendentes, tresPedidos());
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
+    QStringList novos;
+    for (const QString& nome : arquivos(pasta.path()))
+        if (conteudo(pasta.filePath(nome)) != "anterior") novos << nome;
+    ASSERT_EQ(novos.size(), 2) << novos.join(", ").toStdString();
+    for (const QString& nome : novos) EXPECT_TRUE(nome.endsWith("_1.txt")) << nome.toStdString();
+    const QString pedidos = novos.filter(QRegularExpression("^PED")).value(0);
+    EXPECT_EQ(scalar("SELECT max(nome_arquivo) FROM kavro_ven.pedido_integracao").toString(), pedidos);
+}
+
+TEST_F(ExportRoteirizadorTest, AFolderThatCannotTakeTheFileFailsAndRecordsNothing) {
+    defineLayout(1, pasta.filePath("nao-existe"));
+    abreParametros(parametros);
+    abrePendentes(pendentes, tresPedidos());
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    EXPECT_THROW(routing::geraArquivosRemessa(contexto), AppError);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
+    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+    EXPECT_EQ(integrados(), 0);
+}
+
+TEST_F(ExportRoteirizadorTest, ARecordingThatFailsLeavesNoFileAndNoRow) {
+    QList<LinhaPendente> linhas = tresPedidos();
+    linhas << LinhaPendente{.pedido = 8888};  // not an order of the database: the recording fails
+    abrePendentes(pendentes, linhas);
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    EXPECT_THROW(routing::geraArquivosRemessa(contexto), DbError);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
+    EXPECT_TRUE(arquivos(pasta.path()).isEmpty()) << arquivos(pasta.path()).join(", ").toStdString();
+    EXPECT_EQ(integrados(), 0);
+    EXPECT_EQ(refrescos, 1);
+}
+
+}  // namespace
+}  // namespace kavro::test
