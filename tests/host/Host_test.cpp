@@ -8,12 +8,12 @@
 using namespace kavro;
 
 namespace {
-struct Run {
+struct HostRun {
     int exitCode;
     QString errors;
 };
 
-Run runHost(const QStringList& arguments) {
+HostRun runHost(const QStringList& arguments) {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -32,7 +32,7 @@ class HostTest : public test::DatabaseTest {};
 TEST_F(HostTest, OpensTheMainScreenThroughTheLibraryAndShutsDown) {
     QTemporaryDir dir;
     const QString shot = dir.filePath("tela.png");
-    const Run run = runHost({"--db", test::TestDatabase::instance().connectionString(), "--language", "3",
+    const HostRun run = runHost({"--db", test::TestDatabase::instance().connectionString(), "--language", "3",
                              "--screenshot", shot, "--exit-after-screenshot"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("screenshot saved")) << run.errors.toStdString();
@@ -46,7 +46,7 @@ TEST_F(HostTest, OpensTheMainScreenThroughTheLibraryAndShutsDown) {
 }
 
 TEST_F(HostTest, ABadConnectionIsReportedAndTheLibraryIsNotLoaded) {
-    const Run run = runHost({"--db", test::TestDatabase::instance().connectionString() + " user=nobody_here"});
+    const HostRun run = runHost({"--db", test::TestDatabase::instance().connectionString() + " user=nobody_here"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains("cannot open the database")) << run.errors.toStdString();
 }
