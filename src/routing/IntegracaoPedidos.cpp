@@ -126,15 +126,17 @@ int carregaPedidosSelecionados(const platform::DataSet& pedidos, const std::opti
         todas.reserve(pedidos.rowCount());
         for (int r = 0; r < pedidos.rowCount(); ++r) todas << r;
     }
-    int marcados = 0;
-    for (int linha : linhas ? *linhas : todas) {
-        if (pedidos.value(linha, "SELECIONADO").toInt() != 1) continue;
-        // As a double: the key list takes integers of at most 32 bits or doubles, and every order
-        // number is exact in a double.
-        frame::InsereClausulaIn(kChavePedidosMarcados, double(pedidos.value(linha, "SEQUENCIAL_PEDIDO").toLongLong()));
-        ++marcados;
-    }
-    return marcados;
+    QStringList marcados;
+    for (int linha : linhas ? *linhas : todas)
+        if (pedidos.value(linha, "SELECIONADO").toInt() == 1)
+            marcados << QString::number(pedidos.value(linha, "SEQUENCIAL_PEDIDO").toLongLong());
+    if (marcados.isEmpty()) return 0;
+    // One statement for the whole list: a statement per order costs a round trip each, which
+    // dominates an export of thousands of orders.
+    platform::Query::execute("INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO) "
+                             "SELECT :CHAVE, unnest(CAST(:NUMEROS AS numeric[]))",
+                             {{"CHAVE", kChavePedidosMarcados}, {"NUMEROS", arrayLiteral(marcados)}});
+    return int(marcados.size());
 }
 
 std::optional<QString> situacaoClienteIntegracao(qint64 codigoCliente) {

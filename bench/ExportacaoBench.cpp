@@ -1,0 +1,260 @@
+// Times the pending-list search and the generic-planner and Pathfind exports of every pending
+// order, for 1,000 and 10,000 orders of 5 items each, each size in a database of its own cloned
+// from the schema template. Prints seconds and memory per stage and the 10,000/1,000 ratios.
+//
+// Needs the private cluster's environment (eval "$(scripts/db env)"); scripts/bench builds and runs it.
+#include "platform/DataSet.h"
+#include "platform/Dialogs.h"
+#include "platform/Query.h"
+#include "platform/Session.h"
+#include "routing/ConsultasPedidos.h"
+#include "routing/ExportacaoPedidos.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+using kavro::platform::DataSet;
+
+QString env(const char* name) {
+    const QString value = qEnvironmentVariable(name);
+    if (value.isEmpty()) throw std::runtime_error(std::string(name) + " is not set: run eval \"$(scripts/db env)\" first");
+    return value;
+}
+
+QSqlDatabase connect(const QString& connection, const QString& database, bool asOwner) {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
+    db.setHostName(env("KAVRO_PGHOST"));
+    db.setPort(env("KAVRO_PGPORT").toInt());
+    db.setDatabaseName(database);
+    db.setUserName(asOwner ? env("KAVRO_PGOWNER") : env("KAVRO_PGUSER"));
+    if (!asOwner) db.setConnectOptions("passfile=" + env("KAVRO_PGPASSFILE"));
+    if (!db.open()) throw std::runtime_error("cannot connect to " + database.toStdString() + ": " + db.lastError().text().toStdString());
+    return db;
+}
+
+void run(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql)) throw std::runtime_error(sql.left(120).toStdString() + ": " + q.lastError().text().toStdString());
+}
+
+// Every question answered Yes, every message acknowledged.
+class SilentDialogs : public kavro::platform::Dialogs {
+public:
+    int message(kavro::platform::MessageKind, const QString& text, int buttons, const QString&) override {
+        if (buttons & kavro::platform::ButtonYes) return kavro::platform::ButtonYes;
+        messages << text;
+        return kavro::platform::ButtonOk;
+    }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString existingFolder(const QString&, const QString&) override { return {}; }
+    void setClipboardText(const QString&) override {}
+    QString clipboardText() override { return {}; }
+    bool openWithDesktop(const QString&) override { return false; }
+    QDateTime localNow() override { return QDateTime::currentDateTime(); }
+    int showModal(QDialog&) override { return 0; }
+    void printPreview(const QString&, const std::function<void(QPrinter&)>&) override {}
+    void print(const QString&, const std::function<void(QPrinter&)>&) override {}
+    QStringList messages;
+};
+
+// Resident memory of the process, in MiB, from /proc/self/status.
+double statusMiB(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// The peak resident size is reset before each stage, so each stage reports its own peak.
+void resetPeak() {
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+struct Medida {
+    double segundos = 0;
+    double picoMiB = 0;       // peak resident size during the stage
+    double acrescimoMiB = 0;  // that peak above the resident size at the stage's start
+};
+
+Medida mede(const std::function<void()>& etapa) {
+    resetPeak();
+    const double inicio = statusMiB("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    etapa();
+    Medida m;
+    m.segundos = timer.nsecsElapsed() / 1e9;
+    m.picoMiB = statusMiB("VmHWM:");
+    m.acrescimoMiB = m.picoMiB - inicio;
+    return m;
+}
+
+// One company with 500 customers, 20 products and `pedidos` pending orders of 5 items each.
+void semeia(QSqlDatabase owner, int pedidos, const QString& usuario) {
+    run(owner, QString("INSERT INTO kavro.usuario_empresa (usuario, codigo_empresa) VALUES ('%1', 1)").arg(usuario));
+    run(owner, R"(
+INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico Bench');
+INSERT INTO kavro_ven.parametros (codigo_empresa, layout_exportacao_dados, roteirizar_pedidos, roteirizar_pedidos_filtro)
+  VALUES (1, 1, 'L', 'E');
+INSERT INTO kavro_mat.estado (uf, nome) VALUES ('SP', 'São Paulo');
+INSERT INTO kavro_fin.representante (codigo_representante, razao_social, nome_fantasia) VALUES (1, 'REPRESENTAÇÃO BENCH', 'Bench');
+INSERT INTO kavro_ven.categoria_pedido (id_categoria_pedido, consulta_sit_cliente_sefaz) VALUES (1, 0);
+INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social, nome_fantazia, cgc, tipo_pessoa, situacao, endereco, numero,
+                               bairro, cidade, uf, cep)
+  SELECT c, 'Cliente Açougue ' || c, 'Fantasia ' || c, lpad(c::text, 14, '0'), 'J', 'A', 'Rua da Consolação', c::text,
+         'Centro', 'São Paulo', 'SP', '01304-001'
+    FROM generate_series(1, 500) c;
+INSERT INTO kavro_ven.produto (sequencial_produto, codigo_produto, descricao, situacao, sequencial_linha, quantidade_caixa,
+                               peso_bruto, peso_liquido, codigo_unidade_peso, codigo_unidade_medida)
+  SELECT p, 'P' || lpad(p::text, 4, '0'), 'Produto ' || p, 0, 1, 12, 1.1, 1.0, CASE WHEN p % 2 = 0 THEN 'KG' END, 'UN'
+    FROM generate_series(1, 20) p;
+)");
+    run(owner, QString(R"(
+INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, fechado, situacao, data_emissao,
+                              data_entrega, codigo_cliente, codigo_representante, id_categoria_pedido)
+  SELECT 100000 + n, 1, n, 1, 'L', date_trunc('day', kavro.sysdate()) - interval '2 days',
+         date_trunc('day', kavro.sysdate()) + interval '1 day', 1 + n % 500, 1, 1
+    FROM generate_series(1, %1) n;
+INSERT INTO kavro_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, expedido,
+                                   tipo_unidade_medida, quantidade, valor_unitario)
+  SELECT n * 10 + i, 100000 + n, 1 + (n + i) % 20, 0, CASE WHEN i % 2 = 0 THEN 'U' ELSE 'P' END, 2 + i, 9.9
+    FROM generate_series(1, %1) n, generate_series(1, 5) i;
+ANALYZE;
+)").arg(pedidos));
+}
+
+class Rodada {
+public:
+    Rodada(int pedidos, const QString& pasta) : m_pedidos(pedidos), m_pasta(pasta) {
+        m_nome = QString("bench_exportacao_%1_%2").arg(getpid()).arg(pedidos);
+        m_admin = connect("bench_admin_" + QString::number(pedidos), "postgres", true);
+        run(m_admin, QString("DROP DATABASE IF EXISTS %1").arg(m_nome));
+        run(m_admin, QString("CREATE DATABASE %1 TEMPLATE kavro_template").arg(m_nome));
+        m_owner = connect("bench_owner_" + QString::number(pedidos), m_nome, true);
+        semeia(m_owner, pedidos, env("KAVRO_PGUSER"));
+        m_app = connect("bench_app_" + QString::number(pedidos), m_nome, false);
+        kavro::platform::Session::attach(m_app);
+    }
+    ~Rodada() {
+        m_pendentes.close();
+        kavro::platform::Session::detach();
+        m_app.close();
+        m_owner.close();
+        QSqlQuery(m_admin).exec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nome));
+        m_admin.close();
+    }
+
+    std::map<QString, Medida> mede() {
+        std::map<QString, Medida> etapas;
+        etapas["1 lista pendentes"] = ::mede([&] { abreLista(); });
+        confere(m_pendentes.rowCount() == m_pedidos, "the pending list holds every seeded order");
+        etapas["2 exportacao generica"] = ::mede([&] { exporta(1); });
+        confere(arquivosCom("PED") == 1 && contagem("pedido_integracao") == m_pedidos, "generic export written and recorded");
+        run(m_owner, "DELETE FROM kavro_ven.pedido_integracao");
+        abreLista();
+        etapas["3 exportacao pathfind"] = ::mede([&] { exporta(3); });
+        confere(arquivosCom("REMESSA_PEDIDO") == 1 && contagem("pedido_integracao") == m_pedidos,
+                "Pathfind export written and recorded");
+        return etapas;
+    }
+
+private:
+    void abreLista() {
+        m_pendentes.close();
+        m_pendentes.setSql(kavro::routing::sqlPedidosPendentes());
+        m_pendentes.setParam("CODIGO_EMPRESA", 1);
+        const QDate hoje = QDate::currentDate();
+        m_pendentes.setParam("DATA_INICIAL", hoje.addDays(-30));
+        m_pendentes.setParam("DATA_FINAL", hoje.addDays(1));
+        m_pendentes.setParam("ID_JANELA_ENTREGA", 0);
+        m_pendentes.open();
+    }
+
+    // "&Gerar" on every order of the list, as the screen runs it (the list searched again after recording).
+    void exporta(int layout) {
+        run(m_owner, QString("UPDATE kavro_ven.parametros SET layout_exportacao_dados = %1, caminho_gravacao_arquivo_exp = '%2'")
+                         .arg(layout)
+                         .arg(m_pasta));
+        DataSet parametros;
+        parametros.setSql(kavro::routing::sqlParametros());
+        parametros.setParam("CODIGO_EMPRESA", 1);
+        parametros.open();
+        for (int r = 0; r < m_pendentes.rowCount(); ++r) m_pendentes.setValue(r, "SELECIONADO", 1);
+        kavro::routing::ContextoExportacao contexto;
+        contexto.pedidos = &m_pendentes;
+        contexto.parametros = &parametros;
+        contexto.codigoEmpresa = 1;
+        contexto.atualizaListas = [this] { abreLista(); };
+        SilentDialogs dialogs;
+        kavro::platform::setDialogs(&dialogs);
+        const bool gerado = kavro::routing::geraArquivosRemessa(contexto);
+        kavro::platform::setDialogs(nullptr);
+        confere(gerado, ("export of layout " + QString::number(layout) + ": " + dialogs.messages.join(" | ")).toStdString().c_str());
+    }
+
+    int arquivosCom(const QString& prefixo) const {
+        return QDir(m_pasta).entryList({prefixo + "*"}, QDir::Files).size();
+    }
+    int contagem(const QString& tabela) const {
+        return kavro::platform::Query::scalar("SELECT count(*) FROM kavro_ven." + tabela).toInt();
+    }
+    static void confere(bool ok, const char* what) {
+        if (!ok) throw std::runtime_error(std::string("check failed: ") + what);
+    }
+
+    int m_pedidos;
+    QString m_pasta, m_nome;
+    QSqlDatabase m_admin, m_owner, m_app;
+    DataSet m_pendentes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        std::map<int, std::map<QString, Medida>> resultados;
+        for (int pedidos : {1000, 10000}) {
+            QTemporaryDir pasta;
+            std::map<QString, Medida> etapas;
+            {
+                Rodada rodada(pedidos, pasta.path());
+                etapas = rodada.mede();
+            }
+            resultados[pedidos] = etapas;
+            std::printf("\n%d pending orders, 5 items each\n", pedidos);
+            std::printf("  %-24s %10s %12s %14s\n", "stage", "seconds", "peak MiB", "peak growth MiB");
+            for (const auto& [etapa, m] : etapas)
+                std::printf("  %-24s %10.3f %12.1f %14.1f\n", qPrintable(etapa), m.segundos, m.picoMiB, m.acrescimoMiB);
+        }
+        std::printf("\nratio 10,000 / 1,000\n");
+        std::printf("  %-24s %10s %14s\n", "stage", "seconds", "peak growth");
+        for (const auto& [etapa, grande] : resultados[10000]) {
+            const Medida& pequeno = resultados[1000][etapa];
+            std::printf("  %-24s %10.2f %14.2f\n", qPrintable(etapa), grande.segundos / pequeno.segundos,
+                        pequeno.acrescimoMiB > 0 ? grande.acrescimoMiB / pequeno.acrescimoMiB : 0.0);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench failed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
