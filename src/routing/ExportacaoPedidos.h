@@ -32,13 +32,16 @@ struct ContextoExportacao {
 };
 
 // "&Gerar" on the "Pendentes" page: asks for confirmation, writes the ticked orders in the
-// company's planner layout to the export folder and records them as sent.
+// company's planner layout (LAYOUT_EXPORTACAO_DADOS: 1 generic planner, 2 Visilog, 5 Roadnet,
+// any other value Pathfind) to the export folder and records them as sent.
 //
-// Returns true when the files were written and the orders recorded (the success message has
-// been shown where the layout has one). Returns false when nothing was recorded: the user did
-// not confirm, nothing was ticked, a guard refused the run (its message shown, the progress
-// panel hidden), or a writer failed (its message shown, its half-written file removed).
-// Database errors and files that cannot be written are thrown as kavro::AppError after the
+// Returns true when the files were written and the orders recorded (the success message shown).
+// Returns false when nothing was recorded: the user did not confirm, nothing was ticked, a guard
+// refused the run or a value did not fit its field (its message shown, the progress panel
+// hidden), or a Pathfind writer failed (its message shown). The files of a run that does not
+// end recorded are removed, so a failed run leaves no file behind.
+// Database errors, files that cannot be written and the layouts whose writers are not available
+// in this version (Visilog workbooks, Roadnet files) are thrown as kavro::AppError after the
 // same clean-up; the caller's handler guard reports them. Nothing is recorded after a failure.
 bool geraArquivosRemessa(const ContextoExportacao& contexto);
 
