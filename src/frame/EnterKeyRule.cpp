@@ -21,7 +21,7 @@ bool isMemo(QWidget* w) {
 }
 }  // namespace
 
-void markPlainDataGrid(QAbstractItemView* grid) { grid->setProperty(kPlainGridProperty, true); }
+void markPlainDataGrid(QAbstractItemView* grid, bool plain) { grid->setProperty(kPlainGridProperty, plain); }
 
 bool isPlainDataGrid(const QAbstractItemView* grid) { return grid && grid->property(kPlainGridProperty).toBool(); }
 

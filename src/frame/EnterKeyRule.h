@@ -11,7 +11,7 @@ namespace kavro::frame {
 // Two kinds of grid live on the screens: the plain data grid (Enter walks its columns) and the
 // richer grid (Enter keeps the grid's own meaning on the single screens). A grid is rich unless
 // marked plain.
-void markPlainDataGrid(QAbstractItemView* grid);
+void markPlainDataGrid(QAbstractItemView* grid, bool plain = true);
 bool isPlainDataGrid(const QAbstractItemView* grid);
 
 enum class EnterAction {

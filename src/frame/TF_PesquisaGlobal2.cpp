@@ -1,0 +1,17 @@
+#include "frame/TF_PesquisaGlobal2.h"
+
+namespace kavro::frame {
+
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
+    : WordSearchLookup("B_Pesquisa", "&Pesquisar",
+                       WordSearchOptions{{kContendo, kIniciado, kFinalizado, "=", "<", "<=", ">", ">=", "<>"},
+                                         false, false, false, false},
+                       parent) {
+    setObjectName("F_PesquisaGlobal2");
+    setWindowTitle("Pesquisa ");
+    B_Pesquisa = searchButton;
+}
+
+}  // namespace kavro::frame
