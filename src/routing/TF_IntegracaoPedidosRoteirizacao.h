@@ -1,14 +1,163 @@
 #pragma once
-#include <QDialog>
+#include "frame/TF_Single_Form5.h"
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+
+namespace kavro::platform {
+class DataGridView;
+class DataSet;
+}  // namespace kavro::platform
+
+namespace kavro::frame {
+class TNumEdit;
+}
 
 namespace kavro::routing {
 
-// The route-planning integration screen.
-class TF_IntegracaoPedidosRoteirizacao : public QDialog {
+class PainelProgresso;
+class VisualizarArquivoRetorno;
+
+// The route-planning integration screen: the user picks a company, a period and optionally a
+// delivery window, searches, and works with the company's pending, blocked and sent orders and
+// its imported route plans. The components keep the names the other screens and the export
+// writers know them by (also as their objectName).
+class TF_IntegracaoPedidosRoteirizacao : public frame::TF_Single_Form5 {
     Q_OBJECT
 public:
     explicit TF_IntegracaoPedidosRoteirizacao(QWidget* parent = nullptr);
     ~TF_IntegracaoPedidosRoteirizacao() override;
+
+    // Tool bar.
+    QToolButton* B_Localizar;
+    QToolButton* B_Gerar;
+    QToolButton* B_ProcessarRetorno;
+
+    // Filter panel.
+    QWidget* pnlTop;
+    QLabel* Label1;
+    QComboBox* cmbEmpresa;
+    QLabel* Label3;
+    QDateEdit* edtDataInicial;
+    QDateEdit* edtDataFinal;
+    QCheckBox* cbJanela;
+    frame::TNumEdit* edtJanela;
+    QToolButton* btnJanela;
+    QLabel* lblJanela;
+
+    // Pages.
+    QTabWidget* pgPrincipal;
+    QWidget* tabPedidos;
+    QWidget* tbCargaInicial;
+    QTabWidget* pgCargaInicial;
+    QWidget* tbProdutos;
+    QWidget* tbVeiculos;
+    QWidget* tbCargaClientes;
+    QTabWidget* pgPedidos;
+    QWidget* tabPedidoPendente;
+    QWidget* tabPedidosInconsistente;
+    QWidget* tabPedidoEnviado;
+    QWidget* tabPedidoRoteirizado;
+
+    // Lists and their grids.
+    platform::DataSet* Q_Empresa;
+    platform::DataSet* Q_Parametros;
+    platform::DataSet* Q_Pedidos;
+    platform::DataSet* Q_PedidosInconsistente;
+    platform::DataSet* Q_PedidosEnviados;
+    platform::DataSet* qryRetorno;
+    platform::DataGridView* cxGridPendentes;
+    platform::DataGridView* cxGridInconsistentes;
+    platform::DataGridView* cxGridEnviados;
+    platform::DataGridView* cxGridRota;
+
+    // Buttons under the grids.
+    QWidget* pnlBotoesSelecao;
+    QToolButton* b_SelecionarTodos;
+    QToolButton* b_DesmarcarTodos;
+    QToolButton* b_InverterSelecao;
+    QToolButton* btnExportaExcel;
+    QWidget* pnlBarraInconsistentes;
+    QToolButton* SpeedButton3;
+    QWidget* pnlBotoesSelecaoEnviados;
+    QToolButton* b_SelecionarTodosEnviados;
+    QToolButton* b_DesmarcarTodosEnviados;
+    QToolButton* b_InverterSelecaoEnviados;
+    QToolButton* SpeedButton1;
+    QWidget* Panel1;
+    QToolButton* btnDetalhesRota;
+    QToolButton* btnExcluirRota;
+    QToolButton* btnVisualizarArq;
+
+    // Progress panel (pnlProgressBar with cxProgressBar and cxLblProgressBar).
+    PainelProgresso* pnlProgressBar;
+
+    // The company chosen in the combo (its key value); 0 when none is chosen.
+    int codigoEmpresa() const;
+    // LAYOUT_EXPORTACAO_DADOS of the chosen company's parameters (0 when empty); a company
+    // without a parameters row is refused with a message naming it.
+    int layoutExportacao() const;
+
+    // The search: reopens the list of the active order page and the route plans.
+    void B_LocalizarClick();
+    void B_GerarClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building the components (TelaPrincipalComponentes.cpp).
+    void montaComponentes();
+    QWidget* montaFiltro();
+    QWidget* montaPaginaPendentes();
+    QWidget* montaPaginaInconsistentes();
+    QWidget* montaPaginaEnviados();
+    QWidget* montaPaginaRoteirizados();
+    QWidget* montaCargaInicial();
+    void ligaEventos();
+
+    // Showing, company and parameters.
+    void FormShow();
+    void abreEmpresas();
+    void cmbEmpresaCloseUp();
+    void abreParametros();
+    void Q_ParametrosAfterOpen();
+    void apresentaLayout(int layout);
+    void ativaPaginasIniciais();
+
+    // Pages and lists.
+    void pgPedidosChange();
+    void pgPrincipalChange();
+    void ajustaFiltroJanela();
+    void abreLista(platform::DataSet* lista);
+    void abreRetornos();
+
+    // Delivery window (TelaPrincipalJanelaEntrega.cpp).
+    void cbJanelaClick();
+    void btnJanelaClick();
+    void edtJanelaExit();
+    qint64 janelaEntregaFiltro() const;
+
+    // Actions (TelaPrincipalAcoes.cpp).
+    void geraPendentes();
+    void enviaPedidosRavex();
+    void btnDetalhesRotaClick();
+    void btnExcluirRotaClick();
+    void btnVisualizarArqClick();
+    void btnExportaExcelClick();
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+    void atualizaBotaoArquivoRetorno();
+    void B_ProcessarRetornoClick();
+
+    std::unique_ptr<VisualizarArquivoRetorno> m_visualizador;
 };
 
 // The single instance, cleared when the screen it names is destroyed.

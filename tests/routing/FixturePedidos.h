@@ -28,7 +28,11 @@ inline void owner(const QString& sql) { TestDatabase::instance().ownerExec(sql);
 // Two companies (1 and 2) the application role may work with, a third it may not, their
 // parameters (orders in situation 'L' are routed, the period follows the issue date), states,
 // a representative, two order categories, products, two delivery windows and three customers.
+// Written once per test program (its database is its own).
 inline void criaCadastrosBase() {
+    static bool criados = false;
+    if (criados) return;
+    criados = true;
     const QString usuario = literal(TestDatabase::instance().env().user);
     owner(QString("INSERT INTO kavro.usuario_empresa (usuario, codigo_empresa) VALUES (%1, 1), (%1, 2)").arg(usuario));
     owner(R"(

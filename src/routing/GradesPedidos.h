@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/DataSetModel.h"
+
+#include <QVector>
+
+namespace kavro::routing {
+
+// The visible columns of the main screen's grids, in their order; the lists' other fields are
+// added as hidden columns by the grid.
+QVector<platform::GridColumn> colunasPendentes();
+QVector<platform::GridColumn> colunasInconsistentes();
+QVector<platform::GridColumn> colunasEnviados();
+QVector<platform::GridColumn> colunasRoteirizados();
+
+// Text colour of a list row: red for the situations given, else the default colour.
+std::function<QColor(int)> corPorSituacao(const platform::DataSet* lista, const QStringList& situacoesVermelhas);
+
+}  // namespace kavro::routing
