@@ -5,6 +5,7 @@
 #include "frame/DatabaseProcedures.h"
 #include "platform/Errors.h"
 #include "routing/ExportFixture.h"
+#include "routing/ConsultasPedidos.h"
 #include "routing/NomeArquivoExportacao.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"
@@ -139,6 +140,24 @@ TEST_F(ExportRoteirizadorTest, WritesBothFilesByteForByteAndRecordsTheOrders) {
     EXPECT_EQ(progresso.eventos,
               (QStringList{"inicia 2 ...", "legenda Gerando Arquivo " + cli + "...", "avanca 0", "avanca 1",
                            "inicia 3 ...", "legenda Gerando Arquivo " + ped + "...", "avanca 0", "avanca 1", "avanca 2"}));
+}
+
+TEST_F(ExportRoteirizadorTest, TheMainScreensPendingListFeedsTheSameFiles) {
+    // The pending list as the screen opens it, every row ticked: its totals and addresses give
+    // the same two files as the rows written above.
+    pendentes.setSql(routing::sqlPedidosPendentes());
+    pendentes.setParam("CODIGO_EMPRESA", 1);
+    pendentes.setParam("DATA_INICIAL", QDate(2024, 5, 1));
+    pendentes.setParam("DATA_FINAL", QDate(2024, 5, 31));
+    pendentes.setParam("ID_JANELA_ENTREGA", 0);
+    pendentes.open();
+    ASSERT_EQ(pendentes.rowCount(), 3);
+    for (int r = 0; r < pendentes.rowCount(); ++r) pendentes.setValue(r, "SELECIONADO", 1);
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
+    EXPECT_EQ(conteudo(pasta.filePath(arquivoCom("CLI"))), kClientes);
+    EXPECT_EQ(conteudo(pasta.filePath(arquivoCom("PED"))), kPedidos);
 }
 
 TEST_F(ExportRoteirizadorTest, NotConfirmedDoesNothing) {
