@@ -1,0 +1,134 @@
+#include "frame/TF_ExpedicaoLogin.h"
+#include "support/DatabaseTest.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <unistd.h>
+
+using namespace kavro;
+using frame::TF_ExpedicaoLogin;
+
+namespace {
+
+// A login role of this test program with a password of mixed case, dropped at the end.
+class ExpedicaoLogin : public test::DatabaseTest {
+protected:
+    static void SetUpTestSuite() {
+        role() = QString("expedicao_teste_%1").arg(getpid());
+        asOwner(QString("DROP ROLE IF EXISTS %1").arg(role()));
+        asOwner(QString("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role(), kSenha));
+    }
+    static void TearDownTestSuite() {
+        // The role's connections are gone with the dialogs; only then can it be dropped.
+        asOwner(QString("DROP ROLE IF EXISTS %1").arg(role()));
+    }
+    static QString& role() {
+        static QString name;
+        return name;
+    }
+    static inline const QString kSenha = "Carga#Segura9X";
+
+    // Shows the dialog, types user and password, and presses OK (or runs `finish`).
+    void check(TF_ExpedicaoLogin& dialog, const QString& user, const QString& password,
+               std::function<void(TF_ExpedicaoLogin&)> finish = {}) {
+        dialogs.onModal([&](QDialog& d) {
+            d.show();
+            d.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            shownUser = dialog.Usuario->text();
+            EXPECT_TRUE(dialog.Senha->hasFocus());
+            dialog.Usuario->clear();
+            QTest::keyClicks(dialog.Usuario, user);
+            dialog.Senha->setFocus();
+            QTest::keyClicks(dialog.Senha, password);
+            if (finish)
+                finish(dialog);
+            else
+                dialog.B_OK->click();
+            return d.result();
+        });
+        platform::dialogs().showModal(dialog);
+    }
+
+    test::ScriptedDialogs dialogs;
+    QString shownUser;
+};
+
+TEST_F(ExpedicaoLogin, RightPasswordWithCapitalsVerifiesThatUser) {
+    TF_ExpedicaoLogin dialog;
+    check(dialog, role(), kSenha);
+    EXPECT_EQ(shownUser, test::TestDatabase::instance().env().user.toUpper());
+    EXPECT_EQ(dialog.Usuario->text(), role().toUpper());
+    EXPECT_TRUE(dialog.Conectou);
+    EXPECT_EQ(dialog.Current_User, role());
+    EXPECT_EQ(dialog.Codigo_User, scalar("SELECT oid::integer FROM pg_roles WHERE rolname = :r", {{"r", role()}}).toInt());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(dialog.Database_Login().isOpen());
+    // The check's connection is a session of its own, not the shared one.
+    EXPECT_NE(platform::Query::scalar(dialog.Database_Login(), "SELECT pg_backend_pid()").toInt(),
+              scalar("SELECT pg_backend_pid()").toInt());
+}
+
+TEST_F(ExpedicaoLogin, SessionUsersOwnPasswordFromThePassFile) {
+    QFile passfile(test::TestDatabase::instance().env().passfile);
+    ASSERT_TRUE(passfile.open(QIODevice::ReadOnly));
+    const QString password = QString::fromUtf8(passfile.readAll()).trimmed().section(':', 4);
+    TF_ExpedicaoLogin dialog;
+    // Typed as the field shows it, in upper case: user names are matched whatever their case.
+    check(dialog, test::TestDatabase::instance().env().user, password);
+    EXPECT_TRUE(dialog.Conectou);
+    EXPECT_EQ(dialog.Current_User, test::TestDatabase::instance().env().user);
+}
+
+struct WrongCase {
+    const char* name;
+    QString password;
+};
+
+class ExpedicaoLoginWrong : public ExpedicaoLogin, public ::testing::WithParamInterface<WrongCase> {};
+
+TEST_P(ExpedicaoLoginWrong, IsRefusedAndTheDialogStaysForAnotherTry) {
+    TF_ExpedicaoLogin dialog;
+    bool visibleAfterRefusal = false, senhaFocused = false;
+    check(dialog, role(), GetParam().password, [&](TF_ExpedicaoLogin& d) {
+        d.B_OK->click();
+        visibleAfterRefusal = d.isVisible();
+        senhaFocused = d.Senha->hasFocus();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(visibleAfterRefusal);
+    EXPECT_TRUE(senhaFocused);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"Senha e usuário não combinam !"});
+    EXPECT_EQ(dialogs.messages().first().kind, platform::MessageKind::Error);
+    EXPECT_FALSE(dialog.Conectou);
+    EXPECT_TRUE(dialog.Current_User.isEmpty());
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, ExpedicaoLoginWrong,
+                         ::testing::Values(WrongCase{"Wrong", "outra-senha"},
+                                           WrongCase{"LowerCased", "carga#segura9x"},
+                                           WrongCase{"Empty", ""}),
+                         [](const ::testing::TestParamInfo<WrongCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ExpedicaoLogin, LeavingThePasswordFieldWithTextRunsTheCheck) {
+    TF_ExpedicaoLogin dialog;
+    check(dialog, role(), kSenha, [](TF_ExpedicaoLogin& d) { QTest::keyClick(d.Senha, Qt::Key_Tab); });
+    EXPECT_TRUE(dialog.Conectou);
+    EXPECT_EQ(dialog.Current_User, role());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(ExpedicaoLogin, CancelLeavesTheCheckUndone) {
+    TF_ExpedicaoLogin dialog;
+    check(dialog, role(), kSenha, [](TF_ExpedicaoLogin& d) { d.B_Cancela->click(); });
+    EXPECT_FALSE(dialog.Conectou);
+    EXPECT_TRUE(dialog.Current_User.isEmpty());
+    EXPECT_FALSE(dialog.Database_Login().isOpen());
+}
+
+}  // namespace
