@@ -17,6 +17,7 @@ DataGridView::DataGridView(DataSet* data, QWidget* parent) : QTableView(parent) 
     // The model resets itself first (it connected earlier); then the hidden fields and the row.
     connect(data, &DataSet::reset, this, [this] {
         addHiddenFields();
+        if (horizontalHeader()->sectionResizeMode(0) == QHeaderView::Interactive) resizeColumnsToContents();
         showCurrentRow(dataSet()->currentRow());
     });
     connect(data, &DataSet::currentRowChanged, this, [this](int row) { showCurrentRow(row); });

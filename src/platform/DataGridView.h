@@ -10,7 +10,8 @@ namespace kavro::platform {
 //   hidden column (re-checked after each open), so a row's fields can all be read from the grid;
 // - tick columns are edited in place (the tick goes to the cached row at once);
 // - the grid's current row and the data set's current row follow each other;
-// - whole rows are selected, one at a time.
+// - whole rows are selected, one at a time;
+// - after each open the columns take the width of their contents (unless the header stretches them).
 class DataGridView : public QTableView {
     Q_OBJECT
 public:

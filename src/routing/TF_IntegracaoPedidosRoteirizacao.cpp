@@ -55,6 +55,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     setObjectName("F_IntegracaoPedidosRoteirizacao");
     setWindowTitle(kTituloPadrao);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    resize(1280, 760);  // the size it comes back to from maximised
     setWindowState(Qt::WindowMaximized);
     montaComponentes();
     Q_Empresa->setSql(sqlEmpresas());

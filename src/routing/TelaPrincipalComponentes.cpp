@@ -113,7 +113,8 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::montaFiltro() {
     pnlTop = nomeado(new QWidget, "pnlTop");
     Label1 = nomeado(new QLabel("Empresa", pnlTop), "Label1");
     cmbEmpresa = nomeado(new QComboBox(pnlTop), "cmbEmpresa");
-    cmbEmpresa->setMinimumWidth(320);
+    cmbEmpresa->setMinimumWidth(240);
+    cmbEmpresa->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Label3 = nomeado(new QLabel("Período", pnlTop), "Label3");
     edtDataInicial = nomeado(new QDateEdit(pnlTop), "edtDataInicial");
     edtDataFinal = nomeado(new QDateEdit(pnlTop), "edtDataFinal");
