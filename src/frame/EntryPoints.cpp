@@ -2,6 +2,7 @@
 
 #include "frame/DatabaseProcedures.h"
 #include "frame/FrameDialogs.h"
+#include "frame/JsonFieldMapping.h"
 #include "frame/TDataModule_Library.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -37,6 +38,8 @@ QDateTime naive(const QDateTime& dt) { return QDateTime(dt.date(), dt.time(), Qt
 void setMainScreenFactory(MainScreenFactory f) { factory() = std::move(f); }
 
 void LibraryStartup() {
+    // The boleto API's field mapping lists are built first, as their unit's own start-up.
+    createJsonFieldMappings();
     if (!g_fixCriticalSection) g_fixCriticalSection = new TFixCriticalSection;
     createFrameDialogs();
     DataModule_Library = new TDataModule_Library;
@@ -44,7 +47,7 @@ void LibraryStartup() {
     // platform layer (Regional), never by a process-wide change.
 }
 
-void LibraryUnload() {}
+void LibraryUnload() { freeJsonFieldMappings(); }
 
 void DBSync(QSqlDatabase* hostDatabase) {
     if (!DataModule_Library) throw AppError("A biblioteca não foi inicializada.");
