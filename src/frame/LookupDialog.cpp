@@ -160,7 +160,7 @@ SearchPanel& LookupDialog::addSearchPanel(const QStringList& operators) {
 
     s.PopupMenu2 = new QMenu(s.Word_Search);
     s.PopupMenu2->setObjectName("PopupMenu2");
-    s.Localizar1 = menuItem(s.PopupMenu2, "Localizar1", "&Localizar", QKeySequence(Qt::Key_Return), Qt::WidgetShortcut);
+    s.Localizar1 = menuItem(s.PopupMenu2, "Localizar1", "Localizar", QKeySequence(Qt::Key_Return), Qt::WidgetShortcut);
     s.Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(s.Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_search.PopupMenu2->popup(m_search.Word_Search->mapToGlobal(pos)); });

@@ -1,5 +1,7 @@
 #include "frame/TF_PesquisaGlobal2.h"
 
+#include <QAction>
+
 namespace kavro::frame {
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
@@ -12,6 +14,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     setObjectName("F_PesquisaGlobal2");
     setWindowTitle("Pesquisa ");
     B_Pesquisa = searchButton;
+    searchPanel().Localizar1->setText("&Localizar");
 }
 
 }  // namespace kavro::frame
