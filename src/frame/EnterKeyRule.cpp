@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextEdit>
@@ -48,6 +49,31 @@ EnterAction enterActionFor(QWidget* focused, bool richGridsKeepEnter) {
 bool isFirstKeyDelivery(QWidget* window, QWidget* receiver) {
     QWidget* focused = window->focusWidget();
     return !(focused && receiver != focused && receiver->isAncestorOf(focused));
+}
+
+bool isEnterKeyPress(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+std::optional<bool> previewEnterKey(QWidget* form, QObject* watched, QEvent* event, bool richGridsKeepEnter,
+                                    const std::function<void()>& focusNext) {
+    if (!isEnterKeyPress(event)) return std::nullopt;
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (!receiver || !(receiver == form || form->isAncestorOf(receiver)) || !isFirstKeyDelivery(form, receiver))
+        return std::nullopt;
+    switch (enterActionFor(receiver, richGridsKeepEnter)) {
+    case EnterAction::MoveFocus:
+        focusNext();
+        return true;
+    case EnterAction::NextColumn:
+        moveToNextColumn(gridOf(receiver));
+        return false;
+    case EnterAction::Leave:
+        return false;
+    }
+    return false;
 }
 
 void moveToNextColumn(QAbstractItemView* grid) {

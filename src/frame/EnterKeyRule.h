@@ -1,6 +1,10 @@
 #pragma once
+#include <functional>
+#include <optional>
 
 class QAbstractItemView;
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace kavro::frame {
@@ -31,6 +35,16 @@ QAbstractItemView* gridOf(QWidget* focused);
 // key preview acts on its first delivery only. True unless `receiver` is a parent of the
 // window's focused control (a later step of the climb).
 bool isFirstKeyDelivery(QWidget* window, QWidget* receiver);
+
+// A press of Return or of the keypad's Enter.
+bool isEnterKeyPress(const QEvent* event);
+
+// The Enter step of a screen's key preview (its filter on the application's events). For an
+// Enter whose first delivery goes to `form` or one of its controls: does what enterActionFor
+// says (`focusNext` moves the focus on) and returns whether the key is used up. Any other
+// event gives std::nullopt and goes on to the screen's base filter.
+std::optional<bool> previewEnterKey(QWidget* form, QObject* watched, QEvent* event, bool richGridsKeepEnter,
+                                    const std::function<void()>& focusNext);
 
 // Moves the grid's current cell to the next visible column of the row, from the last back to
 // the first.

@@ -3,9 +3,7 @@
 #include "frame/EnterKeyRule.h"
 #include "platform/HandlerGuard.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
@@ -46,30 +44,11 @@ void TF_Single_Form5::B_SairClick() { close(); }
 
 void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
 
-bool TF_Single_Form5::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        auto* receiver = qobject_cast<QWidget*>(watched);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && receiver &&
-            (receiver == this || isAncestorOf(receiver)) && isFirstKeyDelivery(this, receiver))
-            return FormKeyPress(receiver);
-    }
-    return TF_Global_Form5::eventFilter(watched, event);
-}
-
 // Enter: next control, except in grids and memos; a plain grid walks its columns.
-bool TF_Single_Form5::FormKeyPress(QWidget* receiver) {
-    switch (enterActionFor(receiver, true)) {
-    case EnterAction::MoveFocus:
-        focusNextChild();
-        return true;
-    case EnterAction::NextColumn:
-        moveToNextColumn(gridOf(receiver));
-        return false;
-    case EnterAction::Leave:
-        return false;
-    }
-    return false;
+bool TF_Single_Form5::eventFilter(QObject* watched, QEvent* event) {
+    const auto focusNext = [this] { focusNextChild(); };
+    if (auto used = previewEnterKey(this, watched, event, /*richGridsKeepEnter=*/true, focusNext)) return *used;
+    return TF_Global_Form5::eventFilter(watched, event);
 }
 
 }  // namespace kavro::frame

@@ -25,7 +25,6 @@ protected:
 private:
     void B_SairClick();
     void Sair1Click();
-    bool FormKeyPress(QWidget* receiver);
 };
 
 }  // namespace kavro::frame

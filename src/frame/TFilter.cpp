@@ -45,31 +45,12 @@ void TFilter::B_OKClick() { close(); }
 
 void TFilter::B_CancelaClick() { close(); }
 
-bool TFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        auto* receiver = qobject_cast<QWidget*>(watched);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && receiver &&
-            (receiver == this || isAncestorOf(receiver)) && isFirstKeyDelivery(this, receiver))
-            return FormKeyPress(receiver);
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 // Enter: next control, except in memos; a plain grid walks its columns, any other grid's cell
 // moves the focus on too.
-bool TFilter::FormKeyPress(QWidget* receiver) {
-    switch (enterActionFor(receiver, false)) {
-    case EnterAction::MoveFocus:
-        focusNextChild();
-        return true;
-    case EnterAction::NextColumn:
-        moveToNextColumn(gridOf(receiver));
-        return false;
-    case EnterAction::Leave:
-        return false;
-    }
-    return false;
+bool TFilter::eventFilter(QObject* watched, QEvent* event) {
+    const auto focusNext = [this] { focusNextChild(); };
+    if (auto used = previewEnterKey(this, watched, event, /*richGridsKeepEnter=*/false, focusNext)) return *used;
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFilter::keyPressEvent(QKeyEvent* event) {

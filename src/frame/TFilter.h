@@ -32,7 +32,6 @@ protected:
     virtual void B_CancelaClick();
 
 private:
-    bool FormKeyPress(QWidget* receiver);
     QWidget* m_clientArea;
 };
 
