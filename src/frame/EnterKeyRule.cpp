@@ -76,6 +76,18 @@ std::optional<bool> previewEnterKey(QWidget* form, QObject* watched, QEvent* eve
     return false;
 }
 
+bool ignoreDialogBoxKey(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->ignore();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void moveToNextColumn(QAbstractItemView* grid) {
     QAbstractItemModel* model = grid->model();
     if (!model || model->columnCount() == 0) return;

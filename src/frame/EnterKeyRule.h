@@ -4,6 +4,7 @@
 
 class QAbstractItemView;
 class QEvent;
+class QKeyEvent;
 class QObject;
 class QWidget;
 
@@ -45,6 +46,11 @@ bool isEnterKeyPress(const QEvent* event);
 // event gives std::nullopt and goes on to the screen's base filter.
 std::optional<bool> previewEnterKey(QWidget* form, QObject* watched, QEvent* event, bool richGridsKeepEnter,
                                     const std::function<void()>& focusNext);
+
+// The keys of the platform's dialog box (Esc rejects, Enter presses a default button) are not
+// the screens' own: for Esc and Enter the event is ignored (it goes on to the parents) and the
+// answer is true; a screen passes any other key to its base.
+bool ignoreDialogBoxKey(QKeyEvent* event);
 
 // Moves the grid's current cell to the next visible column of the row, from the last back to
 // the first.

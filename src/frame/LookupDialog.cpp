@@ -61,10 +61,8 @@ bool isNumeric(const QMetaType& type) {
 
 LookupDialog::LookupDialog(const QString& searchButtonName, const QString& searchButtonCaption, QWidget* parent)
     : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ToolBarPanel panel = createToolBarDialog(this, "ToolBar2");
     resize(640, 420);
-
-    ToolBarPanel panel = createToolBarPanel(this, "ToolBar2");
     Panel_ToolBar = panel.Panel_ToolBar;
     ToolBar2 = panel.toolBar;
     QWidget* panel2 = whiteStrip(ToolBar2, "Panel2");

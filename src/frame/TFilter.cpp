@@ -9,16 +9,12 @@
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kavro::frame {
 
 TFilter::TFilter(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Filter");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(false);
-
-    ToolBarPanel panel = createToolBarPanel(this, "ToolBar1");
+    ToolBarPanel panel = createToolBarDialog(this, "ToolBar1");
     Panel_ToolBar = panel.Panel_ToolBar;
     Panel_TopToolBar = panel.Panel_TopToolBar;
     ToolBar1 = panel.toolBar;
@@ -26,13 +22,7 @@ TFilter::TFilter(QWidget* parent) : QDialog(parent) {
     B_OK = addToolBarButton(ToolBar1, "B_OK", "&OK", QString(), QIcon(), 76, 25);
     B_Cancela = addToolBarButton(ToolBar1, "B_Cancela", "&Cancela", QString(), QIcon(), 76, 25);
 
-    m_clientArea = new QWidget(this);
-    m_clientArea->setObjectName("ClientArea");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(m_clientArea, 1);
+    m_clientArea = addClientArea(this, Panel_ToolBar);
 
     platform::onEvent(B_OK, &QToolButton::clicked, this, [this](auto&&...) { B_OKClick(); });
     platform::onEvent(B_Cancela, &QToolButton::clicked, this, [this](auto&&...) { B_CancelaClick(); });
@@ -54,15 +44,7 @@ bool TFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFilter::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->ignore();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    if (!ignoreDialogBoxKey(event)) QDialog::keyPressEvent(event);
 }
 
 }  // namespace kavro::frame

@@ -1,6 +1,7 @@
 #include "frame/ToolBarPanel.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFrame>
 #include <QToolBar>
 #include <QToolButton>
@@ -51,6 +52,23 @@ ToolBarPanel createToolBarPanel(QWidget* owner, const QString& toolBarName) {
     layout->addWidget(t.toolBar);
     layout->addWidget(t.Bevel_Panel);
     return t;
+}
+
+ToolBarPanel createToolBarDialog(QDialog* dialog, const QString& toolBarName) {
+    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog->setSizeGripEnabled(false);
+    return createToolBarPanel(dialog, toolBarName);
+}
+
+QWidget* addClientArea(QWidget* owner, QFrame* panelToolBar) {
+    auto* clientArea = new QWidget(owner);
+    clientArea->setObjectName("ClientArea");
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panelToolBar);
+    layout->addWidget(clientArea, 1);
+    return clientArea;
 }
 
 QToolButton* addToolBarButton(QToolBar* toolBar, const QString& objectName, const QString& caption,

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAction;
+class QDialog;
 class QFrame;
 class QToolBar;
 class QToolButton;
@@ -20,6 +21,14 @@ struct ToolBarPanel {
 };
 
 ToolBarPanel createToolBarPanel(QWidget* owner, const QString& toolBarName);
+
+// A dialog of fixed size with the title bar, the system menu and the closing cross, and its
+// tool-bar panel.
+ToolBarPanel createToolBarDialog(QDialog* dialog, const QString& toolBarName);
+
+// Stacks the tool-bar panel over the owner's own area and returns that area ("ClientArea",
+// without a layout: the screen built on it lays it out).
+QWidget* addClientArea(QWidget* owner, QFrame* panelToolBar);
 
 // A tool-bar button: navy bold caption with the glyph above it, at least width × height.
 // Inserted before `before` when given.
