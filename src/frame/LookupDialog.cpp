@@ -33,12 +33,6 @@ CaseMode SearchPanel::caseMode() const {
 }
 
 namespace {
-bool isEnter(QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
                   Qt::ShortcutContext context) {
     QAction* action = menu->addAction(caption);
@@ -47,20 +41,11 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, cons
     action->setShortcutContext(context);
     return action;
 }
-
-bool isNumeric(const QMetaType& type) {
-    switch (type.id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 }  // namespace
 
 LookupDialog::LookupDialog(const QString& searchButtonName, const QString& searchButtonCaption, QWidget* parent)
     : QDialog(parent) {
+    setWindowTitle("Pesquisa ");
     ToolBarPanel panel = createToolBarDialog(this, "ToolBar2");
     resize(640, 420);
     Panel_ToolBar = panel.Panel_ToolBar;
@@ -201,7 +186,7 @@ void LookupDialog::showQueryFields(const QStringList& hidden) {
         c.field = Query->fieldNames().at(i);
         c.caption = displayFieldName(names[i]);
         c.visible = !hidden.contains(c.field, Qt::CaseInsensitive);
-        if (isNumeric(Query->fieldType(i))) c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (isNumberColumn(Query->fieldType(i))) c.alignment = Qt::AlignRight | Qt::AlignVCenter;
         columns << c;
     }
     model->setColumns(columns);
@@ -229,6 +214,12 @@ void LookupDialog::goToFirstRow() {
     DBGrid1->setCurrentIndex(model->index(0, column < model->columnCount() ? column : 0));
 }
 
+LookupDialog::WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+LookupDialog::WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+LookupDialog::ClosesQueryAtEnd::~ClosesQueryAtEnd() { query->close(); }
+
 void LookupDialog::B_OKClick() { accept(); }
 
 void LookupDialog::B_CancelaClick() { reject(); }
@@ -243,7 +234,7 @@ void LookupDialog::Localizar1Click() {
 }
 
 bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (isEnter(event)) {
+    if (isEnterKeyPress(event)) {
         if (m_search.Word_Search && watched == m_search.Word_Search) {
             platform::runGuarded([this] { m_search.Localizar1->trigger(); });
             return true;
@@ -257,7 +248,7 @@ bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LookupDialog::keyPressEvent(QKeyEvent* event) {
-    if (isEnter(event)) {
+    if (isEnterKeyPress(event)) {
         OK1->trigger();
         return;
     }

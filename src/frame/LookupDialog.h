@@ -37,9 +37,10 @@ struct SearchPanel {
     CaseMode caseMode() const;
 };
 
-// What the lookup dialogs share: the white tool bar with "&OK", "&Cancela", the search button
-// and the hidden "&Tabela"; a read-only grid over the query `Query`; the context menu with F3
-// (search), Enter (OK) and Esc (cancel); a double click on the grid is OK.
+// What the lookup dialogs share: the title "Pesquisa ", the white tool bar with "&OK",
+// "&Cancela", the search button and the hidden "&Tabela"; a read-only grid over the query
+// `Query`; the context menu with F3 (search), Enter (OK) and Esc (cancel); a double click on the
+// grid is OK.
 class LookupDialog : public QDialog {
     Q_OBJECT
 public:
@@ -82,6 +83,19 @@ protected:
     // Binds the search value and reopens the query on `sql` (grid emptied first, so a failure
     // leaves no stale rows behind).
     void reopen(const QString& sql, const QVariant& searchValue);
+
+    // The hourglass while a query runs, put back however the action ends.
+    struct WaitCursor {
+        WaitCursor();
+        ~WaitCursor();
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+    };
+    // Closes the query when an Open ends, whichever way.
+    struct ClosesQueryAtEnd {
+        platform::DataSet* query;
+        ~ClosesQueryAtEnd();
+    };
 
     virtual void searchClick() = 0;
     virtual void B_OKClick();

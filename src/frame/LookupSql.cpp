@@ -42,6 +42,22 @@ QString quoteIdentifier(const QString& name) {
     return '"' + inner + '"';
 }
 
+bool isNumberColumn(const QMetaType& type) {
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString displayFieldName(const QString& sourceName) {
     return sourceName == sourceName.toLower() ? sourceName.toUpper() : sourceName;
 }
@@ -52,19 +68,11 @@ const QString kParametro = ":PESQUISA";
 enum class Kind { Text, OtherAsText, Number, Date, DateTime };
 
 Kind kindOf(const QMetaType& type) {
+    if (isNumberColumn(type)) return Kind::Number;
     switch (type.id()) {
     case QMetaType::QString:
     case QMetaType::QChar:
         return Kind::Text;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Kind::Number;
     case QMetaType::QDate:
         return Kind::Date;
     case QMetaType::QDateTime:

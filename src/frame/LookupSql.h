@@ -30,6 +30,9 @@ private:
     QStringList m_lines;
 };
 
+// A number column: shown aligned to the right, searched as a number.
+bool isNumberColumn(const QMetaType& type);
+
 // A column name between double quotes, inner double quotes doubled.
 QString quoteIdentifier(const QString& name);
 

@@ -1,15 +1,14 @@
 #include "frame/TF_PesquisaGlobal.h"
 
+#include "frame/EnterKeyRule.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/HandlerGuard.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,11 +22,6 @@ namespace kavro::frame {
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 namespace {
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 QRadioButton* modeButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint) {
     auto* button = new QRadioButton(caption, parent);
     button->setObjectName(name);
@@ -38,7 +32,6 @@ QRadioButton* modeButton(QWidget* parent, const QString& name, const QString& ca
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog("B_Pesquisa", "&Pesquisar", parent) {
     setObjectName("F_PesquisaGlobal");
-    setWindowTitle("Pesquisa ");
     B_Pesquisa = searchButton;
 
     Panel1 = new QFrame(this);
@@ -122,10 +115,7 @@ void TF_PesquisaGlobal::Pesquisar2Click() {
 }
 
 QVariant TF_PesquisaGlobal::Open() {
-    struct ClosesAtEnd {
-        platform::DataSet* query;
-        ~ClosesAtEnd() { query->close(); }
-    } closes{Query};
+    ClosesQueryAtEnd closes{Query};
     setResult(QDialog::Rejected);
     if (platform::dialogs().showModal(*this) != QDialog::Accepted) return QVariant();
     const int row = currentRow();
@@ -175,12 +165,9 @@ void TF_PesquisaGlobal::OrdenaPorColuna(int column) {
 }
 
 bool TF_PesquisaGlobal::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Word_Search && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Pesquisar2->trigger();
-            return true;
-        }
+    if (watched == Word_Search && isEnterKeyPress(event)) {
+        Pesquisar2->trigger();
+        return true;
     }
     return LookupDialog::eventFilter(watched, event);
 }

@@ -12,7 +12,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
                                          false, false, false, false},
                        parent) {
     setObjectName("F_PesquisaGlobal2");
-    setWindowTitle("Pesquisa ");
     B_Pesquisa = searchButton;
     searchPanel().Localizar1->setText("&Localizar");
 }

@@ -12,7 +12,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
                                          true, true, true, true},
                        parent) {
     setObjectName("F_PesquisaGlobal5");
-    setWindowTitle("Pesquisa ");
     B_Localiza = searchButton;
     B_Localiza->setToolTip("Localiza um registro");
 }

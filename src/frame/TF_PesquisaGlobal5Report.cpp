@@ -34,21 +34,10 @@ QToolButton* selectionButton(QWidget* parent, const QString& name, const QString
     b->setText(hint);
     return b;
 }
-
-bool isNumeric(const QMetaType& type) {
-    switch (type.id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 }  // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LookupDialog("B_Localiza", "&Localizar", parent) {
     setObjectName("F_PesquisaGlobal5Report");
-    setWindowTitle("Pesquisa ");
     B_Localiza = searchButton;
     SearchPanel& s = addSearchPanel({kIniciado, kFinalizado, kContendo, "=", "<", "<=", ">", ">=", "<>"});
 
@@ -125,7 +114,7 @@ QString TF_PesquisaGlobal5Report::activeCondition() const {
     const int field = Query->fieldIndex(m_campoAtivo);
     const QString column = "T." + quoteIdentifier(Query->sourceFieldNames().at(field));
     const QString value = chkAtivos->isChecked() ? "1" : "0";
-    if (isNumeric(Query->fieldType(field))) return " AND " + column + " = " + value + " ";
+    if (isNumberColumn(Query->fieldType(field))) return " AND " + column + " = " + value + " ";
     return " AND CAST(" + column + " AS text) = '" + value + "' ";
 }
 
@@ -146,7 +135,7 @@ void TF_PesquisaGlobal5Report::bindGridColumns() {
         if (field < fields.size()) {
             c.field = fields[field];
             c.caption = displayFieldName(names[field]);
-            if (isNumeric(Query->fieldType(field))) c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            if (isNumberColumn(Query->fieldType(field))) c.alignment = Qt::AlignRight | Qt::AlignVCenter;
         } else {
             c.visible = false;
         }
@@ -161,10 +150,7 @@ void TF_PesquisaGlobal5Report::bindGridColumns() {
 }
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
-    struct ClosesAtEnd {
-        platform::DataSet* query;
-        ~ClosesAtEnd() { query->close(); }
-    } closes{Query};
+    ClosesQueryAtEnd closes{Query};
     try {
         m_multipla = parametrosPesquisa.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(m_multipla);

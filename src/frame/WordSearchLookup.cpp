@@ -6,7 +6,6 @@
 #include "platform/HandlerGuard.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -17,18 +16,6 @@ namespace kavro::frame {
 
 namespace {
 const QString kRowId = "ROWID";
-
-// The hourglass while the query runs, put back however the action ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-// The query is closed when Open ends, whichever way.
-struct ClosesAtEnd {
-    platform::DataSet* query;
-    ~ClosesAtEnd() { query->close(); }
-};
 }  // namespace
 
 WordSearchLookup::WordSearchLookup(const QString& searchButtonName, const QString& searchButtonCaption,
@@ -54,7 +41,7 @@ QString WordSearchLookup::orderLineFor(const QString& orderField) const {
 QVariant WordSearchLookup::openLookup(const QString& sql, int resultField, int defaultField, int defaultOperator,
                                       pgStyle style, const QString& orderField) {
     Query->close();
-    ClosesAtEnd closes{Query};
+    ClosesQueryAtEnd closes{Query};
     m_sql.build("SELECT * FROM (", sql, ") pesquisa");
     m_searchValue = QVariant();
     reopen(m_sql.text(), m_searchValue);
