@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Identifiers.h"
 #include "platform/Query.h"
+#include "platform/Session.h"
 
 namespace kavro::frame {
 
@@ -16,12 +17,16 @@ QString NomeEmpresa(double codigoEmpresa) {
     return q.next() ? q.value("NOME").toString().toUpper() : QString();
 }
 
-QString UsuarioAtual() {
-    return Query::scalar("select session_user \"USER\"").toString();
+QString UsuarioAtual() { return UsuarioAtual(platform::Data_Base()); }
+
+int CodigoUsuarioAtual() { return CodigoUsuarioAtual(platform::Data_Base()); }
+
+QString UsuarioAtual(const QSqlDatabase& db) {
+    return Query::scalar(db, "select session_user \"USER\"").toString();
 }
 
-int CodigoUsuarioAtual() {
-    return Query::scalar("select oid::integer \"CODIGO_USER\" from pg_roles where rolname = session_user").toInt();
+int CodigoUsuarioAtual(const QSqlDatabase& db) {
+    return Query::scalar(db, "select oid::integer \"CODIGO_USER\" from pg_roles where rolname = session_user").toInt();
 }
 
 QVariant BuscaValor(const QString& tabela, const QString& campo, const QString& campoChave,

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
@@ -10,6 +11,10 @@ namespace kavro::frame {
 QString NomeEmpresa(double codigoEmpresa);  // upper-cased company name; "<Todas>" for 0 or less
 QString UsuarioAtual();                     // the session's database user name
 int CodigoUsuarioAtual();                   // the session's database user id
+// The same two on another connection: its login user (session_user, not a role enabled since)
+// and that login role's id.
+QString UsuarioAtual(const QSqlDatabase& db);
+int CodigoUsuarioAtual(const QSqlDatabase& db);
 // Value of `campo` in the first row of `tabela` whose `campoChave` equals `chave` (and, when
 // given, `condicao` holds); null when none. Table, column and condition come from code only.
 QVariant BuscaValor(const QString& tabela, const QString& campo, const QString& campoChave,

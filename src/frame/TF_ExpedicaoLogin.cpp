@@ -3,7 +3,6 @@
 #include "frame/DatabaseProcedures.h"
 #include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
-#include "platform/Query.h"
 #include "platform/Session.h"
 
 #include <QFocusEvent>
@@ -153,11 +152,8 @@ bool TF_ExpedicaoLogin::connectAs(const QString& user, const QString& password) 
 void TF_ExpedicaoLogin::B_OKClick() {
     if (connectAs(Usuario->text(), Senha->text())) {
         const QSqlDatabase db = Database_Login();
-        // The same two questions as UsuarioAtual and CodigoUsuarioAtual, on this connection.
-        Current_User = platform::Query::scalar(db, "select session_user \"USER\"").toString();
-        Codigo_User =
-            platform::Query::scalar(db, "select oid::integer \"CODIGO_USER\" from pg_roles where rolname = session_user")
-                .toInt();
+        Current_User = UsuarioAtual(db);
+        Codigo_User = CodigoUsuarioAtual(db);
         Conectou = true;
         accept();
         return;

@@ -28,6 +28,21 @@ TEST_F(DatabaseProceduresTest, UserNameAndId) {
     EXPECT_GT(CodigoUsuarioAtual(), 0);
 }
 
+TEST_F(DatabaseProceduresTest, UserNameAndIdOfAnotherConnectionAreItsLoginEvenUnderARole) {
+    const QString owner = test::TestDatabase::instance().env().owner;
+    {
+        QSqlDatabase other = test::TestDatabase::instance().openOwnerSession("procedures_other_session");
+        platform::Query::execute(other, "SET ROLE kavro_user");
+        EXPECT_EQ(UsuarioAtual(other), owner);
+        EXPECT_EQ(CodigoUsuarioAtual(other),
+                  scalar("SELECT oid::integer FROM pg_roles WHERE rolname = :r", {{"r", owner}}).toInt());
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("procedures_other_session");
+    // The shared connection is not the one asked.
+    EXPECT_EQ(UsuarioAtual(), test::TestDatabase::instance().env().user);
+}
+
 TEST_F(DatabaseProceduresTest, EmpresaAtualFollowsTheSession) {
     exec("SELECT pkg_kavro.set_empresa(:e)", {{"e", 3.0}});
     EXPECT_EQ(EmpresaAtual().toInt(), 3);
