@@ -5,6 +5,10 @@
 #include "platform/Query.h"
 #include "platform/Session.h"
 
+#include <QStringList>
+
+#include <cmath>
+
 namespace kavro::frame {
 
 using platform::Query;
@@ -120,6 +124,19 @@ void InsereClausulaIn(int chave, const QVariant& dado) {
     q.bind("CHAVE", chave);
     q.bind("DADOS", textoDoDado(dado, coluna));
     q.exec();
+}
+
+void InsereClausulaInNumeros(int chave, const QList<double>& numeros) {
+    if (numeros.isEmpty()) return;
+    // The array goes bound as text, built from numbers only.
+    QStringList textos;
+    textos.reserve(numeros.size());
+    for (double numero : numeros) {
+        if (!std::isfinite(numero)) throw AppError("Número inválido na lista de chaves!");
+        textos << textoDoDado(numero, Coluna::Numero).toString();
+    }
+    Query::execute("INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO) SELECT :CHAVE, unnest(CAST(:NUMEROS AS numeric[]))",
+                   {{"CHAVE", chave}, {"NUMEROS", u'{' + textos.join(u',') + u'}'}});
 }
 
 }  // namespace kavro::frame

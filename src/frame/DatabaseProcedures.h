@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -27,5 +28,9 @@ QDateTime DataHoraServidor();                    // the server's date and time, 
 // Key lists handed to SQL through KAVRO.CLAUSULA_IN (private to this session).
 void LimpaClausulaIn(int chave);
 void InsereClausulaIn(int chave, const QVariant& dado);
+// Every number of `numeros` into key list `chave` (column NUMERO, as InsereClausulaIn writes a
+// number) in one statement: a list of thousands costs one round trip. An empty list writes
+// nothing; a number that is not finite is refused before anything is written.
+void InsereClausulaInNumeros(int chave, const QList<double>& numeros);
 
 }  // namespace kavro::frame

@@ -126,16 +126,13 @@ int carregaPedidosSelecionados(const platform::DataSet& pedidos, const std::opti
         todas.reserve(pedidos.rowCount());
         for (int r = 0; r < pedidos.rowCount(); ++r) todas << r;
     }
-    QStringList marcados;
+    QList<double> marcados;
     for (int linha : linhas ? *linhas : todas)
         if (pedidos.value(linha, "SELECIONADO").toInt() == 1)
-            marcados << QString::number(pedidos.value(linha, "SEQUENCIAL_PEDIDO").toLongLong());
-    if (marcados.isEmpty()) return 0;
+            marcados << double(pedidos.value(linha, "SEQUENCIAL_PEDIDO").toLongLong());
     // One statement for the whole list: a statement per order costs a round trip each, which
     // dominates an export of thousands of orders.
-    platform::Query::execute("INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO) "
-                             "SELECT :CHAVE, unnest(CAST(:NUMEROS AS numeric[]))",
-                             {{"CHAVE", kChavePedidosMarcados}, {"NUMEROS", arrayLiteral(marcados)}});
+    frame::InsereClausulaInNumeros(kChavePedidosMarcados, marcados);
     return int(marcados.size());
 }
 

@@ -102,6 +102,29 @@ TEST_F(DatabaseProceduresTest, InsereClausulaInRefusesOtherTypesBeforeTouchingTh
     EXPECT_EQ(scalar("SELECT count(*) FROM kavro.clausula_in").toInt(), 0);
 }
 
+TEST_F(DatabaseProceduresTest, InsereClausulaInNumerosStoresTheWholeListAsOneByOneInsertsWould) {
+    const QList<double> numeros{42, 2.5, 0.1, -3, 1e20, 12345678901234.0, 42};
+    for (double numero : numeros) InsereClausulaIn(5, numero);
+    InsereClausulaInNumeros(6, numeros);
+    InsereClausulaInNumeros(7, {});
+    const auto lista = [](int chave) {
+        return scalar("SELECT string_agg(numero::text, ',' ORDER BY numero) FROM kavro.clausula_in WHERE chave = :c",
+                      {{"c", chave}})
+            .toString();
+    };
+    EXPECT_EQ(lista(6), "-3,0.10000000000000001,2.5,42,42,12345678901234,100000000000000000000");
+    EXPECT_EQ(lista(6), lista(5));
+    EXPECT_EQ(scalar("SELECT count(*) FROM kavro.clausula_in WHERE chave = 7").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM kavro.clausula_in WHERE numero IS NULL OR data IS NOT NULL "
+                     "OR caracter IS NOT NULL").toInt(), 0);
+}
+
+TEST_F(DatabaseProceduresTest, InsereClausulaInNumerosRefusesANumberThatIsNotFiniteAndWritesNothing) {
+    for (double invalido : {qQNaN(), qInf(), -qInf()})
+        EXPECT_THROW(InsereClausulaInNumeros(1, {10, invalido, 20}), AppError);
+    EXPECT_EQ(scalar("SELECT count(*) FROM kavro.clausula_in").toInt(), 0);
+}
+
 TEST_F(DatabaseProceduresTest, LimpaClausulaInDeletesOnlyThatList) {
     InsereClausulaIn(1, 10);
     InsereClausulaIn(2, 20);
