@@ -1,6 +1,8 @@
 #include "frame/TDataModule_Library.h"
 #include "platform/Errors.h"
 #include "support/DatabaseTest.h"
+#include "support/HandOver.h"
+#include "support/LoginPassword.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,24 +10,13 @@
 
 using namespace kavro;
 using namespace kavro::frame;
-
-namespace {
-QString appPassword() {
-    QFile f(test::TestDatabase::instance().env().passfile);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll()).trimmed().section(':', 4);
-}
-}  // namespace
+using kavro::test::insertHandOver;
 
 class DataModuleTest : public test::DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         exec("DELETE FROM kavro.kavro_session");
-    }
-    void insertHandOver(QSqlDatabase session, const QString& name, int order, const QString& value) {
-        platform::Query::execute(session, "INSERT INTO kavro.kavro_session (name, n_value, c_value) VALUES (:n, :o, :v)",
-                                 {{"n", name}, {"o", order}, {"v", value}});
     }
 };
 
@@ -78,7 +69,7 @@ TEST_F(AfterConnectTest, OwnConnectionEnablesTheRoleAndSetsTheDefaultCompany) {
                                           std::pair{QStringList{"DEFAULT COMPANY=abc"}, 1}}) {
         TDataModule_Library dm;
         dm.setParams(params);
-        QSqlDatabase own = dm.openOwnConnection("propria", test::TestDatabase::instance().env().user, appPassword(), true);
+        QSqlDatabase own = dm.openOwnConnection("propria", test::TestDatabase::instance().env().user, test::loginPassword().value_or(QString()), true);
         EXPECT_EQ(platform::Query::scalar(own, "SELECT current_user").toString(), "kavro_user");
         EXPECT_EQ(platform::Query::scalar(own, "SELECT pkg_kavro.get_empresa()").toInt(), empresa) << params.join(",").toStdString();
         own.close();
@@ -91,7 +82,7 @@ TEST_F(AfterConnectTest, WrongRolePasswordFailsWithoutShowingIt) {
     qputenv("KAVRO_ROLE_PASSWORD", "senha-errada-XYZ");
     TDataModule_Library dm;
     try {
-        dm.openOwnConnection("propria", test::TestDatabase::instance().env().user, appPassword(), true);
+        dm.openOwnConnection("propria", test::TestDatabase::instance().env().user, test::loginPassword().value_or(QString()), true);
         FAIL() << "a wrong role password was accepted";
     } catch (const AppError& e) {
         EXPECT_FALSE(e.message().contains("senha-errada-XYZ"));

@@ -1,6 +1,7 @@
 #include "frame/EntryPoints.h"
 #include "frame/TDataModule_Library.h"
 #include "support/DatabaseTest.h"
+#include "support/HandOver.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QPointer>
@@ -33,9 +34,9 @@ protected:
         asOwner("SELECT kavro.define_deslocamento_relogio(interval '0')");
         DatabaseTest::TearDown();
     }
+    // On the session the host hands over: the shared one.
     void handOver(const QString& name, int order, const QString& value) {
-        exec("INSERT INTO kavro.kavro_session (name, n_value, c_value) VALUES (:n, :o, :v)",
-             {{"n", name}, {"o", order}, {"v", value}});
+        test::insertHandOver(platform::Data_Base(), name, order, value);
     }
     test::ScriptedDialogs dialogs;
 };

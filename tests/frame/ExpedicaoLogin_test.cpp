@@ -1,8 +1,8 @@
 #include "frame/TF_ExpedicaoLogin.h"
 #include "support/DatabaseTest.h"
+#include "support/LoginPassword.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -74,12 +74,11 @@ TEST_F(ExpedicaoLogin, RightPasswordWithCapitalsVerifiesThatUser) {
 }
 
 TEST_F(ExpedicaoLogin, SessionUsersOwnPasswordFromThePassFile) {
-    QFile passfile(test::TestDatabase::instance().env().passfile);
-    ASSERT_TRUE(passfile.open(QIODevice::ReadOnly));
-    const QString password = QString::fromUtf8(passfile.readAll()).trimmed().section(':', 4);
+    const std::optional<QString> password = test::loginPassword();
+    ASSERT_TRUE(password);
     TF_ExpedicaoLogin dialog;
     // Typed as the field shows it, in upper case: user names are matched whatever their case.
-    check(dialog, test::TestDatabase::instance().env().user, password);
+    check(dialog, test::TestDatabase::instance().env().user, *password);
     EXPECT_TRUE(dialog.Conectou);
     EXPECT_EQ(dialog.Current_User, test::TestDatabase::instance().env().user);
 }

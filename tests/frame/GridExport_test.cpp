@@ -3,12 +3,11 @@
 #include "platform/Errors.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SheetReader.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -16,13 +15,6 @@ using namespace kavro;
 using namespace kavro::platform;
 
 namespace {
-QJsonObject readBack(const QString& path) {
-    QProcess p;
-    p.start("/usr/bin/python3", {QString(KAVRO_SOURCE_DIR) + "/tests/platform/read_sheet.py", path});
-    p.waitForFinished(60000);
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
 QStringList rowTexts(const QJsonObject& book, int row) {
     QStringList texts;
     for (const auto& cell : book["sheets"].toArray()[0].toObject()["rows"].toArray()[row].toArray())
@@ -56,7 +48,7 @@ TEST_F(GridExportTest, WritesEveryRowInBothFormatsWithTheSameCells) {
         const QString path = dir.filePath(name);
         dialogs.nextSaveFileName(path);
         frame::ExportaGridExcel(&grid);
-        const QJsonObject book = readBack(path);
+        const QJsonObject book = test::readSheet(path);
         ASSERT_FALSE(book.isEmpty()) << name.toStdString();
         const QJsonObject sheet = book["sheets"].toArray()[0].toObject();
         EXPECT_EQ(sheet["rowCount"].toInt(), 41) << name.toStdString();

@@ -3,6 +3,7 @@
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetCells.h"
 #include "platform/XlsBiffWriter.h"
+#include "support/SheetReader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -27,26 +26,9 @@ namespace {
 
 // ---------- reading files back with the Python readers ----------
 
-QString python() { return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"); }
-
-QJsonObject runReader(const QString& script, const QStringList& arguments) {
-    QProcess process;
-    process.start(python(), QStringList{QStringLiteral(KAVRO_SOURCE_DIR "/tests/platform/") + script} + arguments);
-    if (!process.waitForFinished(240000) || process.exitCode() != 0) {
-        ADD_FAILURE() << script.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-}
-
-QJsonObject readBack(const QString& path) { return runReader(QStringLiteral("read_sheet.py"), {path}); }
-
-// Only the given rows (0-based) of a big workbook; "rowCount" still tells all its rows.
-QJsonObject readBackRows(const QString& path, const QList<int>& rows) {
-    QStringList numbers;
-    for (int row : rows) numbers.append(QString::number(row));
-    return runReader(QStringLiteral("read_sheet.py"), {path, QStringLiteral("--rows"), numbers.join(u',')});
-}
+using test::readSheet;
+using test::readSheetRows;
+using test::runReader;
 
 enum class Format { Xls, Xlsx };
 
@@ -137,7 +119,7 @@ protected:
 TEST_P(SpreadsheetFormat, SampleWorkbookReadsBackCellByCellWithNativeKinds) {
     const QString path = pathFor(QStringLiteral("amostra"));
     writeAs(GetParam(), path, sampleWorkbook());
-    const QJsonObject book = readBack(path);
+    const QJsonObject book = readSheet(path);
 
     EXPECT_EQ(book.value(QStringLiteral("warnings")).toString(), QString());
     const QJsonArray sheets = sheetsOf(book);
@@ -165,7 +147,7 @@ TEST_P(SpreadsheetFormat, SampleWorkbookReadsBackCellByCellWithNativeKinds) {
 TEST_P(SpreadsheetFormat, TitleRowIsBoldAndDataIsNot) {
     const QString path = pathFor(QStringLiteral("negrito"));
     writeAs(GetParam(), path, sampleWorkbook());
-    const QJsonArray rows = sheetsOf(readBack(path)).at(0).toObject().value(QStringLiteral("rows")).toArray();
+    const QJsonArray rows = sheetsOf(readSheet(path)).at(0).toObject().value(QStringLiteral("rows")).toArray();
     ASSERT_GE(rows.size(), 2);
     for (const QJsonValue& cell : rows.at(0).toArray()) EXPECT_TRUE(cell.toObject().value(QStringLiteral("bold")).toBool());
     for (const QJsonValue& cell : rows.at(1).toArray()) EXPECT_FALSE(cell.toObject().value(QStringLiteral("bold")).toBool());
@@ -174,7 +156,7 @@ TEST_P(SpreadsheetFormat, TitleRowIsBoldAndDataIsNot) {
 TEST_P(SpreadsheetFormat, ColumnWidthsAreKeptInCharacters) {
     const QString path = pathFor(QStringLiteral("larguras"));
     writeAs(GetParam(), path, sampleWorkbook());
-    const QJsonObject widths = sheetsOf(readBack(path)).at(0).toObject().value(QStringLiteral("widths")).toObject();
+    const QJsonObject widths = sheetsOf(readSheet(path)).at(0).toObject().value(QStringLiteral("widths")).toObject();
     // A width of n characters is stored as n digits plus the cell padding (5 of a digit's 7 pixels).
     const QList<double> expected = {8, 30, 15};
     ASSERT_EQ(widths.size(), expected.size());
@@ -197,7 +179,7 @@ TEST_P(SpreadsheetFormat, ManyDistinctAndLongTextsReadBack) {
 
     const QString path = pathFor(QStringLiteral("textos"));
     writeAs(GetParam(), path, {sheet});
-    const QJsonObject book = readBack(path);
+    const QJsonObject book = readSheet(path);
     EXPECT_EQ(book.value(QStringLiteral("warnings")).toString(), QString());
     const QJsonArray rows = sheetsOf(book).at(0).toObject().value(QStringLiteral("rows")).toArray();
     ASSERT_EQ(rows.size(), sheet.rows.size() + 1);
@@ -215,7 +197,7 @@ TEST_P(SpreadsheetFormat, SheetWithoutTitlesOrRowsIsWritten) {
     Sheet nothing{QStringLiteral("Vazia € 日本"), {}, {}, {}};  // a name beyond Latin-1
     const QString path = pathFor(QStringLiteral("vazias"));
     writeAs(GetParam(), path, {titlesOnly, dataOnly, nothing});
-    const QJsonArray sheets = sheetsOf(readBack(path));
+    const QJsonArray sheets = sheetsOf(readSheet(path));
     ASSERT_EQ(sheets.size(), 3);
     expectRows(sheets.at(0).toObject(), {{text(QStringLiteral("A"))}});
     expectRows(sheets.at(1).toObject(), {{text(QStringLiteral("x")), number(1)}});
@@ -231,7 +213,7 @@ TEST_P(SpreadsheetFormat, ReplacesAnExistingFile) {
         old.write(QByteArray(100000, 'z'));
     }
     writeAs(GetParam(), path, sampleWorkbook());
-    EXPECT_EQ(sheetsOf(readBack(path)).size(), 2);
+    EXPECT_EQ(sheetsOf(readSheet(path)).size(), 2);
     EXPECT_EQ(folderEntries(), QStringList{QFileInfo(path).fileName()});
 }
 
@@ -331,7 +313,7 @@ TEST_F(XlsFile, FullSheetOfTheFormatNeedsDifatAndReadsBack) {
     writeXls(path, {sheet});
     EXPECT_GT(QFileInfo(path).size(), 109LL * 128 * 512);
     const QList<int> sampled = {1, 2, 31, 32, 33, 40000, 65535};
-    const QJsonObject book = readBackRows(path, sampled);
+    const QJsonObject book = readSheetRows(path, sampled);
     EXPECT_EQ(book.value(QStringLiteral("warnings")).toString(), QString());
     const QJsonObject read = sheetsOf(book).at(0).toObject();
     EXPECT_EQ(read.value(QStringLiteral("rowCount")).toInt(), 65536);
