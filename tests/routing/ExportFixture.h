@@ -3,7 +3,10 @@
 // and a pending list filled by the tests themselves.
 #include "platform/DataSet.h"
 #include "platform/Query.h"
+#include "routing/ExportacaoPedidos.h"
 #include "routing/ProgressoExportacao.h"
+#include "support/DatabaseTest.h"
+#include "support/Files.h"
 #include "support/TestDatabase.h"
 
 #include <QByteArray>
@@ -139,16 +142,29 @@ public:
     QStringList eventos;
 };
 
-// The files of a folder, by name.
-inline QStringList arquivos(const QString& pasta) {
-    return QDir(pasta).entryList(QDir::Files, QDir::Name);
-}
+// A test of an export run of company 1 over the pending list the test fills, with a folder of
+// its own.
+class ExportacaoTest : public DatabaseTest {
+protected:
+    // Nothing recorded as sent; layout `layout` writing to `pastaExportacao`; the parameters row
+    // read and the run's context set.
+    void preparaExportacao(int layout, const QString& pastaExportacao) {
+        apagaIntegracao();
+        defineLayout(layout, pastaExportacao);
+        abreParametros(parametros);
+        contexto.pedidos = &pendentes;
+        contexto.parametros = &parametros;
+        contexto.codigoEmpresa = 1;
+        contexto.progresso = &progresso;
+    }
+    // How many orders are recorded as sent.
+    static int integrados() { return scalar("SELECT count(*) FROM kavro_ven.pedido_integracao").toInt(); }
 
-inline QByteArray conteudo(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing " + caminho.toUtf8() + ">");
-    return f.readAll();
-}
+    QTemporaryDir pasta;
+    platform::DataSet pendentes, parametros;
+    ProgressoGravado progresso;
+    routing::ContextoExportacao contexto;
+};
 
 // The file's lines, each with its CR LF.
 inline QList<QByteArray> linhasComFim(const QByteArray& bytes) {

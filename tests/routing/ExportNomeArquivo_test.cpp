@@ -2,6 +2,7 @@
 #include "platform/Errors.h"
 #include "routing/ArquivoTextoRemessa.h"
 #include "routing/NomeArquivoExportacao.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@ void toca(const QString& caminho) {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("antigo");
-}
-
-QByteArray le(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST(CarimboTest, DateAndTimeWithoutSeparators) {
@@ -48,8 +44,8 @@ TEST(ArquivoLivreTest, FillsAGapAndNeverTouchesAnExistingFile) {
     auto arquivo = criaArquivoLivre(pasta.path(), "PED14122026_175436", ".txt");
     EXPECT_EQ(arquivo->fileName(), pasta.filePath("PED14122026_175436_1.txt"));
     arquivo->close();
-    EXPECT_EQ(le(pasta.filePath("PED14122026_175436.txt")), "antigo");
-    EXPECT_EQ(le(pasta.filePath("PED14122026_175436_2.txt")), "antigo");
+    EXPECT_EQ(test::fileBytes(pasta.filePath("PED14122026_175436.txt")), "antigo");
+    EXPECT_EQ(test::fileBytes(pasta.filePath("PED14122026_175436_2.txt")), "antigo");
 }
 
 TEST(ArquivoLivreTest, AFolderThatDoesNotExistIsAnError) {
@@ -76,7 +72,7 @@ TEST(ArquivoTextoTest, Windows1252WithCrLfAndQuestionMarksForTheRest) {
         arquivo.escreveLinha(QString::fromUtf8("€ and 漢"));
         arquivo.conclui();
     }
-    EXPECT_EQ(le(caminho), QByteArray("A\xE7ougue S\xE3o Jo\xE3o\r\n\x80 and ?\r\n"));
+    EXPECT_EQ(test::fileBytes(caminho), QByteArray("A\xE7ougue S\xE3o Jo\xE3o\r\n\x80 and ?\r\n"));
 }
 
 TEST(ArquivoTextoTest, AnUnfinishedFileIsRemoved) {

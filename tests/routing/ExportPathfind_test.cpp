@@ -177,34 +177,23 @@ const QByteArray kPedidos =
     "0001.00"
     "\r\n";
 
-class ExportPathfindTest : public DatabaseTest {
+class ExportPathfindTest : public ExportacaoTest {
 protected:
     static void SetUpTestSuite() {
         criaCadastros();
         owner("SELECT kavro.define_deslocamento_relogio(timestamp '2026-12-14 12:00:00' - localtimestamp)");
     }
     void SetUp() override {
-        DatabaseTest::SetUp();
-        apagaIntegracao();
+        ExportacaoTest::SetUp();
         exec("DELETE FROM kavro.clausula_in");
         exportacao = QDir(pasta.path()).filePath("exportacao/pathfind");
-        defineLayout(3, exportacao);
-        abreParametros(parametros);
-        contexto.pedidos = &pendentes;
-        contexto.parametros = &parametros;
-        contexto.codigoEmpresa = 1;
-        contexto.progresso = &progresso;
+        preparaExportacao(3, exportacao);
     }
 
     static QList<LinhaPendente> tresPedidos() { return {{.pedido = 9001}, {.pedido = 9002}, {.pedido = 9003}}; }
-    int integrados() const { return scalar("SELECT count(*) FROM kavro_ven.pedido_integracao").toInt(); }
     QString caminho(const QString& nome) const { return QDir(exportacao).filePath(nome); }
 
-    QTemporaryDir pasta;
     QString exportacao;
-    platform::DataSet pendentes, parametros;
-    ProgressoGravado progresso;
-    routing::ContextoExportacao contexto;
 };
 
 TEST_F(ExportPathfindTest, WritesTheThreeFilesAndRecordsTheOrdersUnderTheOrderFile) {
@@ -214,11 +203,11 @@ TEST_F(ExportPathfindTest, WritesTheThreeFilesAndRecordsTheOrdersUnderTheOrderFi
     ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
 
     // The folder was created with its parents; the names carry the server's date.
-    EXPECT_EQ(arquivos(exportacao), (QStringList{"REMESSA_CLIENTE-14-12-2026.txt", "REMESSA_PEDIDO-14-12-2026.txt",
+    EXPECT_EQ(fileNames(exportacao), (QStringList{"REMESSA_CLIENTE-14-12-2026.txt", "REMESSA_PEDIDO-14-12-2026.txt",
                                                  "REMESSA_PRODUTO-14-12-2026.txt"}));
-    EXPECT_EQ(conteudo(caminho("REMESSA_CLIENTE-14-12-2026.txt")), kClientes);
-    EXPECT_EQ(conteudo(caminho("REMESSA_PRODUTO-14-12-2026.txt")), kProdutos);
-    EXPECT_EQ(conteudo(caminho("REMESSA_PEDIDO-14-12-2026.txt")), kPedidos);
+    EXPECT_EQ(fileBytes(caminho("REMESSA_CLIENTE-14-12-2026.txt")), kClientes);
+    EXPECT_EQ(fileBytes(caminho("REMESSA_PRODUTO-14-12-2026.txt")), kProdutos);
+    EXPECT_EQ(fileBytes(caminho("REMESSA_PEDIDO-14-12-2026.txt")), kPedidos);
     for (const QByteArray& linha : linhasComFim(kClientes)) EXPECT_EQ(linha.size(), 237 + 2);
     for (const QByteArray& linha : linhasComFim(kProdutos)) EXPECT_EQ(linha.size(), 153 + 2);
     const QList<QByteArray> pedidos = linhasComFim(kPedidos);
@@ -248,7 +237,7 @@ TEST_F(ExportPathfindTest, ASecondExportOnTheSameDayTakesTheNextSuffix) {
         dialogs.answerNext(ButtonYes);
         ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
     }
-    EXPECT_EQ(arquivos(exportacao),
+    EXPECT_EQ(fileNames(exportacao),
               (QStringList{"REMESSA_CLIENTE-14-12-2026.txt", "REMESSA_CLIENTE-14-12-2026_1.txt",
                            "REMESSA_PEDIDO-14-12-2026.txt", "REMESSA_PEDIDO-14-12-2026_1.txt",
                            "REMESSA_PRODUTO-14-12-2026.txt", "REMESSA_PRODUTO-14-12-2026_1.txt"}));
@@ -285,7 +274,7 @@ TEST_F(ExportPathfindTest, NoTickedRowTheGridShowsIsRefused) {
               "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.");
     EXPECT_EQ(progresso.eventos, QStringList{"oculta"});
     EXPECT_EQ(scalar("SELECT count(*) FROM kavro.clausula_in WHERE chave = 1").toInt(), 0);
-    EXPECT_TRUE(arquivos(exportacao).isEmpty());
+    EXPECT_TRUE(fileNames(exportacao).isEmpty());
 }
 
 TEST_F(ExportPathfindTest, AnOrderValueTooLongForItsFieldStopsWithNothingWrittenOrRecorded) {
@@ -302,7 +291,7 @@ TEST_F(ExportPathfindTest, AnOrderValueTooLongForItsFieldStopsWithNothingWritten
     EXPECT_EQ(dialogs.messages().at(1).text.toStdString(),
               "Não foi possível gerar o arquivo de remessa para pedidos! \nOcorreu o seguinte erro: Pedido 9002: o "
               "valor \"2500000.05\" do campo VALOR_TOTAL não cabe nas 9 posições do campo.");
-    EXPECT_TRUE(arquivos(exportacao).isEmpty()) << arquivos(exportacao).join(", ").toStdString();
+    EXPECT_TRUE(fileNames(exportacao).isEmpty()) << fileNames(exportacao).join(", ").toStdString();
     EXPECT_EQ(integrados(), 0);
 }
 
@@ -335,7 +324,7 @@ TEST_F(ExportPathfindTest, RoadnetAndVisilogSayTheyAreNotAvailableAndRecordNothi
         }
         EXPECT_EQ(integrados(), 0);
         EXPECT_EQ(scalar("SELECT count(*) FROM kavro_ven.cliente_integracao").toInt(), 0);
-        EXPECT_TRUE(arquivos(exportacao).isEmpty());
+        EXPECT_TRUE(fileNames(exportacao).isEmpty());
     }
 }
 

@@ -66,18 +66,12 @@ const QByteArray kPedidos =
     "000000002,000000"
     "\r\n";
 
-class ExportRoteirizadorTest : public DatabaseTest {
+class ExportRoteirizadorTest : public ExportacaoTest {
 protected:
     static void SetUpTestSuite() { criaCadastros(); }
     void SetUp() override {
-        DatabaseTest::SetUp();
-        apagaIntegracao();
-        defineLayout(1, pasta.path());
-        abreParametros(parametros);
-        contexto.pedidos = &pendentes;
-        contexto.parametros = &parametros;
-        contexto.codigoEmpresa = 1;
-        contexto.progresso = &progresso;
+        ExportacaoTest::SetUp();
+        preparaExportacao(1, pasta.path());
         contexto.atualizaListas = [this] { ++refrescos; };
     }
 
@@ -92,16 +86,11 @@ protected:
     }
 
     QString arquivoCom(const QString& prefixo) const {
-        for (const QString& nome : arquivos(pasta.path()))
+        for (const QString& nome : fileNames(pasta.path()))
             if (nome.startsWith(prefixo)) return nome;
         return {};
     }
-    int integrados() const { return scalar("SELECT count(*) FROM kavro_ven.pedido_integracao").toInt(); }
 
-    QTemporaryDir pasta;
-    platform::DataSet pendentes, parametros;
-    ProgressoGravado progresso;
-    routing::ContextoExportacao contexto;
     int refrescos = 0;
 };
 
@@ -114,7 +103,7 @@ TEST_F(ExportRoteirizadorTest, WritesBothFilesByteForByteAndRecordsTheOrders) {
     ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
 
     const QDateTime depois = frame::DataHoraServidor();
-    ASSERT_EQ(arquivos(pasta.path()).size(), 2) << arquivos(pasta.path()).join(", ").toStdString();
+    ASSERT_EQ(fileNames(pasta.path()).size(), 2) << fileNames(pasta.path()).join(", ").toStdString();
     const QString cli = arquivoCom("CLI"), ped = arquivoCom("PED");
     const QRegularExpression nome(R"(^(CLI|PED)\d{8}(_\d{6})?\.txt$)");
     EXPECT_TRUE(nome.match(cli).hasMatch()) << cli.toStdString();
@@ -123,8 +112,8 @@ TEST_F(ExportRoteirizadorTest, WritesBothFilesByteForByteAndRecordsTheOrders) {
     for (QDateTime t = antes; t <= depois; t = t.addSecs(1)) carimbos << routing::carimboDataHora(t);
     EXPECT_TRUE(carimbos.contains(ped.mid(3).chopped(4))) << ped.toStdString();
 
-    EXPECT_EQ(conteudo(pasta.filePath(cli)), kClientes);
-    EXPECT_EQ(conteudo(pasta.filePath(ped)), kPedidos);
+    EXPECT_EQ(fileBytes(pasta.filePath(cli)), kClientes);
+    EXPECT_EQ(fileBytes(pasta.filePath(ped)), kPedidos);
     for (const QByteArray& linha : linhasComFim(kClientes)) EXPECT_EQ(linha.size(), 225 + 2);
     for (const QByteArray& linha : linhasComFim(kPedidos)) EXPECT_EQ(linha.size(), 63 + 2);
 
@@ -156,8 +145,8 @@ TEST_F(ExportRoteirizadorTest, TheMainScreensPendingListFeedsTheSameFiles) {
     ScriptedDialogs dialogs;
     dialogs.answerNext(ButtonYes);
     ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
-    EXPECT_EQ(conteudo(pasta.filePath(arquivoCom("CLI"))), kClientes);
-    EXPECT_EQ(conteudo(pasta.filePath(arquivoCom("PED"))), kPedidos);
+    EXPECT_EQ(fileBytes(pasta.filePath(arquivoCom("CLI"))), kClientes);
+    EXPECT_EQ(fileBytes(pasta.filePath(arquivoCom("PED"))), kPedidos);
 }
 
 TEST_F(ExportRoteirizadorTest, NotConfirmedDoesNothing) {
@@ -166,7 +155,7 @@ TEST_F(ExportRoteirizadorTest, NotConfirmedDoesNothing) {
     dialogs.answerNext(ButtonNo);
     EXPECT_FALSE(routing::geraArquivosRemessa(contexto));
     EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
-    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+    EXPECT_TRUE(fileNames(pasta.path()).isEmpty());
     EXPECT_EQ(integrados(), 0);
 }
 
@@ -176,7 +165,7 @@ TEST_F(ExportRoteirizadorTest, NothingTickedEndsWithoutAMessage) {
     dialogs.answerNext(ButtonYes);
     EXPECT_FALSE(routing::geraArquivosRemessa(contexto));
     EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
-    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+    EXPECT_TRUE(fileNames(pasta.path()).isEmpty());
     EXPECT_EQ(refrescos, 0);
 }
 
@@ -206,12 +195,12 @@ TEST_F(ExportRoteirizadorTest, OnlyTheTickedRowsTheGridShowsAreExportedAndRecord
     ScriptedDialogs dialogs;
     dialogs.answerNext(ButtonYes);
     ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
-    const QList<QByteArray> pedidos = linhasComFim(conteudo(pasta.filePath(arquivoCom("PED"))));
+    const QList<QByteArray> pedidos = linhasComFim(fileBytes(pasta.filePath(arquivoCom("PED"))));
     ASSERT_EQ(pedidos.size(), 2);
     EXPECT_TRUE(pedidos.at(0).startsWith("            201           9003"));
     EXPECT_TRUE(pedidos.at(1).startsWith("            200           9002"));
     // Customer 200 now comes from the row of 9002, the first of its rows the grid shows.
-    const QList<QByteArray> clientes = linhasComFim(conteudo(pasta.filePath(arquivoCom("CLI"))));
+    const QList<QByteArray> clientes = linhasComFim(fileBytes(pasta.filePath(arquivoCom("CLI"))));
     ASSERT_EQ(clientes.size(), 2);
     EXPECT_TRUE(clientes.at(1).startsWith("            200Outro Nome Do Mesmo Cliente   "));
     EXPECT_EQ(scalar("SELECT string_agg(sequencial_pedido::text, ',' ORDER BY sequencial_pedido) "
@@ -230,7 +219,7 @@ TEST_F(ExportRoteirizadorTest, ANumberTooLongForItsFieldStopsTheRunBeforeAnyFile
     EXPECT_EQ(dialogs.messages().at(1).kind, MessageKind::Error);
     EXPECT_EQ(dialogs.messages().at(1).text,
               "Pedido 9002: o valor \"1000000000,000000\" do campo TOTAL_PESO não cabe nas 16 posições do campo.");
-    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+    EXPECT_TRUE(fileNames(pasta.path()).isEmpty());
     EXPECT_EQ(integrados(), 0);
 }
 
@@ -254,7 +243,7 @@ TEST_F(ExportRoteirizadorTest, ANegativeVolumeOrAMissingWeightStopsTheRunToo) {
         EXPECT_FALSE(routing::geraArquivosRemessa(contexto));
         EXPECT_EQ(dialogs.messageTexts().value(1), "Pedido 9001: o campo TOTAL_PESO não tem um valor numérico.");
     }
-    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+    EXPECT_TRUE(fileNames(pasta.path()).isEmpty());
     EXPECT_EQ(integrados(), 0);
 }
 
@@ -274,8 +263,8 @@ TEST_F(ExportRoteirizadorTest, AnExportInASecondAlreadyTakenGetsTheFirstFreeSuff
     dialogs.answerNext(ButtonYes);
     ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
     QStringList novos;
-    for (const QString& nome : arquivos(pasta.path()))
-        if (conteudo(pasta.filePath(nome)) != "anterior") novos << nome;
+    for (const QString& nome : fileNames(pasta.path()))
+        if (fileBytes(pasta.filePath(nome)) != "anterior") novos << nome;
     ASSERT_EQ(novos.size(), 2) << novos.join(", ").toStdString();
     for (const QString& nome : novos) EXPECT_TRUE(nome.endsWith("_1.txt")) << nome.toStdString();
     const QString pedidos = novos.filter(QRegularExpression("^PED")).value(0);
@@ -290,7 +279,7 @@ TEST_F(ExportRoteirizadorTest, AFolderThatCannotTakeTheFileFailsAndRecordsNothin
     dialogs.answerNext(ButtonYes);
     EXPECT_THROW(routing::geraArquivosRemessa(contexto), AppError);
     EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
-    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+    EXPECT_TRUE(fileNames(pasta.path()).isEmpty());
     EXPECT_EQ(integrados(), 0);
 }
 
@@ -302,7 +291,7 @@ TEST_F(ExportRoteirizadorTest, ARecordingThatFailsLeavesNoFileAndNoRow) {
     dialogs.answerNext(ButtonYes);
     EXPECT_THROW(routing::geraArquivosRemessa(contexto), DbError);
     EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
-    EXPECT_TRUE(arquivos(pasta.path()).isEmpty()) << arquivos(pasta.path()).join(", ").toStdString();
+    EXPECT_TRUE(fileNames(pasta.path()).isEmpty()) << fileNames(pasta.path()).join(", ").toStdString();
     EXPECT_EQ(integrados(), 0);
     EXPECT_EQ(refrescos, 1);
 }

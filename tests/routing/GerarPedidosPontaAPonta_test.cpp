@@ -8,11 +8,11 @@
 #include "routing/FixturePedidos.h"
 #include "routing/PainelProgresso.h"
 #include "support/DatabaseTest.h"
+#include "support/Files.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -70,12 +70,9 @@ protected:
         return *tela;
     }
 
-    QStringList arquivos() const { return QDir(pasta.path()).entryList(QDir::Files, QDir::Name); }
-
-    QByteArray conteudo(const QString& nome) const {
-        QFile f(QDir(pasta.path()).filePath(nome));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    // The export folder's files, and one of them by name.
+    QStringList arquivos() const { return fileNames(pasta.path()); }
+    QByteArray conteudo(const QString& nome) const { return fileBytes(QDir(pasta.path()).filePath(nome)); }
 
     static QList<qint64> pedidos(const platform::DataSet* lista) {
         QList<qint64> ids;

@@ -64,7 +64,7 @@ TEST_F(PathfindArquivosTest, VehicleFileOfTheActiveMarkedVehicles) {
     const auto caminho = routing::exportaVeiculosPathfind(pasta.path(), 1, veiculos, &progresso);
     ASSERT_TRUE(caminho);
     EXPECT_EQ(*caminho, pasta.filePath("REMESSA_VEICULO-14-12-2026.txt"));
-    EXPECT_EQ(conteudo(*caminho), kVeiculo);
+    EXPECT_EQ(fileBytes(*caminho), kVeiculo);
     EXPECT_EQ(kVeiculo.size(), 71 + 2);
     EXPECT_EQ(dialogs.messageTexts(), QStringList{"Arquivo gerado com sucesso!"});
     EXPECT_EQ(progresso.eventos.last(), "oculta");
@@ -93,7 +93,7 @@ TEST_F(PathfindArquivosTest, VehicleCapacitiesKeepTheirPointUnderACommaLocale) {
     const auto caminho = routing::exportaVeiculosPathfind(pasta.path(), 1, veiculos, nullptr);
     exec("RESET lc_numeric");
     ASSERT_TRUE(caminho);
-    EXPECT_EQ(conteudo(*caminho), kVeiculo);
+    EXPECT_EQ(fileBytes(*caminho), kVeiculo);
 }
 
 TEST_F(PathfindArquivosTest, AVehicleTooBigForTheFileStopsTheWriter) {
@@ -108,7 +108,7 @@ TEST_F(PathfindArquivosTest, AVehicleTooBigForTheFileStopsTheWriter) {
     EXPECT_EQ(dialogs.messages().at(0).text.toStdString(),
               "Não foi possível gerar o arquivo de remessa para veículos! \nOcorreu o seguinte erro: Veículo BIG0001: "
               "o valor \"123456789.50\" do campo CAPACIDADE_CARGA não cabe nas 9 posições do campo.");
-    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+    EXPECT_TRUE(fileNames(pasta.path()).isEmpty());
     EXPECT_FALSE(progresso.eventos.contains("oculta"));  // the panel is left as it was
 }
 
@@ -119,7 +119,7 @@ TEST_F(PathfindArquivosTest, CustomersAbroadOrWithoutStateAreLeftOut) {
     ScriptedDialogs dialogs;
     const auto caminho = routing::exportaClientesPathfind(pasta.path(), 1, clientes, nullptr);
     ASSERT_TRUE(caminho);
-    const QList<QByteArray> linhas = linhasComFim(conteudo(*caminho));
+    const QList<QByteArray> linhas = linhasComFim(fileBytes(*caminho));
     ASSERT_EQ(linhas.size(), 1);
     EXPECT_TRUE(linhas.at(0).startsWith("10200            Acougue Sao Joao Ltda"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -135,7 +135,7 @@ TEST_F(PathfindArquivosTest, AnEmptyQueryStillGivesAnEmptyFileUnderTheNextFreeNa
     const auto caminho = routing::exportaProdutosPathfind(pasta.path(), 1, 0, produtos, &progresso);
     ASSERT_TRUE(caminho);
     EXPECT_EQ(*caminho, pasta.filePath("REMESSA_PRODUTO-14-12-2026_1.txt"));
-    EXPECT_EQ(conteudo(*caminho), QByteArray());
+    EXPECT_EQ(fileBytes(*caminho), QByteArray());
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(progresso.eventos.last(), "oculta");
 }
@@ -148,7 +148,7 @@ TEST_F(PathfindArquivosTest, TheInitialLoadProductFileLeavesTheCompanyAloneAndSa
     ScriptedDialogs dialogs;
     const auto caminho = routing::exportaProdutosPathfind(pasta.path(), 1, 1, produtos, nullptr);
     ASSERT_TRUE(caminho);
-    EXPECT_EQ(conteudo(*caminho),
+    EXPECT_EQ(fileBytes(*caminho),
               QByteArray("X1             "
                          "9         "
                          "Item                                                        "
@@ -172,7 +172,7 @@ TEST_F(PathfindArquivosTest, AQueryThatFailsIsReportedWithTheWritersMessage) {
     EXPECT_TRUE(dialogs.messages().at(0).text.startsWith(
         "Não foi possível gerar o arquivo de remessa para clientes! \nOcorreu o seguinte erro: "))
         << dialogs.messages().at(0).text.toStdString();
-    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+    EXPECT_TRUE(fileNames(pasta.path()).isEmpty());
 }
 
 }  // namespace
