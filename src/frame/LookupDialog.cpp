@@ -1,5 +1,6 @@
 #include "frame/LookupDialog.h"
 
+#include "frame/ContextMenu.h"
 #include "frame/EnterKeyRule.h"
 #include "frame/ToolBarPanel.h"
 #include "platform/Errors.h"
@@ -33,14 +34,6 @@ CaseMode SearchPanel::caseMode() const {
 }
 
 namespace {
-QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
-                  Qt::ShortcutContext context) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
-    action->setShortcut(key);
-    action->setShortcutContext(context);
-    return action;
-}
 }  // namespace
 
 LookupDialog::LookupDialog(const QString& searchButtonName, const QString& searchButtonCaption, QWidget* parent)
@@ -78,17 +71,13 @@ LookupDialog::LookupDialog(const QString& searchButtonName, const QString& searc
     markPlainDataGrid(DBGrid1);
     DBGrid1->installEventFilter(this);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    Pesquisar1 = menuItem(PopupMenu1, "Pesquisar1", "&Localizar", QKeySequence(Qt::Key_F3), Qt::WindowShortcut);
+    PopupMenu1 = addContextMenu(this, this, "PopupMenu1");
+    Pesquisar1 = addMenuItem(PopupMenu1, "Pesquisar1", "&Localizar", QKeySequence(Qt::Key_F3), Qt::WindowShortcut);
     // Enter is read by the dialog itself (the search text gives it another meaning).
-    OK1 = menuItem(PopupMenu1, "OK1", "OK", QKeySequence(Qt::Key_Return), Qt::WidgetShortcut);
-    Cancela1 = menuItem(PopupMenu1, "Cancela1", "Cancela", QKeySequence(Qt::Key_Escape), Qt::WindowShortcut);
+    OK1 = addMenuItem(PopupMenu1, "OK1", "OK", QKeySequence(Qt::Key_Return), Qt::WidgetShortcut);
+    Cancela1 = addMenuItem(PopupMenu1, "Cancela1", "Cancela", QKeySequence(Qt::Key_Escape), Qt::WindowShortcut);
     addAction(Pesquisar1);
     addAction(Cancela1);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -141,12 +130,9 @@ SearchPanel& LookupDialog::addSearchPanel(const QStringList& operators) {
     row->addWidget(s.RadioIdentico);
     m_body->insertWidget(0, s.Panel1);
 
-    s.PopupMenu2 = new QMenu(s.Word_Search);
-    s.PopupMenu2->setObjectName("PopupMenu2");
-    s.Localizar1 = menuItem(s.PopupMenu2, "Localizar1", "Localizar", QKeySequence(Qt::Key_Return), Qt::WidgetShortcut);
-    s.Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(s.Word_Search, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { m_search.PopupMenu2->popup(m_search.Word_Search->mapToGlobal(pos)); });
+    s.PopupMenu2 = addContextMenu(s.Word_Search, s.Word_Search, "PopupMenu2");
+    s.Localizar1 =
+        addMenuItem(s.PopupMenu2, "Localizar1", "Localizar", QKeySequence(Qt::Key_Return), Qt::WidgetShortcut);
     onEvent(s.Localizar1, &QAction::triggered, this, [this](auto&&...) { Localizar1Click(); });
     s.Word_Search->installEventFilter(this);
     return s;

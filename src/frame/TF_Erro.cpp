@@ -1,5 +1,6 @@
 #include "frame/TF_Erro.h"
 
+#include "frame/ContextMenu.h"
 #include "frame/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -69,18 +70,10 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
     SpeedButton1->setText("&OK");
     SpeedButton1->setMinimumWidth(75);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    Copiarinformaestcnicas1 = PopupMenu1->addAction("Copiar informações técnicas");
-    Copiarinformaestcnicas1->setObjectName("Copiarinformaestcnicas1");
-    Fechar1 = PopupMenu1->addAction("Fechar");
-    Fechar1->setObjectName("Fechar1");
-    Fechar1->setShortcut(QKeySequence(Qt::Key_Return));
-    Fechar1->setShortcutContext(Qt::WindowShortcut);
+    PopupMenu1 = addContextMenu(this, Memo1, "PopupMenu1");
+    Copiarinformaestcnicas1 = addMenuItem(PopupMenu1, "Copiarinformaestcnicas1", "Copiar informações técnicas");
+    Fechar1 = addMenuItem(PopupMenu1, "Fechar1", "Fechar", QKeySequence(Qt::Key_Return), Qt::WindowShortcut);
     addAction(Fechar1);
-    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Memo1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(Memo1->mapToGlobal(pos)); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Image2, 0, Qt::AlignHCenter);

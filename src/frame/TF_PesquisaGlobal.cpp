@@ -1,5 +1,6 @@
 #include "frame/TF_PesquisaGlobal.h"
 
+#include "frame/ContextMenu.h"
 #include "frame/EnterKeyRule.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -58,15 +59,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog("B_Pesquisa
     row->addWidget(RadioButton3);
     bodyLayout()->insertWidget(0, Panel1);
 
-    PopupMenu2 = new QMenu(Panel1);
-    PopupMenu2->setObjectName("PopupMenu2");
-    Pesquisar2 = PopupMenu2->addAction("&Localizar");
-    Pesquisar2->setObjectName("Pesquisar2");
-    Pesquisar2->setShortcut(QKeySequence(Qt::Key_Return));
-    Pesquisar2->setShortcutContext(Qt::WidgetShortcut);
-    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Panel1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu2->popup(Panel1->mapToGlobal(pos)); });
+    PopupMenu2 = addContextMenu(Panel1, Panel1, "PopupMenu2");
+    Pesquisar2 = addMenuItem(PopupMenu2, "Pesquisar2", "&Localizar", QKeySequence(Qt::Key_Return), Qt::WidgetShortcut);
     Word_Search->installEventFilter(this);
 
     platform::onEvent(Pesquisar2, &QAction::triggered, this, [this](auto&&...) { Pesquisar2Click(); });

@@ -1,5 +1,6 @@
 #include "frame/TF_Single_Form5.h"
 
+#include "frame/ContextMenu.h"
 #include "frame/EnterKeyRule.h"
 #include "platform/HandlerGuard.h"
 
@@ -22,16 +23,9 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     B_Sair = addToolButton("B_Sair", "&Sair", "Fechar a tela", style()->standardIcon(QStyle::SP_DialogCloseButton));
     m_toolBarTail = ToolBar1->actions().last();
 
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName("PopupMenu3");
-    Sair1 = PopupMenu3->addAction("&Sair");
-    Sair1->setObjectName("Sair1");
-    Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
-    Sair1->setShortcutContext(Qt::WindowShortcut);
+    PopupMenu3 = addContextMenu(this, this, "PopupMenu3");
+    Sair1 = addMenuItem(PopupMenu3, "Sair1", "&Sair", QKeySequence(Qt::Key_Escape), Qt::WindowShortcut);
     addAction(Sair1);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu3->popup(mapToGlobal(pos)); });
 
     platform::onEvent(B_Sair, &QToolButton::clicked, this, [this](auto&&...) { B_SairClick(); });
     platform::onEvent(Sair1, &QAction::triggered, this, [this](auto&&...) { Sair1Click(); });
