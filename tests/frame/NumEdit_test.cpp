@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -116,6 +118,37 @@ TEST_F(NumEditWindow, ClipboardKeysWithCompleteDecimalsAreNotRefused) {
     EXPECT_EQ(edit->text(), "12,3");
     EXPECT_EQ(edit->beeps, 0);
 }
+
+// With the decimals complete, only a digit makes room by dropping the last decimal: the
+// clipboard keys and backspace keep their normal meaning wherever the caret is.
+struct NonDigitCase {
+    const char* name;
+    int caret;  // in "12,34", nothing selected
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString expected;
+};
+
+class NumEditNonDigitKeys : public NumEditWindow, public ::testing::WithParamInterface<NonDigitCase> {};
+
+TEST_P(NumEditNonDigitKeys, DoNotDropTheLastDecimal) {
+    const NonDigitCase& c = GetParam();
+    QApplication::clipboard()->setText("9");
+    start("12,34", c.caret);
+    QTest::keyClick(edit, c.key, c.modifiers);
+    EXPECT_EQ(edit->text(), c.expected);
+    EXPECT_EQ(edit->beeps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumEditNonDigitKeys,
+    ::testing::Values(NonDigitCase{"BackspaceAmongTheDecimals", 4, Qt::Key_Backspace, {}, "12,4"},
+                      NonDigitCase{"BackspaceAtTheEnd", 5, Qt::Key_Backspace, {}, "12,3"},
+                      NonDigitCase{"CopyAmongTheDecimals", 4, Qt::Key_C, Qt::ControlModifier, "12,34"},
+                      NonDigitCase{"CutAmongTheDecimals", 4, Qt::Key_X, Qt::ControlModifier, "12,34"},
+                      NonDigitCase{"PasteAmongTheDecimals", 4, Qt::Key_V, Qt::ControlModifier, "12,394"},
+                      NonDigitCase{"PasteAtTheEnd", 5, Qt::Key_V, Qt::ControlModifier, "12,349"}),
+    [](const ::testing::TestParamInfo<NonDigitCase>& info) { return std::string(info.param.name); });
 
 TEST(NumEditValue, TextToValueTakesDigitsAndTheFirstDecimalSeparator) {
     EXPECT_DOUBLE_EQ(TNumEdit::TextoParaValor("1.234,56"), 1234.56);
