@@ -201,6 +201,13 @@ void TNumEdit::typeCharacter(QChar key) {
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
+    // A popup menu (the edit's own context menu) does not take the focus away from the
+    // control: closing it gives the control back its text and caret untouched, so that a
+    // "Paste" of that menu goes in at the caret.
+    if (event->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
     setText(platform::Regional::formatNumber(ReadValue(), m_decimals, false));
     QLineEdit::focusInEvent(event);
     selectAll();
@@ -221,6 +228,11 @@ bool TNumEdit::ValidaFaixa() {
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
+    // Opening a popup menu is not leaving the control: no range check, no exit.
+    if (event->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
     m_selectOnClick = false;
     if (!ValidaFaixa()) return;
     update();

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -149,6 +151,28 @@ INSTANTIATE_TEST_SUITE_P(
                       NonDigitCase{"PasteAmongTheDecimals", 4, Qt::Key_V, Qt::ControlModifier, "12,394"},
                       NonDigitCase{"PasteAtTheEnd", 5, Qt::Key_V, Qt::ControlModifier, "12,349"}),
     [](const ::testing::TestParamInfo<NonDigitCase>& info) { return std::string(info.param.name); });
+
+// The edit's context menu does not take the focus from the control: the text is neither
+// re-written nor selected when the menu closes, a "Paste" goes in at the caret, and the
+// control has not been left (no exit).
+TEST_F(NumEditWindow, ContextMenuPasteGoesInAtTheCaret) {
+    int exits = 0;
+    QObject::connect(edit, &TNumEdit::exited, [&] { ++exits; });
+    QApplication::clipboard()->setText("9");
+    start("12,3", 2);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().contains("Paste")) paste = action;
+    ASSERT_NE(paste, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text(), "129,3");
+    EXPECT_EQ(exits, 0);
+}
 
 TEST(NumEditValue, TextToValueTakesDigitsAndTheFirstDecimalSeparator) {
     EXPECT_DOUBLE_EQ(TNumEdit::TextoParaValor("1.234,56"), 1234.56);
