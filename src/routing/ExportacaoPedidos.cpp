@@ -65,8 +65,11 @@ bool montaRegistros(const ContextoExportacao& contexto, Monta monta) {
 }
 
 // The recording of a run, all of it or, after an error, none of it; the lists are refreshed
-// afterwards in both cases.
-void registra(const ContextoExportacao& contexto, const std::function<void()>& gravacao) {
+// afterwards in both cases. Once the orders are recorded the run's files are kept, whatever the
+// refresh does: an order recorded as sent must have its file. After a failed recording the
+// recording's error is the one reported, not a refresh that fails behind it.
+void registra(const ContextoExportacao& contexto, ArquivosDaExecucao& arquivos,
+              const std::function<void()>& gravacao) {
     const bool transacaoPropria = !platform::Session::inTransaction();
     if (transacaoPropria) platform::Session::begin();
     try {
@@ -74,9 +77,13 @@ void registra(const ContextoExportacao& contexto, const std::function<void()>& g
         if (transacaoPropria) platform::Session::commit();
     } catch (...) {
         if (transacaoPropria) platform::Session::rollback();
-        if (contexto.atualizaListas) contexto.atualizaListas();
+        try {
+            if (contexto.atualizaListas) contexto.atualizaListas();
+        } catch (...) {
+        }
         throw;
     }
+    arquivos.mantem();
     if (contexto.atualizaListas) contexto.atualizaListas();
 }
 
@@ -110,8 +117,7 @@ bool exportaRoteirizador(const ContextoExportacao& contexto, const QString& past
     if (!arquivoPedidos) return false;
     arquivos.adiciona(caminhoNaPasta(pasta, *arquivoPedidos));
 
-    registra(contexto, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); });
-    arquivos.mantem();
+    registra(contexto, arquivos, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); });
     platform::ShowMessage(MessageKind::Information, kArquivoGerado);
     return true;
 }
@@ -143,11 +149,10 @@ bool exportaVisilog(const ContextoExportacao& contexto, const QString& pasta) {
     if (!arquivoPedidos) return false;
     arquivos.adiciona(caminhoNaPasta(pasta, *arquivoPedidos));
 
-    registra(contexto, [&] {
+    registra(contexto, arquivos, [&] {
         if (arquivoClientes) atualizaClienteIntegracao(clientes, *arquivoClientes);
         atualizaPedidoIntegracao(pedidos, *arquivoPedidos);
     });
-    arquivos.mantem();
     platform::ShowMessage(MessageKind::Information, kArquivoGerado);
     return true;
 }
@@ -199,8 +204,7 @@ bool exportaPathfind(const ContextoExportacao& contexto, const QString& pasta) {
     if (!arquivoPedidos) return false;
     arquivos.adiciona(*arquivoPedidos);
 
-    registra(contexto, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); });
-    arquivos.mantem();
+    registra(contexto, arquivos, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); });
     platform::ShowMessage(MessageKind::Information, kMensagemArquivosPathfindGerados);
     return true;
 }

@@ -296,5 +296,36 @@ TEST_F(ExportRoteirizadorTest, ARecordingThatFailsLeavesNoFileAndNoRow) {
     EXPECT_EQ(refrescos, 1);
 }
 
+TEST_F(ExportRoteirizadorTest, ARefreshThatFailsAfterTheRecordingKeepsTheFilesOfTheRecordedOrders) {
+    abrePendentes(pendentes, tresPedidos());
+    contexto.atualizaListas = [] { throw AppError("A pesquisa falhou."); };
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    try {
+        routing::geraArquivosRemessa(contexto);
+        ADD_FAILURE() << "the refresh's error was not passed on";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), "A pesquisa falhou.");
+    }
+    // The orders are recorded as sent in the order file, so both files must still be there.
+    EXPECT_EQ(integrados(), 3);
+    ASSERT_EQ(fileNames(pasta.path()).size(), 2) << fileNames(pasta.path()).join(", ").toStdString();
+    EXPECT_EQ(fileBytes(pasta.filePath(arquivoCom("CLI"))), kClientes);
+    EXPECT_EQ(fileBytes(pasta.filePath(arquivoCom("PED"))), kPedidos);
+    EXPECT_EQ(scalar("SELECT max(nome_arquivo) FROM kavro_ven.pedido_integracao").toString(), arquivoCom("PED"));
+}
+
+TEST_F(ExportRoteirizadorTest, AFailedRecordingIsReportedAsSuchAlsoWhenTheRefreshFailsBehindIt) {
+    QList<LinhaPendente> linhas = tresPedidos();
+    linhas << LinhaPendente{.pedido = 8888};  // not an order of the database: the recording fails
+    abrePendentes(pendentes, linhas);
+    contexto.atualizaListas = [] { throw AppError("A pesquisa falhou."); };
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    EXPECT_THROW(routing::geraArquivosRemessa(contexto), DbError);
+    EXPECT_TRUE(fileNames(pasta.path()).isEmpty()) << fileNames(pasta.path()).join(", ").toStdString();
+    EXPECT_EQ(integrados(), 0);
+}
+
 }  // namespace
 }  // namespace kavro::test
