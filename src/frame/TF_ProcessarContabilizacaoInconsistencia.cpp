@@ -72,8 +72,9 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
     Q_Inconsistencia->open();
 }
 
+// The footer's format "Total:,0": the text "Total:" right before the count, thousands grouped.
 void TF_ProcessarContabilizacaoInconsistencia::atualizaTotal() {
-    lblTotal->setText("Total: " + platform::Regional::formatNumber(Q_Inconsistencia->rowCount(), 0, true));
+    lblTotal->setText("Total:" + platform::Regional::formatNumber(Q_Inconsistencia->rowCount(), 0, true));
 }
 
 InconsistenciaContabilReport TF_ProcessarContabilizacaoInconsistencia::Relatorio() const {

@@ -144,7 +144,7 @@ TEST_F(Erro, AccountingErrorListsTheInconsistenciesAndDiscardsThem) {
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed[0], "99|Historico padrao ausente");  // ordered by date
     EXPECT_EQ(listed[1], "123|" + longDescription.left(250));
-    EXPECT_EQ(total, "Total: 2");
+    EXPECT_EQ(total, "Total:2");
     EXPECT_EQ(empresa, "FRIGORIFICO TESTE LTDA");
     EXPECT_EQ(dialog.mensagemTecnica(), "");  // the raw message is not shown on this path
     EXPECT_EQ(inconsistenciesLeft(), 0);
