@@ -41,8 +41,10 @@ TEST_P(PesquisaGlobal5Search, ListsTheMatchingRows) {
     open([&](TF_PesquisaGlobal5& d) {
         search(d, c.column, c.op, c.value, d.findChild<QRadioButton*>(c.mode));
         rows = listed(d);
-        // The typed value reaches the database as a parameter, never inside the text.
-        if (c.value.size() > 2) EXPECT_FALSE(d.Query->sql().contains(c.value)) << d.Query->sql().toStdString();
+        // The typed value reaches the database as a parameter, never inside the text (in no case:
+        // the case modes change the value's case).
+        if (c.value.size() > 2)
+            EXPECT_FALSE(d.Query->sql().contains(c.value, Qt::CaseInsensitive)) << d.Query->sql().toStdString();
     });
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(rows, c.expected);
