@@ -52,6 +52,37 @@ INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, 
             exec("INSERT INTO kavro.clausula_in (chave, numero) VALUES (:c, :n)", {{"c", numero}, {"n", m}});
     }
 
+    // Puts the session's decimal character to a comma: a locale of the machine that has one or,
+    // when the machine has none, a stand-in for the numeric to_char that writes the decimal
+    // character of a format ('D') as a comma, as the server does under such a locale (a "." of the
+    // format stays a point). Returns false when neither could be set.
+    static bool sessaoComVirgulaDecimal() {
+        for (const char* localidade : {"pt_BR.UTF-8", "pt_BR.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
+            try {
+                exec(QString("SET lc_numeric = '%1'").arg(localidade));
+            } catch (const DbError&) {
+                continue;
+            }
+            if (scalar("SELECT to_char(1.5, 'FM9D0')").toString() == "1,5") return true;
+        }
+        exec("RESET lc_numeric");
+        owner(R"(
+CREATE SCHEMA IF NOT EXISTS virgula_decimal;
+GRANT USAGE ON SCHEMA virgula_decimal TO PUBLIC;
+CREATE OR REPLACE FUNCTION virgula_decimal.to_char(numeric, text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN strpos($2, 'D') > 0 THEN replace(pg_catalog.to_char($1, $2), '.', ',')
+                 ELSE pg_catalog.to_char($1, $2) END $$;
+)");
+        exec(R"(SET search_path = virgula_decimal, pg_catalog, "$user", public)");
+        return scalar("SELECT to_char(1.5, 'FM9D0')").toString() == "1,5" &&
+               scalar("SELECT to_char(1.5, 'FM9.0')").toString() == "1.5";
+    }
+
+    static void sessaoComPontoDecimal() {
+        exec("RESET lc_numeric");
+        exec("RESET search_path");
+    }
+
     QTemporaryDir pasta;
     ProgressoGravado progresso;
 };
@@ -72,26 +103,15 @@ TEST_F(PathfindArquivosTest, VehicleFileOfTheActiveMarkedVehicles) {
 }
 
 TEST_F(PathfindArquivosTest, VehicleCapacitiesKeepTheirPointUnderACommaLocale) {
-    bool virgula = false;
-    for (const char* localidade : {"pt_BR.UTF-8", "pt_BR.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
-        try {
-            exec(QString("SET lc_numeric = '%1'").arg(localidade));
-        } catch (const DbError&) {
-            continue;
-        }
-        virgula = scalar("SELECT to_char(1.5, 'FM9D0')").toString() == "1,5";
-        if (virgula) break;
-    }
-    if (!virgula) {
-        exec("RESET lc_numeric");
-        GTEST_SKIP() << "the machine has no locale with a decimal comma";
-    }
+    const bool virgula = sessaoComVirgulaDecimal();
+    if (!virgula) sessaoComPontoDecimal();
+    ASSERT_TRUE(virgula) << "the session's decimal character could not be set to a comma";
     chave(2, {31});
     platform::DataSet veiculos;
     veiculos.setSql(routing::sqlRemessaVeiculo());
     ScriptedDialogs dialogs;
     const auto caminho = routing::exportaVeiculosPathfind(pasta.path(), 1, veiculos, nullptr);
-    exec("RESET lc_numeric");
+    sessaoComPontoDecimal();
     ASSERT_TRUE(caminho);
     EXPECT_EQ(fileBytes(*caminho), kVeiculo);
 }
