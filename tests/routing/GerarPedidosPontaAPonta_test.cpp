@@ -171,5 +171,30 @@ TEST_F(GerarPedidosPontaAPontaTest, Pathfind) {
     EXPECT_FALSE(t.pnlProgressBar->isVisible());
 }
 
+TEST_F(GerarPedidosPontaAPontaTest, SoOsPedidosMarcadosQueAGradeMostraVaoAoPlanejador) {
+    auto& t = marcaPedidos(2);
+    platform::DataSetModel* grade = t.cxGridPendentes->dataModel();
+    grade->setData(grade->index(2, 0), Qt::Checked, Qt::CheckStateRole);
+    // 9001 stays ticked but the grid no longer shows it.
+    t.cxGridPendentes->setRowHidden(0, true);
+    dialogos.answerNext(platform::ButtonYes);
+    t.B_Gerar->click();
+
+    const QStringList pedidosArquivo = arquivos().filter(QRegularExpression("^REMESSA_PEDIDO"));
+    ASSERT_EQ(pedidosArquivo.size(), 1) << arquivos().join(", ").toStdString();
+    // The order number is the N 15 field at positions 44-58 of each line; the lines follow the
+    // customer code (9003 is customer 100's, 9002 customer 101's).
+    QList<QByteArray> numeros;
+    for (const QByteArray& linha : conteudo(pedidosArquivo[0]).split('\n'))
+        if (!linha.isEmpty()) numeros << linha.mid(43, 15);
+    EXPECT_EQ(numeros, (QList<QByteArray>{"000000000009003", "000000000009002"}));
+    EXPECT_EQ(integracao(9001), "");
+    EXPECT_TRUE(integracao(9002).startsWith("E|L|"));
+    EXPECT_TRUE(integracao(9003).startsWith("E|L|"));
+    EXPECT_EQ(scalar("SELECT string_agg(numero::text, ',' ORDER BY numero) FROM kavro.clausula_in WHERE chave = 1")
+                  .toString(),
+              "9002,9003");
+}
+
 }  // namespace
 }  // namespace kavro::test
