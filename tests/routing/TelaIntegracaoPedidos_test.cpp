@@ -13,6 +13,7 @@
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -192,6 +193,54 @@ TEST_F(TelaIntegracaoPedidosTest, TrocarDeEmpresaSegueOPlanejadorDaEmpresaEscolh
     EXPECT_FALSE(t.pgPedidos->isTabVisible(t.pgPedidos->indexOf(t.tabPedidoRoteirizado)));
     EXPECT_EQ(t.pgPedidos->currentWidget(), t.tabPedidoPendente);
     EXPECT_TRUE(t.cbJanela->isEnabled());
+}
+
+TEST_F(TelaIntegracaoPedidosTest, GerarSegueOPlanejadorDaEmpresaEscolhidaAgora) {
+    // The screen opens on a Ravex company: "Enviar" sends; another company's planner exports.
+    owner("UPDATE kavro_ven.parametros SET layout_exportacao_dados = 4 WHERE codigo_empresa = 1");
+    auto& t = abreTela();
+    ASSERT_EQ(t.B_Gerar->text(), "Enviar");
+
+    escolheEmpresa(t, 2);
+    EXPECT_EQ(t.B_Gerar->text(), "&Gerar");
+    dialogos.answerNext(platform::ButtonNo);
+    t.B_Gerar->click();
+    EXPECT_EQ(dialogos.messageTexts(),
+              QStringList({"Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?"}));
+
+    escolheEmpresa(t, 1);
+    EXPECT_EQ(t.B_Gerar->text(), "Enviar");
+    EXPECT_EQ(t.windowTitle(), "Integração Pedidos Ravex 2.0");
+    t.B_Gerar->click();
+    EXPECT_EQ(dialogos.messageTexts().value(1), "É necessário selecionar ao menos um pedido. Por favor verifique.");
+    EXPECT_EQ(dialogos.messages().size(), 2);
+}
+
+TEST_F(TelaIntegracaoPedidosTest, CredenciaisDoPlanejadorNuncaAparecemNaTela) {
+    owner("UPDATE kavro_ven.parametros SET usuario_ws_visilog = 'usuario-ws-teste', "
+          "senha_ws_visilog = 'senha-ws-teste' WHERE codigo_empresa = 1");
+    pedidoDeHoje(7901);
+    auto& t = abreTela();
+    ASSERT_EQ(t.Q_Parametros->value(0, "SENHA_WS_VISILOG").toString(), "senha-ws-teste");
+    QStringList textos{t.windowTitle()};
+    for (QWidget* pagina : {t.tabPedidoPendente, t.tabPedidosInconsistente, t.tabPedidoEnviado}) {
+        t.pgPedidos->setCurrentWidget(pagina);
+        t.B_Localizar->click();
+        for (const QWidget* w : t.findChildren<QWidget*>()) {
+            textos << w->toolTip() << w->windowTitle();
+            if (auto* l = qobject_cast<const QLabel*>(w)) textos << l->text();
+            if (auto* b = qobject_cast<const QAbstractButton*>(w)) textos << b->text();
+            if (auto* c = qobject_cast<const QComboBox*>(w))
+                for (int i = 0; i < c->count(); ++i) textos << c->itemText(i);
+            if (auto* v = qobject_cast<const QAbstractItemView*>(w); v && v->model())
+                for (int r = 0; r < v->model()->rowCount(); ++r)
+                    for (int c = 0; c < v->model()->columnCount(); ++c)
+                        textos << v->model()->index(r, c).data().toString();
+        }
+    }
+    owner("UPDATE kavro_ven.parametros SET usuario_ws_visilog = NULL, senha_ws_visilog = NULL");
+    EXPECT_TRUE(textos.filter("usuario-ws-teste").isEmpty());
+    EXPECT_TRUE(textos.filter("senha-ws-teste").isEmpty());
 }
 
 TEST_F(TelaIntegracaoPedidosTest, EmpresaSemParametrosDeixaATelaComoEstavaERecusaGerar) {
