@@ -237,7 +237,9 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
     if (!ValidaFaixa()) return;
     update();
     QLineEdit::focusOutEvent(event);
-    emit exited();
+    // Another window taking over (a dialog, another program) leaves the control the focused
+    // one of its own window: it has not been exited, and will be when the focus moves on.
+    if (event->reason() != Qt::ActiveWindowFocusReason) emit exited();
 }
 
 // The first click into the control selects the whole text.

@@ -174,6 +174,24 @@ TEST_F(NumEditWindow, ContextMenuPasteGoesInAtTheCaret) {
     EXPECT_EQ(exits, 0);
 }
 
+// Another window taking over is not an exit of the control; moving to the next field is.
+TEST_F(NumEditWindow, AnotherWindowTakingOverIsNotAnExit) {
+    int exits = 0;
+    QObject::connect(edit, &TNumEdit::exited, [&] { ++exits; });
+    start("12");
+    QWidget dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.close();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.focusWidget(), edit);
+    EXPECT_EQ(exits, 0);
+    other->setFocus();
+    EXPECT_EQ(exits, 1);
+}
+
 TEST(NumEditValue, TextToValueTakesDigitsAndTheFirstDecimalSeparator) {
     EXPECT_DOUBLE_EQ(TNumEdit::TextoParaValor("1.234,56"), 1234.56);
     EXPECT_DOUBLE_EQ(TNumEdit::TextoParaValor(""), 0);
