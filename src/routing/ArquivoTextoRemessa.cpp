@@ -20,8 +20,19 @@ QString ArquivoTextoRemessa::nome() const { return QFileInfo(m_arquivo->fileName
 
 void ArquivoTextoRemessa::escreve(const QString& texto) { m_linha += texto; }
 
+namespace {
+// The fields were padded and cut counting UTF-16 units, so each unit must give one byte: a
+// character outside the basic plane (two units, never in the code page) becomes "??", not a
+// single "?" that would shift every later field of the line.
+QString umaUnidadePorByte(QString linha) {
+    for (qsizetype i = 0; i < linha.size(); ++i)
+        if (linha.at(i).isSurrogate()) linha[i] = u'?';
+    return linha;
+}
+}  // namespace
+
 void ArquivoTextoRemessa::terminaLinha() {
-    QByteArray bytes = platform::toWindows1252(m_linha);
+    QByteArray bytes = platform::toWindows1252(umaUnidadePorByte(m_linha));
     bytes.append("\r\n", 2);
     m_linha.clear();
     grava(bytes);

@@ -1,6 +1,7 @@
 // Export file names: the server stamps, the first free suffix and the exclusive creation.
 #include "platform/Errors.h"
 #include "routing/ArquivoTextoRemessa.h"
+#include "routing/FixedWidth.h"
 #include "routing/NomeArquivoExportacao.h"
 #include "support/Files.h"
 
@@ -73,6 +74,22 @@ TEST(ArquivoTextoTest, Windows1252WithCrLfAndQuestionMarksForTheRest) {
         arquivo.conclui();
     }
     EXPECT_EQ(test::fileBytes(caminho), QByteArray("A\xE7ougue S\xE3o Jo\xE3o\r\n\x80 and ?\r\n"));
+}
+
+TEST(ArquivoTextoTest, ACharacterOutsideTheBasicPlaneKeepsTheFieldWidths) {
+    // A name with an emoji (two UTF-16 units) left-aligned in 10, then a field of 3.
+    const QString nome = QString::fromUtf8("Bar \xF0\x9F\x8D\xBA Z\xC3\xA9");
+    QTemporaryDir pasta;
+    QString caminho;
+    {
+        ArquivoTextoRemessa arquivo(criaArquivoLivre(pasta.path(), "T", ".txt"));
+        caminho = arquivo.caminho();
+        arquivo.escreve(completaDireita(nome, 10));
+        arquivo.escreve("123");
+        arquivo.terminaLinha();
+        arquivo.conclui();
+    }
+    EXPECT_EQ(test::fileBytes(caminho), QByteArray("Bar ?? Z\xE9 123\r\n"));
 }
 
 TEST(ArquivoTextoTest, AnUnfinishedFileIsRemoved) {
