@@ -23,16 +23,19 @@ void ArquivoTextoRemessa::escreve(const QString& texto) { m_linha += texto; }
 namespace {
 // The fields were padded and cut counting UTF-16 units, so each unit must give one byte: a
 // character outside the basic plane (two units, never in the code page) becomes "??", not a
-// single "?" that would shift every later field of the line.
-QString umaUnidadePorByte(QString linha) {
-    for (qsizetype i = 0; i < linha.size(); ++i)
+// single "?" that would shift every later field of the line. A control character inside a value
+// (a line break typed into an address) becomes a blank, so a record stays on its own line.
+QString linhaDeUmBytePorUnidade(QString linha) {
+    for (qsizetype i = 0; i < linha.size(); ++i) {
         if (linha.at(i).isSurrogate()) linha[i] = u'?';
+        else if (linha.at(i).unicode() < 0x20) linha[i] = u' ';
+    }
     return linha;
 }
 }  // namespace
 
 void ArquivoTextoRemessa::terminaLinha() {
-    QByteArray bytes = platform::toWindows1252(umaUnidadePorByte(m_linha));
+    QByteArray bytes = platform::toWindows1252(linhaDeUmBytePorUnidade(m_linha));
     bytes.append("\r\n", 2);
     m_linha.clear();
     grava(bytes);

@@ -6,7 +6,8 @@
 namespace kavro::routing {
 
 // A planner's text file being written: lines in the Windows-1252 code page (a character it lacks
-// becomes "?"), each ended by CR LF. The file is kept only when `conclui` succeeds; a file left
+// becomes "?", one per UTF-16 unit; a control character inside a line becomes a blank), each
+// ended by CR LF. The file is kept only when `conclui` succeeds; a file left
 // unfinished (an error half-way) is removed, so no half-written file stays behind.
 class ArquivoTextoRemessa {
 public:

@@ -92,6 +92,20 @@ TEST(ArquivoTextoTest, ACharacterOutsideTheBasicPlaneKeepsTheFieldWidths) {
     EXPECT_EQ(test::fileBytes(caminho), QByteArray("Bar ?? Z\xE9 123\r\n"));
 }
 
+TEST(ArquivoTextoTest, ALineBreakInsideAValueDoesNotSplitTheRecord) {
+    QTemporaryDir pasta;
+    QString caminho;
+    {
+        ArquivoTextoRemessa arquivo(criaArquivoLivre(pasta.path(), "T", ".txt"));
+        caminho = arquivo.caminho();
+        arquivo.escreve(completaDireita("Rua A\r\nBloco\t2", 16));
+        arquivo.escreve("123");
+        arquivo.terminaLinha();
+        arquivo.conclui();
+    }
+    EXPECT_EQ(test::fileBytes(caminho), QByteArray("Rua A  Bloco 2  123\r\n"));
+}
+
 TEST(ArquivoTextoTest, AnUnfinishedFileIsRemoved) {
     QTemporaryDir pasta;
     QString caminho;
