@@ -160,6 +160,9 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
         pnlAtivo->setVisible(!m_campoAtivo.isEmpty());
 
         searchPanel().Panel1->setVisible(true);
+        // The dialog searches as it opens: a text left from an earlier Open would narrow that
+        // search and could even choose a row by itself.
+        searchPanel().Word_Search->clear();
         fillSearchLists(parametrosPesquisa.DefaultField.toInt(), parametrosPesquisa.DefaultOperator.toInt());
         bindGridColumns();
         if (!m_campoAtivo.isEmpty()) removeSearchColumn(m_campoAtivo);

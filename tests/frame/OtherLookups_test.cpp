@@ -248,6 +248,22 @@ TEST_F(PesquisaGlobal5Report, CancelGivesNoListAndResetsTheParameters) {
     expectDefaults(dialog.parametrosPesquisa);
 }
 
+TEST_F(PesquisaGlobal5Report, NothingOfAnEarlierSearchNarrowsTheNextOpening) {
+    const char* sql = "SELECT codigo, nome, ativo FROM report_teste ORDER BY codigo";
+    auto first = open(sql, false, [](frame::TF_PesquisaGlobal5Report& d) { search(d, "NOME", "Iniciado", "be"); });
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->value(1), "Beta");
+    bool shown = false;
+    auto second = open(sql, false, [&](frame::TF_PesquisaGlobal5Report& d) {
+        shown = true;
+        EXPECT_TRUE(d.findChild<QLineEdit*>("Word_Search")->text().isEmpty());
+        EXPECT_EQ(listed(d), (QList<int>{10, 20, 40}));  // the active rows, as at a first opening
+        d.B_Cancela->click();
+    });
+    EXPECT_TRUE(shown) << "the dialog chose a row by itself";
+    EXPECT_FALSE(second.has_value());
+}
+
 TEST_F(PesquisaGlobal5Report, DatabaseErrorReachesTheCaller) {
     dialog.parametrosPesquisa.Sql = "SELECT nao_existe FROM report_teste";
     EXPECT_THROW(dialog.Open(), DbError);
