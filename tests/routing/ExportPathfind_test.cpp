@@ -295,6 +295,21 @@ TEST_F(ExportPathfindTest, AnOrderValueTooLongForItsFieldStopsWithNothingWritten
     EXPECT_EQ(integrados(), 0);
 }
 
+TEST_F(ExportPathfindTest, ARecordingThatFailsLeavesNoneOfTheThreeFilesAndNoRow) {
+    QList<LinhaPendente> linhas = tresPedidos();
+    linhas << LinhaPendente{.pedido = 8888};  // not an order of the database: the recording fails
+    abrePendentes(pendentes, linhas);
+    int refrescos = 0;
+    contexto.atualizaListas = [&] { ++refrescos; };
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    EXPECT_THROW(routing::geraArquivosRemessa(contexto), DbError);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
+    EXPECT_TRUE(fileNames(exportacao).isEmpty()) << fileNames(exportacao).join(", ").toStdString();
+    EXPECT_EQ(integrados(), 0);
+    EXPECT_EQ(refrescos, 1);
+}
+
 TEST_F(ExportPathfindTest, AnyOtherLayoutValueIsExportedAsPathfind) {
     for (const QString& layout : {QString("NULL"), QString("0"), QString("4"), QString("9")}) {
         apagaIntegracao();
