@@ -7,8 +7,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Query.h"
 #include "platform/Session.h"
-#include "routing/ConsultasPedidos.h"
-#include "routing/ExportacaoPedidos.h"
+#include "routing/screen/ConsultasPedidos.h"
+#include "routing/export/ExportacaoPedidos.h"
 
 #include <QCoreApplication>
 #include <QDate>

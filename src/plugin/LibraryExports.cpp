@@ -1,7 +1,7 @@
 // The plug-in's contract with the host: three C functions, and the start-up and unload blocks.
 #include "frame/EntryPoints.h"
 #include "platform/HandlerGuard.h"
-#include "routing/TF_IntegracaoPedidosRoteirizacao.h"
+#include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
 
 #include <QSqlDatabase>
 

@@ -1,6 +1,6 @@
 // The main screen's list queries on a small fixture: which orders each list holds, and the
 // weight, volume and value worked out by hand from the item rules.
-#include "routing/ConsultasPedidos.h"
+#include "routing/screen/ConsultasPedidos.h"
 
 #include "platform/DataSet.h"
 #include "routing/FixturePedidos.h"

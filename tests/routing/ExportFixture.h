@@ -3,8 +3,8 @@
 // and a pending list filled by the tests themselves.
 #include "platform/DataSet.h"
 #include "platform/Query.h"
-#include "routing/ExportacaoPedidos.h"
-#include "routing/ProgressoExportacao.h"
+#include "routing/export/ExportacaoPedidos.h"
+#include "routing/export/ProgressoExportacao.h"
 #include "support/DatabaseTest.h"
 #include "support/Files.h"
 #include "support/TestDatabase.h"

@@ -1,8 +1,8 @@
 // Export file names: the server stamps, the first free suffix and the exclusive creation.
 #include "platform/Errors.h"
-#include "routing/ArquivoTextoRemessa.h"
-#include "routing/FixedWidth.h"
-#include "routing/NomeArquivoExportacao.h"
+#include "routing/export/ArquivoTextoRemessa.h"
+#include "routing/export/FixedWidth.h"
+#include "routing/export/NomeArquivoExportacao.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>

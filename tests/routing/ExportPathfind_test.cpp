@@ -1,6 +1,6 @@
 // "&Gerar" for Pathfind: the customer, product and order files byte for byte, worked out from
 // their field tables, the recording of the orders under the order file, and the guards.
-#include "routing/ExportacaoPedidos.h"
+#include "routing/export/ExportacaoPedidos.h"
 
 #include "platform/Errors.h"
 #include "routing/ExportFixture.h"

@@ -1,5 +1,5 @@
 // The export records built from a row of the pending list, for each layout.
-#include "routing/MontaRegistrosExportacao.h"
+#include "routing/export/MontaRegistrosExportacao.h"
 
 #include "platform/Errors.h"
 #include "routing/ExportFixture.h"

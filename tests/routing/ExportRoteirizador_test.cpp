@@ -1,12 +1,12 @@
 // "&Gerar" for the generic planner: the two text files byte for byte, the recording of the
 // orders, and the guards that stop the run with nothing written or recorded.
-#include "routing/ExportacaoPedidos.h"
+#include "routing/export/ExportacaoPedidos.h"
 
 #include "frame/DatabaseProcedures.h"
 #include "platform/Errors.h"
 #include "routing/ExportFixture.h"
-#include "routing/ConsultasPedidos.h"
-#include "routing/NomeArquivoExportacao.h"
+#include "routing/screen/ConsultasPedidos.h"
+#include "routing/export/NomeArquivoExportacao.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"
 

@@ -1,7 +1,7 @@
 // The fill-and-cut rules of the fixed-width fields and the number checks that replace cutting.
-#include "routing/FixedWidth.h"
-#include "routing/LayoutsPathfind.h"
-#include "routing/MontaRegistrosExportacao.h"
+#include "routing/export/FixedWidth.h"
+#include "routing/export/LayoutsPathfind.h"
+#include "routing/export/MontaRegistrosExportacao.h"
 
 #include <gtest/gtest.h>
 

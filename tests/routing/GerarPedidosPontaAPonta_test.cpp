@@ -1,12 +1,12 @@
 // A user on the main screen: picks the company, searches, ticks orders, presses "&Gerar" and
 // confirms; the planner's files are in the export folder, the orders are recorded as sent and
 // the lists show them under "Enviados".
-#include "routing/TF_IntegracaoPedidosRoteirizacao.h"
+#include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
 
 #include "platform/DataGridView.h"
 #include "platform/DataSet.h"
 #include "routing/FixturePedidos.h"
-#include "routing/PainelProgresso.h"
+#include "routing/screen/PainelProgresso.h"
 #include "support/DatabaseTest.h"
 #include "support/Files.h"
 #include "support/ScriptedDialogs.h"

@@ -1,6 +1,6 @@
 // The recording of sent orders and customers, the key list of ticked orders, and the Visilog
 // customer state.
-#include "routing/IntegracaoPedidos.h"
+#include "routing/export/IntegracaoPedidos.h"
 
 #include "platform/Errors.h"
 #include "routing/ExportFixture.h"

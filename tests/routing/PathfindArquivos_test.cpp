@@ -1,10 +1,10 @@
 // The Pathfind writers on their own: the vehicle file, the customers left out, an empty query,
 // the initial-load product message, and a writer that fails.
-#include "routing/PathfindArquivos.h"
-#include "routing/PathfindVeiculos.h"
+#include "routing/export/PathfindArquivos.h"
+#include "routing/export/PathfindVeiculos.h"
 
 #include "platform/Errors.h"
-#include "routing/ConsultasRemessaPathfind.h"
+#include "routing/export/ConsultasRemessaPathfind.h"
 #include "routing/ExportFixture.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"

@@ -1,15 +1,15 @@
 // The main screen driven as a user drives it: first showing, company and planner, search on
 // each page, the delivery-window filter, ticks, "&Gerar" guards, undo of a route plan, the
 // stored return file, the spreadsheet export and the printout.
-#include "routing/TF_IntegracaoPedidosRoteirizacao.h"
+#include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
 
 #include "frame/TF_PesquisaGlobal5.h"
 #include "frame/TNumEdit.h"
 #include "platform/DataGridView.h"
 #include "platform/DataSet.h"
 #include "routing/FixturePedidos.h"
-#include "routing/PainelProgresso.h"
-#include "routing/VisualizarArquivoRetorno.h"
+#include "routing/screen/PainelProgresso.h"
+#include "routing/screen/VisualizarArquivoRetorno.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"
 

@@ -1,0 +1,31 @@
+#pragma once
+#include "routing/export/RegistrosExportacao.h"
+
+#include <QString>
+#include <optional>
+
+namespace kavro::routing {
+
+class ProgressoExportacao;
+
+// Where a planner's files go: the export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP) and the progress
+// panel that shows the writing (may be null).
+struct DestinoRemessa {
+    QString pasta;
+    ProgressoExportacao* progresso = nullptr;
+};
+
+// `gravaArquivoRemessa`: writes one list of an export run as the generic planner's text file
+// (orders "PED…txt", customers "CLI…txt") or, for Visilog, its workbook, and returns the name
+// of the file written (without the folder).
+// - nullopt: the export folder is not configured; the user was told and the panel hidden.
+// - The name carries the server's date and time (PED14122026_175436.txt) and, when that name is
+//   taken, the first free suffix (_1, _2, …): an earlier file is never replaced.
+// - A file that cannot be created or written throws AppError; nothing of it stays on disk.
+std::optional<QString> gravaArquivoRemessa(const ListaPedidosRoteirizador& pedidos, const DestinoRemessa& destino);
+std::optional<QString> gravaArquivoRemessa(const ListaClientesRoteirizador& clientes, const DestinoRemessa& destino);
+// The Visilog workbooks are not available in this version: both throw AppError saying so.
+std::optional<QString> gravaArquivoRemessa(const ListaPedidosRastreador& pedidos, const DestinoRemessa& destino);
+std::optional<QString> gravaArquivoRemessa(const ListaClientesRastreador& clientes, const DestinoRemessa& destino);
+
+}  // namespace kavro::routing

@@ -1,0 +1,58 @@
+#include "routing/export/EscritorPathfind.h"
+
+#include "frame/DatabaseProcedures.h"
+#include "platform/DataSet.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "routing/export/ArquivoTextoRemessa.h"
+#include "routing/export/NomeArquivoExportacao.h"
+#include "routing/export/ProgressoExportacao.h"
+
+#include <QDir>
+
+namespace kavro::routing {
+
+namespace {
+QString mensagemDe(const std::exception& erro) {
+    if (const auto* app = dynamic_cast<const AppError*>(&erro)) return app->message();
+    return QString::fromLocal8Bit(erro.what());
+}
+
+QString escreveArquivo(const QString& pasta, const ArquivoPathfind& arquivo, ProgressoExportacao* progresso) {
+    arquivo.abreConsultas();
+    if (!QDir().mkpath(pasta))
+        throw AppError(QString("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(pasta)));
+    const QString base = arquivo.nomeBase + "-" + dataComHifens(frame::DataHoraServidor().date());
+    ArquivoTextoRemessa texto(criaArquivoLivre(pasta, base, ".txt"));
+    const int linhas = arquivo.consulta->rowCount();
+    if (progresso) {
+        progresso->inicia(linhas, "...");
+        progresso->legenda("Gerando arquivo " + QDir::toNativeSeparators(texto.caminho()) + "...");
+    }
+    for (int linha = 0; linha < linhas; ++linha) {
+        if (progresso) progresso->avanca(linha);
+        arquivo.escreveRegistro(texto, linha);
+        texto.terminaLinha();
+    }
+    texto.conclui();
+    return texto.caminho();
+}
+}  // namespace
+
+std::optional<QString> geraArquivoPathfind(const QString& pasta, const ArquivoPathfind& arquivo,
+                                           ProgressoExportacao* progresso) {
+    std::optional<QString> caminho;
+    try {
+        caminho = escreveArquivo(pasta, arquivo, progresso);
+    } catch (const std::exception& erro) {
+        arquivo.fechaConsultas();
+        platform::ShowMessage(platform::MessageKind::Error,
+                              "Não foi possível gerar o arquivo de remessa para " + arquivo.assunto + "! \n" +
+                                  "Ocorreu o seguinte erro: " + mensagemDe(erro));
+        return std::nullopt;
+    }
+    arquivo.fechaConsultas();
+    return caminho;
+}
+
+}  // namespace kavro::routing

@@ -1,0 +1,227 @@
+#include "routing/export/ExportacaoPedidos.h"
+
+#include "platform/DataSet.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Session.h"
+#include "routing/export/ArquivoRemessaRoteirizador.h"
+#include "routing/export/ArquivosDaExecucao.h"
+#include "routing/export/ConsultasRemessaPathfind.h"
+#include "routing/export/IntegracaoPedidos.h"
+#include "routing/export/MontaRegistrosExportacao.h"
+#include "routing/export/NomeArquivoExportacao.h"
+#include "routing/export/PastaExportacao.h"
+#include "routing/export/PathfindArquivos.h"
+
+namespace kavro::routing {
+
+namespace {
+using platform::MessageKind;
+
+const QString kConfirmacao =
+    QStringLiteral("Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?");
+const QString kSelecioneUmPedido =
+    QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.");
+const QString kArquivoGerado = QStringLiteral("Arquivo gerado com sucesso!");
+
+enum Layout { Roteirizador = 1, Visilog = 2, Roadnet = 5 };
+
+QVariant parametro(const ContextoExportacao& contexto, const QString& coluna) {
+    return contexto.parametros->value(0, coluna);
+}
+
+// The ticked rows among those the grid shows, in the grid's order.
+QVector<int> linhasMarcadas(const ContextoExportacao& contexto) {
+    const platform::DataSet& pedidos = *contexto.pedidos;
+    QVector<int> marcadas;
+    auto considera = [&](int linha) {
+        if (pedidos.value(linha, "SELECIONADO").toInt() == 1) marcadas << linha;
+    };
+    if (contexto.linhasGrade)
+        for (int linha : *contexto.linhasGrade) considera(linha);
+    else
+        for (int linha = 0; linha < pedidos.rowCount(); ++linha) considera(linha);
+    return marcadas;
+}
+
+void ocultaPainel(const ContextoExportacao& contexto) {
+    if (contexto.progresso) contexto.progresso->oculta();
+}
+
+// Records built from the rows: a value that a record cannot take (a number too long for its
+// field, an empty total) stops the run with its message before any file is written.
+template <typename Monta>
+bool montaRegistros(const ContextoExportacao& contexto, Monta monta) {
+    try {
+        for (int linha : linhasMarcadas(contexto)) monta(linha);
+    } catch (const DbError&) {
+        throw;
+    } catch (const AppError& erro) {
+        platform::ShowMessage(MessageKind::Error, erro.message());
+        ocultaPainel(contexto);
+        return false;
+    }
+    return true;
+}
+
+// The recording of a run, all of it or, after an error, none of it; the lists are refreshed
+// afterwards in both cases. Once the orders are recorded the run's files are kept, whatever the
+// refresh does: an order recorded as sent must have its file. After a failed recording the
+// recording's error is the one reported, not a refresh that fails behind it.
+void registra(const ContextoExportacao& contexto, ArquivosDaExecucao& arquivos,
+              const std::function<void()>& gravacao) {
+    const bool transacaoPropria = !platform::Session::inTransaction();
+    if (transacaoPropria) platform::Session::begin();
+    try {
+        gravacao();
+        if (transacaoPropria) platform::Session::commit();
+    } catch (...) {
+        if (transacaoPropria) platform::Session::rollback();
+        try {
+            if (contexto.atualizaListas) contexto.atualizaListas();
+        } catch (...) {
+        }
+        throw;
+    }
+    arquivos.mantem();
+    if (contexto.atualizaListas) contexto.atualizaListas();
+}
+
+// Key list 1 := the ticked rows; none is refused with a message.
+bool carregaChavePedidos(const ContextoExportacao& contexto) {
+    if (carregaPedidosSelecionados(*contexto.pedidos, contexto.linhasGrade) > 0) return true;
+    platform::ShowMessage(MessageKind::Error, kSelecioneUmPedido);
+    ocultaPainel(contexto);
+    return false;
+}
+
+bool exportaRoteirizador(const ContextoExportacao& contexto, const QString& pasta) {
+    ListaPedidosRoteirizador pedidos;
+    ListaClientesRoteirizador clientes;
+    const platform::DataSet& linhas = *contexto.pedidos;
+    const bool montados = montaRegistros(contexto, [&](int linha) {
+        auto pedido = montaPedidoRoteirizador(linhas, linha, true);
+        const QString numero = pedido->FNumeroPedido;
+        pedidos.adiciona(numero, std::move(pedido));
+        const QString chave = chaveClienteRoteirizador(linhas, linha);
+        if (!clientes.contem(chave)) clientes.adiciona(chave, montaClienteRoteirizador(linhas, linha));
+    });
+    if (!montados || pedidos.isEmpty()) return false;
+
+    const DestinoRemessa destino{pasta, contexto.progresso};
+    ArquivosDaExecucao arquivos;
+    const std::optional<QString> arquivoClientes = gravaArquivoRemessa(clientes, destino);
+    if (!arquivoClientes) return false;
+    arquivos.adiciona(caminhoNaPasta(pasta, *arquivoClientes));
+    const std::optional<QString> arquivoPedidos = gravaArquivoRemessa(pedidos, destino);
+    if (!arquivoPedidos) return false;
+    arquivos.adiciona(caminhoNaPasta(pasta, *arquivoPedidos));
+
+    registra(contexto, arquivos, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); });
+    platform::ShowMessage(MessageKind::Information, kArquivoGerado);
+    return true;
+}
+
+bool exportaVisilog(const ContextoExportacao& contexto, const QString& pasta) {
+    ListaPedidosRastreador pedidos;
+    ListaClientesRastreador clientes;
+    const platform::DataSet& linhas = *contexto.pedidos;
+    const bool montados = montaRegistros(contexto, [&](int linha) {
+        auto pedido = montaPedidoRastreador(linhas, linha);
+        const QString documento = pedido->FDocumento;
+        const QString codigoCliente = pedido->FCNPJCliente;
+        pedidos.adiciona(documento, std::move(pedido));
+        if (clientes.contem(codigoCliente)) return;
+        const std::optional<QString> idEntrada = idEntradaClienteVisilog(codigoCliente.toLongLong());
+        if (idEntrada) clientes.adiciona(codigoCliente, montaClienteRastreador(linhas, linha, *idEntrada));
+    });
+    if (!montados || pedidos.isEmpty()) return false;
+
+    const DestinoRemessa destino{pasta, contexto.progresso};
+    ArquivosDaExecucao arquivos;
+    std::optional<QString> arquivoClientes;
+    if (!clientes.isEmpty()) {
+        arquivoClientes = gravaArquivoRemessa(clientes, destino);
+        if (!arquivoClientes) return false;
+        arquivos.adiciona(caminhoNaPasta(pasta, *arquivoClientes));
+    }
+    const std::optional<QString> arquivoPedidos = gravaArquivoRemessa(pedidos, destino);
+    if (!arquivoPedidos) return false;
+    arquivos.adiciona(caminhoNaPasta(pasta, *arquivoPedidos));
+
+    registra(contexto, arquivos, [&] {
+        if (arquivoClientes) atualizaClienteIntegracao(clientes, *arquivoClientes);
+        atualizaPedidoIntegracao(pedidos, *arquivoPedidos);
+    });
+    platform::ShowMessage(MessageKind::Information, kArquivoGerado);
+    return true;
+}
+
+bool exportaRoadnet(const ContextoExportacao& contexto, const QString& pasta) {
+    if (!verificaPastaExportacao(pasta, contexto.progresso)) return false;
+    ListaPedidosRoadnet pedidos;
+    const platform::DataSet& linhas = *contexto.pedidos;
+    if (!montaRegistros(contexto, [&](int linha) {
+            auto pedido = montaPedidoRoadnet(linhas, linha);
+            const QString numero = pedido->FNumeroPedido;
+            pedidos.adiciona(numero, std::move(pedido));
+        }))
+        return false;
+    if (!carregaChavePedidos(contexto) || pedidos.isEmpty()) return false;
+    // The Roadnet customer and order writers take over here once they exist.
+    throw AppError("A exportação de pedidos para o Roadnet não está disponível nesta versão. Nenhum arquivo foi gerado.");
+}
+
+bool exportaPathfind(const ContextoExportacao& contexto, const QString& pasta) {
+    if (!verificaPastaExportacao(pasta, contexto.progresso)) return false;
+    ListaPedidosRoteirizador pedidos;
+    const platform::DataSet& linhas = *contexto.pedidos;
+    if (!montaRegistros(contexto, [&](int linha) {
+            auto pedido = montaPedidoRoteirizador(linhas, linha, false);
+            const QString numero = pedido->FNumeroPedido;
+            pedidos.adiciona(numero, std::move(pedido));
+        }))
+        return false;
+    if (!carregaChavePedidos(contexto) || pedidos.isEmpty()) return false;
+
+    platform::DataSet clientes, produtos, pedidosRemessa, itens;
+    clientes.setSql(sqlRemessaCliente());
+    produtos.setSql(sqlRemessaProduto());
+    pedidosRemessa.setSql(sqlRemessaPedido());
+    itens.setSql(sqlRemessaItensPedido());
+    const int empresa = contexto.codigoEmpresa;
+    ProgressoExportacao* progresso = contexto.progresso;
+
+    ArquivosDaExecucao arquivos;
+    const std::optional<QString> arquivoClientes = exportaClientesPathfind(pasta, empresa, clientes, progresso);
+    if (!arquivoClientes) return false;
+    arquivos.adiciona(*arquivoClientes);
+    const std::optional<QString> arquivoProdutos = exportaProdutosPathfind(pasta, empresa, 0, produtos, progresso);
+    if (!arquivoProdutos) return false;
+    arquivos.adiciona(*arquivoProdutos);
+    const std::optional<QString> arquivoPedidos =
+        exportaPedidosPathfind(pasta, empresa, pedidosRemessa, itens, progresso);
+    if (!arquivoPedidos) return false;
+    arquivos.adiciona(*arquivoPedidos);
+
+    registra(contexto, arquivos, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); });
+    platform::ShowMessage(MessageKind::Information, kMensagemArquivosPathfindGerados);
+    return true;
+}
+}  // namespace
+
+bool geraArquivosRemessa(const ContextoExportacao& contexto) {
+    if (platform::ShowMessage(MessageKind::Confirmation, kConfirmacao, platform::ButtonYes | platform::ButtonNo) !=
+        platform::ButtonYes)
+        return false;
+    const int layout = parametro(contexto, "LAYOUT_EXPORTACAO_DADOS").toInt();
+    const QString pasta = parametro(contexto, "CAMINHO_GRAVACAO_ARQUIVO_EXP").toString();
+    switch (layout) {
+    case Roteirizador: return exportaRoteirizador(contexto, pasta);
+    case Visilog: return exportaVisilog(contexto, pasta);
+    case Roadnet: return exportaRoadnet(contexto, pasta);
+    default: return exportaPathfind(contexto, pasta);
+    }
+}
+
+}  // namespace kavro::routing

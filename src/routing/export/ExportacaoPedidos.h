@@ -1,0 +1,48 @@
+#pragma once
+#include "routing/export/ProgressoExportacao.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+namespace kavro::platform {
+class DataSet;
+}
+
+namespace kavro::routing {
+
+// What the export of pending orders reads from the main screen.
+struct ContextoExportacao {
+    // `Q_Pedidos`: the pending list with its ticks (SELECIONADO = 1).
+    platform::DataSet* pedidos = nullptr;
+    // The rows of `pedidos` that the pending grid shows, in the grid's order (groups expanded,
+    // after the grid's own filter). These ticked rows, and only they, become records, go into
+    // key list 1 and are recorded as sent. Not set: every row of `pedidos`, in its order.
+    std::optional<QVector<int>> linhasGrade;
+    // `Q_Parametros`: the chosen company's KAVRO_VEN.PARAMETROS row (LAYOUT_EXPORTACAO_DADOS,
+    // CAMINHO_GRAVACAO_ARQUIVO_EXP), read from its first row.
+    platform::DataSet* parametros = nullptr;
+    // CODIGO_EMPRESA of the company chosen in `Q_Empresa`.
+    int codigoEmpresa = 0;
+    // The progress panel; may be null.
+    ProgressoExportacao* progresso = nullptr;
+    // The screen's search (`B_Localizar`), run once after orders were recorded; may be empty.
+    std::function<void()> atualizaListas;
+};
+
+// "&Gerar" on the "Pendentes" page: asks for confirmation, writes the ticked orders in the
+// company's planner layout (LAYOUT_EXPORTACAO_DADOS: 1 generic planner, 2 Visilog, 5 Roadnet,
+// any other value Pathfind) to the export folder and records them as sent.
+//
+// Returns true when the files were written and the orders recorded (the success message shown).
+// Returns false when nothing was recorded: the user did not confirm, nothing was ticked, a guard
+// refused the run or a value did not fit its field (its message shown, the progress panel
+// hidden), or a Pathfind writer failed (its message shown). The files of a run that does not
+// end recorded are removed, so a failed run leaves no file behind.
+// Database errors, files that cannot be written and the layouts whose writers are not available
+// in this version (Visilog workbooks, Roadnet files) are thrown as kavro::AppError after the
+// same clean-up; the caller's handler guard reports them. Nothing is recorded after a failure.
+bool geraArquivosRemessa(const ContextoExportacao& contexto);
+
+}  // namespace kavro::routing

@@ -1,0 +1,154 @@
+#include "routing/export/IntegracaoPedidos.h"
+
+#include "frame/DatabaseProcedures.h"
+#include "platform/DataSet.h"
+#include "platform/Errors.h"
+#include "platform/Query.h"
+
+#include <QStringList>
+
+namespace kavro::routing {
+
+namespace {
+constexpr int kChavePedidosMarcados = 1;
+constexpr int kLarguraNomeArquivo = 100;
+
+struct PedidoEnviado {
+    qint64 sequencialPedido;
+    QString situacaoPedido;
+    QString situacaoIntegracao;
+};
+
+// A PostgreSQL array literal of texts; an empty text is NULL, as the suite's database stores it.
+QString arrayLiteral(const QStringList& elements) {
+    QStringList quoted;
+    quoted.reserve(elements.size());
+    for (const QString& e : elements) {
+        if (e.isEmpty()) {
+            quoted << "NULL";
+            continue;
+        }
+        QString escaped = e;
+        escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
+        quoted << u'"' + escaped + u'"';
+    }
+    return u'{' + quoted.join(u',') + u'}';
+}
+
+qint64 numeroDoPedido(const QString& texto) {
+    bool ok = false;
+    const qint64 numero = texto.trimmed().toLongLong(&ok);
+    if (!ok) throw AppError(QString("\"%1\" não é um número de pedido válido.").arg(texto));
+    return numero;
+}
+
+void gravaPedidosEnviados(const QVector<PedidoEnviado>& pedidos, const QString& nomeArquivo) {
+    QStringList numeros, situacoesPedido, situacoesIntegracao;
+    for (const PedidoEnviado& p : pedidos) {
+        numeros << QString::number(p.sequencialPedido);
+        situacoesPedido << p.situacaoPedido;
+        situacoesIntegracao << p.situacaoIntegracao;
+    }
+    // One statement: every order of the run is recorded, or none.
+    platform::Query::execute(
+        "INSERT INTO KAVRO_VEN.PEDIDO_INTEGRACAO "
+        "  (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
+        "SELECT nextval('KAVRO_VEN.SQ_PEDIDO_INTEGRACAO'), E.PEDIDO, E.SITUACAO_PEDIDO, E.SITUACAO_INTEGRACAO, "
+        "       CAST(:NOME_ARQUIVO AS text) "
+        "  FROM unnest(CAST(:PEDIDOS AS bigint[]), CAST(:SITUACOES_PEDIDO AS text[]), "
+        "              CAST(:SITUACOES_INTEGRACAO AS text[])) AS E(PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO) "
+        "ON CONFLICT (SEQUENCIAL_PEDIDO) DO UPDATE "
+        "   SET SITUACAO_PEDIDO = EXCLUDED.SITUACAO_PEDIDO, SITUACAO_INTEGRACAO = EXCLUDED.SITUACAO_INTEGRACAO, "
+        "       NOME_ARQUIVO = EXCLUDED.NOME_ARQUIVO",
+        {{"NOME_ARQUIVO", nomeArquivo.left(kLarguraNomeArquivo)},
+         {"PEDIDOS", arrayLiteral(numeros)},
+         {"SITUACOES_PEDIDO", arrayLiteral(situacoesPedido)},
+         {"SITUACOES_INTEGRACAO", arrayLiteral(situacoesIntegracao)}});
+}
+
+template <typename Lista, typename Numero>
+void registraPedidos(const Lista& lista, const QString& nomeArquivo, const std::function<void()>& atualizaListas,
+                     Numero numeroDoRegistro) {
+    if (lista.isEmpty()) return;
+    try {
+        QVector<PedidoEnviado> pedidos;
+        pedidos.reserve(lista.count());
+        for (int i = 0; i < lista.count(); ++i) {
+            const auto& r = lista.registro(i);
+            pedidos.push_back({numeroDoPedido(numeroDoRegistro(r)), r.FSituacaoPedido, r.FSituacaoIntegracao});
+        }
+        gravaPedidosEnviados(pedidos, nomeArquivo);
+    } catch (...) {
+        if (atualizaListas) atualizaListas();
+        throw;
+    }
+    if (atualizaListas) atualizaListas();
+}
+}  // namespace
+
+void atualizaPedidoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& nomeArquivo,
+                              const std::function<void()>& atualizaListas) {
+    registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRoteirizador& r) { return r.FNumeroPedido; });
+}
+
+void atualizaPedidoIntegracao(const ListaPedidosRastreador& pedidos, const QString& nomeArquivo,
+                              const std::function<void()>& atualizaListas) {
+    registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRastreador& r) { return r.FDocumento; });
+}
+
+void atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString& nomeArquivo,
+                              const std::function<void()>& atualizaListas) {
+    registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRoadnet& r) { return r.FNumeroPedido; });
+}
+
+void atualizaClienteIntegracao(const ListaClientesRastreador& clientes, const QString& nomeArquivo) {
+    if (clientes.isEmpty()) return;
+    QStringList codigos, situacoes;
+    for (int i = 0; i < clientes.count(); ++i) {
+        codigos << QString::number(numeroDoPedido(clientes.registro(i).FCNPJ));
+        situacoes << clientes.registro(i).FSituacaoIntegracao;
+    }
+    platform::Query::execute(
+        "INSERT INTO KAVRO_VEN.CLIENTE_INTEGRACAO "
+        "  (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
+        "SELECT nextval('KAVRO_VEN.SQ_CLIENTE_INTEGRACAO'), E.CLIENTE, E.SITUACAO_INTEGRACAO, CAST(:NOME_ARQUIVO AS text) "
+        "  FROM unnest(CAST(:CLIENTES AS bigint[]), CAST(:SITUACOES AS text[])) AS E(CLIENTE, SITUACAO_INTEGRACAO) "
+        "ON CONFLICT (CODIGO_CLIENTE) DO UPDATE "
+        "   SET SITUACAO_INTEGRACAO = EXCLUDED.SITUACAO_INTEGRACAO, NOME_ARQUIVO = EXCLUDED.NOME_ARQUIVO",
+        {{"NOME_ARQUIVO", nomeArquivo}, {"CLIENTES", arrayLiteral(codigos)}, {"SITUACOES", arrayLiteral(situacoes)}});
+}
+
+int carregaPedidosSelecionados(const platform::DataSet& pedidos, const std::optional<QVector<int>>& linhas) {
+    frame::LimpaClausulaIn(kChavePedidosMarcados);
+    if (!pedidos.isOpen() || pedidos.isEmpty()) return 0;
+    QVector<int> todas;
+    if (!linhas) {
+        todas.reserve(pedidos.rowCount());
+        for (int r = 0; r < pedidos.rowCount(); ++r) todas << r;
+    }
+    QList<double> marcados;
+    for (int linha : linhas ? *linhas : todas)
+        if (pedidos.value(linha, "SELECIONADO").toInt() == 1)
+            marcados << double(pedidos.value(linha, "SEQUENCIAL_PEDIDO").toLongLong());
+    // One statement for the whole list: a statement per order costs a round trip each, which
+    // dominates an export of thousands of orders.
+    frame::InsereClausulaInNumeros(kChavePedidosMarcados, marcados);
+    return int(marcados.size());
+}
+
+std::optional<QString> situacaoClienteIntegracao(qint64 codigoCliente) {
+    platform::Query q("SELECT SITUACAO_INTEGRACAO FROM KAVRO_VEN.CLIENTE_INTEGRACAO WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE");
+    q.bind("CODIGO_CLIENTE", codigoCliente);
+    q.exec();
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toString();
+}
+
+std::optional<QString> idEntradaClienteVisilog(qint64 codigoCliente) {
+    const std::optional<QString> situacao = situacaoClienteIntegracao(codigoCliente);
+    if (!situacao) return QStringLiteral("I");
+    if (*situacao == QLatin1String("P")) return QStringLiteral("A");
+    return std::nullopt;
+}
+
+}  // namespace kavro::routing

@@ -1,0 +1,48 @@
+#pragma once
+#include "routing/export/RegistrosExportacao.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+namespace kavro::platform {
+class DataSet;
+}
+
+namespace kavro::routing {
+
+// What was sent to a route planner: KAVRO_VEN.PEDIDO_INTEGRACAO (one row per order) and, for
+// Visilog, KAVRO_VEN.CLIENTE_INTEGRACAO (one row per customer).
+
+// Records every order of the list as sent ('E') in the file `nomeArquivo` (stored cut to 100
+// characters): the order's row is updated, or inserted with the next value of
+// KAVRO_VEN.SQ_PEDIDO_INTEGRACAO (a value is drawn for every order). All orders of the list are
+// recorded together or, after an error, none. `atualizaListas` (the screen's search) runs once
+// afterwards, also after an error, when the list was not empty.
+void atualizaPedidoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& nomeArquivo,
+                              const std::function<void()>& atualizaListas = {});
+void atualizaPedidoIntegracao(const ListaPedidosRastreador& pedidos, const QString& nomeArquivo,
+                              const std::function<void()>& atualizaListas = {});
+void atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString& nomeArquivo,
+                              const std::function<void()>& atualizaListas = {});
+
+// Records every customer of the list as sent in the workbook `nomeArquivo` (stored whole), with
+// the record's FSituacaoIntegracao; all together or none.
+void atualizaClienteIntegracao(const ListaClientesRastreador& clientes, const QString& nomeArquivo);
+
+// Key list 1 of KAVRO.CLAUSULA_IN := the SEQUENCIAL_PEDIDO of the ticked rows (SELECIONADO = 1)
+// among `linhas` (every row of the list when not given); returns how many. Key 1 is cleared
+// first in every case; a closed or empty list gives 0.
+int carregaPedidosSelecionados(const platform::DataSet& pedidos,
+                               const std::optional<QVector<int>>& linhas = std::nullopt);
+
+// The customer's integration situation (`Q_VerificaClienteIntegrado`): nullopt when the customer
+// has no row (never sent), else SITUACAO_INTEGRACAO ('E' sent, 'P' to be sent again).
+std::optional<QString> situacaoClienteIntegracao(qint64 codigoCliente);
+
+// Whether the Visilog export sends the customer, and how: "I" for a customer never sent, "A" for
+// one marked 'P' to be sent again, nullopt for any other (already sent).
+std::optional<QString> idEntradaClienteVisilog(qint64 codigoCliente);
+
+}  // namespace kavro::routing

@@ -1,0 +1,34 @@
+#include "routing/export/PathfindVeiculos.h"
+
+#include "platform/DataSet.h"
+#include "platform/Dialogs.h"
+#include "routing/export/ArquivoTextoRemessa.h"
+#include "routing/export/EscritorPathfind.h"
+#include "routing/export/LayoutsPathfind.h"
+#include "routing/export/ProgressoExportacao.h"
+
+namespace kavro::routing {
+
+std::optional<QString> exportaVeiculosPathfind(const QString& pasta, int /*codigoEmpresa*/, platform::DataSet& veiculos,
+                                               ProgressoExportacao* progresso) {
+    ArquivoPathfind arquivo;
+    arquivo.nomeBase = "REMESSA_VEICULO";
+    arquivo.assunto = "veículos";
+    arquivo.consulta = &veiculos;
+    arquivo.abreConsultas = [&] {
+        veiculos.close();
+        veiculos.open();
+    };
+    arquivo.escreveRegistro = [&](ArquivoTextoRemessa& texto, int linha) {
+        texto.escreve(linhaVeiculoPathfind(veiculos, linha));
+    };
+    arquivo.fechaConsultas = [&] { veiculos.close(); };
+    const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso);
+    if (caminho) {
+        if (progresso) progresso->oculta();
+        platform::ShowMessage(platform::MessageKind::Information, "Arquivo gerado com sucesso!");
+    }
+    return caminho;
+}
+
+}  // namespace kavro::routing

@@ -1,0 +1,81 @@
+// "&Gerar" (or "Enviar" for the Ravex planner): hands the ticked orders to the company's planner.
+#include "platform/DataGridView.h"
+#include "platform/DataSet.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "routing/registry/ConsultaCadastroClientes.h"
+#include "routing/export/ExportacaoPedidos.h"
+#include "routing/export/IntegracaoPedidos.h"
+#include "routing/screen/PainelProgresso.h"
+#include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
+
+#include <QTabWidget>
+
+namespace kavro::routing {
+
+namespace {
+constexpr int kLayoutRavex = 4;
+
+// The pending grid does not repaint while an action works on its list.
+class GradeCongelada {
+public:
+    explicit GradeCongelada(QWidget* grade) : m_grade(grade) { m_grade->setUpdatesEnabled(false); }
+    ~GradeCongelada() { m_grade->setUpdatesEnabled(true); }
+
+private:
+    QWidget* m_grade;
+};
+}  // namespace
+
+// The planner is the one of the company chosen now, whatever the button reads.
+void TF_IntegracaoPedidosRoteirizacao::B_GerarClick() {
+    pnlProgressBar->mostra();
+    GradeCongelada congelada(cxGridPendentes);
+    try {
+        if (layoutExportacao() == kLayoutRavex) {
+            if (carregaPedidosSelecionados(*Q_Pedidos, cxGridPendentes->shownRows()) == 0) {
+                platform::ShowMessage(platform::MessageKind::Warning,
+                                      "É necessário selecionar ao menos um pedido. Por favor verifique.");
+                pnlProgressBar->oculta();
+                return;
+            }
+            enviaPedidosRavex();
+            return;
+        }
+        if (pgPedidos->currentWidget() == tabPedidoPendente) geraPendentes();
+        if (pgPedidos->currentWidget() == tabPedidoEnviado)
+            throw AppError("O reenvio de pedidos já enviados ainda não está disponível.");
+        pnlProgressBar->oculta();
+    } catch (...) {
+        pnlProgressBar->oculta();
+        throw;
+    }
+}
+
+// Registry check, export, and the lists searched again (once, also when the export has
+// already refreshed them after recording the orders).
+void TF_IntegracaoPedidosRoteirizacao::geraPendentes() {
+    const QVector<int> linhas = cxGridPendentes->shownRows();
+    gerenciaConsultaClienteSefaz(*Q_Pedidos, linhas);
+    bool pesquisou = false;
+    ContextoExportacao contexto;
+    contexto.pedidos = Q_Pedidos;
+    contexto.linhasGrade = linhas;
+    contexto.parametros = Q_Parametros;
+    contexto.codigoEmpresa = codigoEmpresa();
+    contexto.progresso = pnlProgressBar;
+    contexto.atualizaListas = [this, &pesquisou] {
+        pesquisou = true;
+        B_LocalizarClick();
+    };
+    geraArquivosRemessa(contexto);
+    if (!pesquisou) B_LocalizarClick();
+}
+
+// The Ravex planner is served by the trip-monitoring screen, which sends the orders of key
+// list 1 and logs each call. That screen is not part of this version: nothing is sent.
+void TF_IntegracaoPedidosRoteirizacao::enviaPedidosRavex() {
+    throw AppError("O envio de pedidos ao Ravex ainda não está disponível. Nenhum pedido foi enviado.");
+}
+
+}  // namespace kavro::routing

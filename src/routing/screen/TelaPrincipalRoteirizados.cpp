@@ -1,0 +1,45 @@
+// The "Roteirizados" page: the imported route plans, their details, undo and stored return file.
+#include "platform/DataSet.h"
+#include "platform/Errors.h"
+#include "routing/screen/DesfazerRoteirizacao.h"
+#include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
+#include "routing/screen/VisualizarArquivoRetorno.h"
+
+#include <QToolButton>
+
+namespace kavro::routing {
+
+namespace {
+QByteArray arquivoDoPlano(const platform::DataSet& retornos) {
+    if (!retornos.isOpen() || retornos.eof()) return QByteArray();
+    return retornos.field("ARQUIVO").toByteArray();
+}
+}  // namespace
+
+// The route-plan details screen (load lists, orders, cross-docking) is not part of this version.
+void TF_IntegracaoPedidosRoteirizacao::btnDetalhesRotaClick() {
+    throw AppError("Os detalhes da rota importada ainda não estão disponíveis.");
+}
+
+// The planner's return is read by the importer of its layout, which is not part of this version.
+void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
+    throw AppError("O processamento do retorno do roteirizador ainda não está disponível.");
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick() {
+    if (!qryRetorno->isOpen() || qryRetorno->isEmpty()) return;
+    desfazRotaImportada(*qryRetorno, layoutExportacao(), windowTitle(), [this] { abreRetornos(); });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnVisualizarArqClick() {
+    const QByteArray arquivo = arquivoDoPlano(*qryRetorno);
+    if (arquivo.isEmpty()) return;
+    m_visualizador->abre(arquivo, qryRetorno->field("NOME_ARQUIVO").toString());
+}
+
+// Only a plan with a stored file can show it.
+void TF_IntegracaoPedidosRoteirizacao::atualizaBotaoArquivoRetorno() {
+    btnVisualizarArq->setEnabled(!arquivoDoPlano(*qryRetorno).isEmpty());
+}
+
+}  // namespace kavro::routing
