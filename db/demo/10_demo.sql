@@ -1,7 +1,8 @@
 -- Demo data of the route-planning integration: companies, their sales parameters, customers,
 -- products, vehicles and orders in every situation the main screen's lists distinguish. Dates
 -- follow the server clock (kavro.sysdate()), so the default period of the screen shows them.
--- Export folders are relative to the working directory the host runs in (the checkout root).
+-- Export folders are written here relative to the checkout (export/empresa_<n>); loading the demo
+-- makes them absolute, so the host exports into the checkout whatever folder it starts in.
 
 INSERT INTO kavro.config_kavro (codigo_pais_empresa) SELECT 1058 WHERE NOT EXISTS (SELECT 1 FROM kavro.config_kavro);
 
@@ -521,20 +522,30 @@ INSERT INTO kavro_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
 UPDATE kavro_ven.pedido p SET valor = (SELECT round(sum(i.quantidade * i.valor_unitario), 2)
   FROM kavro_ven.item_pedido i WHERE i.sequencial_pedido = p.sequencial_pedido);
 
--- Orders already sent to the planner.
+-- Orders already sent to the planner, under the names the writers give their files: the generic
+-- planner's "PED" + the server's date and time (ddmmyyyy_hhmmss, the date alone at midnight) +
+-- ".txt", Visilog's the same with ".xls" (its customers "CLI"), Pathfind's and Roadnet's the
+-- file's path in the export folder with the server's date (dd-mm-yyyy) and, for a second export
+-- on the same day, "_1".
+CREATE FUNCTION pg_temp.carimbo(momento timestamp) RETURNS text LANGUAGE sql AS $$
+  SELECT CASE WHEN momento = date_trunc('day', momento) THEN to_char(momento, 'DDMMYYYY')
+              ELSE to_char(momento, 'DDMMYYYY_HH24MISS') END
+$$;
+
 INSERT INTO kavro_ven.pedido_integracao (id_pedido_integracao, sequencial_pedido, situacao_pedido, situacao_integracao, nome_arquivo) VALUES
-  (1, 1018, 'L', 'E', 'PED' || to_char(kavro.sysdate() - interval '5 days', 'YYYYMMDDHH24MISS') || '.txt'),
-  (2, 1019, 'L', 'E', 'PED' || to_char(kavro.sysdate() - interval '6 days', 'YYYYMMDDHH24MISS') || '.txt'),
-  (3, 1020, 'L', 'E', 'PED' || to_char(kavro.sysdate() - interval '6 days', 'YYYYMMDDHH24MISS') || '.txt'),
-  (4, 2006, 'L', 'E', 'Pedidos_' || to_char(kavro.sysdate() - interval '3 days', 'YYYYMMDDHH24MISS') || '.xls'),
-  (5, 3008, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO_' || to_char(kavro.sysdate() - interval '2 days', 'YYYYMMDD') || '.txt'),
-  (6, 3009, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO_' || to_char(kavro.sysdate() - interval '2 days', 'YYYYMMDD') || '.txt'),
-  (7, 3010, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO_' || to_char(kavro.sysdate() - interval '4 days', 'YYYYMMDD') || '.txt'),
+  (1, 1018, 'L', 'E', 'PED' || pg_temp.carimbo(kavro.sysdate() - interval '5 days') || '.txt'),
+  (2, 1019, 'L', 'E', 'PED' || pg_temp.carimbo(kavro.sysdate() - interval '6 days') || '.txt'),
+  (3, 1020, 'L', 'E', 'PED' || pg_temp.carimbo(kavro.sysdate() - interval '6 days') || '.txt'),
+  (4, 2006, 'L', 'E', 'PED' || pg_temp.carimbo(kavro.sysdate() - interval '3 days') || '.xls'),
+  (5, 3008, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO-' || to_char(kavro.sysdate() - interval '2 days', 'DD-MM-YYYY') || '.txt'),
+  (6, 3009, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO-' || to_char(kavro.sysdate() - interval '2 days', 'DD-MM-YYYY') || '_1.txt'),
+  (7, 3010, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO-' || to_char(kavro.sysdate() - interval '4 days', 'DD-MM-YYYY') || '.txt'),
   (8, 4005, 'F', 'E', 'API'),
-  (9, 5007, 'L', 'E', 'export/empresa_5/PEDIDOS_' || to_char(kavro.sysdate() - interval '2 days', 'YYYYMMDD') || '.txt');
+  (9, 5007, 'L', 'E', 'export/empresa_5/Pedido-' || to_char(kavro.sysdate() - interval '2 days', 'DD-MM-YYYY') || '.txt');
 
 INSERT INTO kavro_ven.cliente_integracao (id_cliente_integracao, codigo_cliente, situacao_integracao, nome_arquivo) VALUES
-  (1, 114, 'E', 'Clientes_demo.xls'), (2, 115, 'P', 'Clientes_demo.xls');
+  (1, 114, 'E', 'CLI' || pg_temp.carimbo(kavro.sysdate() - interval '3 days') || '.xls'),
+  (2, 115, 'P', 'CLI' || pg_temp.carimbo(kavro.sysdate() - interval '3 days') || '.xls');
 
 -- Imported route plans: Pathfind (one with its return file, one whose loading has started, so
 -- its undo is refused) and Roadnet.
