@@ -13,7 +13,8 @@ ExceptionHandler exceptionHandler();
 
 // Runs one screen event. The silent abort ends it quietly; any other exception goes to the
 // exception handler (or, before one is installed, to an error box); nothing escapes into Qt's
-// event loop, which cannot carry exceptions.
+// event loop, which cannot carry exceptions. A user action (an event not inside another one)
+// first reopens the shared connection if it was lost and the server is back.
 void runGuarded(const std::function<void()>& handler) noexcept;
 
 // Connects a signal to a handler run under the guard. The handler takes the signal's

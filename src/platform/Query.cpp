@@ -18,7 +18,8 @@ QString serverMessage(const QSqlError& error) {
 
 void runControl(QSqlDatabase& db, const QString& sql) {
     QSqlQuery control(db);
-    if (!control.exec(sql)) throw DbError(serverMessage(control.lastError()), sql, control.lastError().nativeErrorCode());
+    if (!control.exec(sql))
+        Session::fail(db, DbError(serverMessage(control.lastError()), sql, control.lastError().nativeErrorCode()));
 }
 
 QString normalisedName(const QString& name) { return name.startsWith(':') ? name : ":" + name; }
@@ -44,6 +45,7 @@ Query& Query::bind(Params params) {
 }
 
 void Query::exec() {
+    if (Session::connectionLost(m_db)) throw ConexaoPerdida(m_sql);
     if (!m_db.isValid() || !m_db.isOpen()) throw DbError("Banco de dados não conectado (Data_Base).", m_sql);
     m_query = QSqlQuery(m_db);
     // Results are fetched whole: a half-read result would keep the session busy for the next
@@ -80,9 +82,10 @@ void Query::runUnderSavepoint() {
     runControl(m_db, "RELEASE SAVEPOINT kavro_statement");
 }
 
+// A statement that failed because the connection broke says so, not the client library's words.
 void Query::fail() {
     QSqlError error = m_query.lastError();
-    throw DbError(serverMessage(error), m_sql, error.nativeErrorCode());
+    Session::fail(m_db, DbError(serverMessage(error), m_sql, error.nativeErrorCode()));
 }
 
 bool Query::next() { return m_query.next(); }

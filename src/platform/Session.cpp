@@ -1,11 +1,8 @@
 #include "platform/Session.h"
 
-#include "platform/Errors.h"
+#include "platform/PgConnection.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
-#include <QVariant>
-#include <libpq-fe.h>
 
 namespace kavro::platform {
 
@@ -15,18 +12,20 @@ QSqlDatabase& shared() {
     return db;
 }
 
-PGconn* pgConnection(const QSqlDatabase& db) {
-    if (!db.isValid() || !db.driver()) return nullptr;
-    QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0)) return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData());
-}
-
 void requireOpen(const QSqlDatabase& db) {
+    if (Session::connectionLost(db)) throw ConexaoPerdida();
     if (!db.isValid() || !db.isOpen())
         throw DbError("Banco de dados não conectado (Data_Base).", QString());
 }
+
+QString errorText(const QSqlError& error) {
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
 }  // namespace
+
+// SessionReconnect.cpp
+void snapshotSessionSettings(const QSqlDatabase& db);
+bool reconnectPending(const QSqlDatabase& db);
 
 QSqlDatabase& Session::dataBase() { return shared(); }
 
@@ -34,6 +33,7 @@ void Session::attach(const QSqlDatabase& hostDatabase) {
     if (!hostDatabase.isValid() || !hostDatabase.isOpen())
         throw DbError("A conexão recebida do aplicativo não está aberta.", QString());
     shared() = hostDatabase;
+    snapshotSessionSettings(hostDatabase);
 }
 
 void Session::detach() { shared() = QSqlDatabase(); }
@@ -47,19 +47,31 @@ bool Session::inTransaction(const QSqlDatabase& db) {
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
+// The driver keeps its libpq connection after a failure; libpq marks it bad once it has found
+// the server gone. A reopened shared session whose set-up has not run yet counts as lost too.
+bool Session::connectionLost(const QSqlDatabase& db) {
+    PGconn* conn = pgConnection(db);
+    return conn && (PQstatus(conn) == CONNECTION_BAD || reconnectPending(db));
+}
+
+void Session::fail(const QSqlDatabase& db, const DbError& error) {
+    if (connectionLost(db)) throw ConexaoPerdida(error.statement());
+    throw error;
+}
+
 void Session::begin(QSqlDatabase db) {
     requireOpen(db);
-    if (!db.transaction()) throw DbError(db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText(), "BEGIN");
+    if (!db.transaction()) fail(db, DbError(errorText(db.lastError()), "BEGIN"));
 }
 
 void Session::commit(QSqlDatabase db) {
     requireOpen(db);
-    if (!db.commit()) throw DbError(db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText(), "COMMIT");
+    if (!db.commit()) fail(db, DbError(errorText(db.lastError()), "COMMIT"));
 }
 
 void Session::rollback(QSqlDatabase db) {
     requireOpen(db);
-    if (!db.rollback()) throw DbError(db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText(), "ROLLBACK");
+    if (!db.rollback()) fail(db, DbError(errorText(db.lastError()), "ROLLBACK"));
 }
 
 }  // namespace kavro::platform

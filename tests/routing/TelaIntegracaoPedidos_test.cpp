@@ -10,6 +10,7 @@
 #include "routing/FixturePedidos.h"
 #include "routing/screen/PainelProgresso.h"
 #include "routing/screen/VisualizarArquivoRetorno.h"
+#include "support/ConnectionLoss.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"
 
@@ -250,6 +251,30 @@ TEST_F(TelaIntegracaoPedidosTest, EmpresaSemParametrosDeixaATelaComoEstavaERecus
     t.B_Gerar->click();
     EXPECT_EQ(dialogos.messageTexts(), QStringList({"Os parâmetros de venda da empresa 4 não estão cadastrados."}));
     EXPECT_FALSE(t.pnlProgressBar->isVisible());
+}
+
+// The parameters could not be read while the server was away: the user is told the connection
+// was lost, never that the company lacks parameters, and once the server is back the actions
+// read them and work.
+TEST_F(TelaIntegracaoPedidosTest, ConexaoPerdidaNaoCulpaOsParametrosEVoltaComOServidor) {
+    auto& t = abreTela();
+    const QString perdida = platform::kMensagemConexaoPerdida;
+    endServerSession(db);
+    {
+        ServerAway fora;
+        escolheEmpresa(t, 2);
+        t.B_Gerar->click();
+        t.B_Localizar->click();
+        EXPECT_EQ(dialogos.messageTexts(), QStringList({perdida, perdida, perdida}));
+        EXPECT_FALSE(t.pnlProgressBar->isVisible());
+    }
+    dialogos.clear();
+    t.pgPedidos->setCurrentWidget(t.tabPedidosInconsistente);  // a search, and "&Gerar" does nothing here
+    t.B_Gerar->click();
+    EXPECT_EQ(dialogos.messageTexts(), QStringList());
+    EXPECT_TRUE(t.Q_Parametros->isOpen());
+    EXPECT_EQ(t.Q_Parametros->value(0, "CODIGO_EMPRESA").toInt(), 2);
+    EXPECT_TRUE(naBarra(t.B_ProcessarRetorno)) << "the Pathfind planner of company 2 is followed";
 }
 
 TEST_F(TelaIntegracaoPedidosTest, CadaPaginaPesquisaSuaLista) {

@@ -28,6 +28,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
 
 void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick() {
     if (!qryRetorno->isOpen() || qryRetorno->isEmpty()) return;
+    if (!Q_Parametros->isOpen()) abreParametros();  // its last reading failed
     desfazRotaImportada(*qryRetorno, layoutExportacao(), windowTitle(), [this] { abreRetornos(); });
 }
 
