@@ -3,7 +3,9 @@
 #include "frame/DatabaseProcedures.h"
 #include "frame/FrameDialogs.h"
 #include "frame/JsonFieldMapping.h"
+#include "frame/RestauracaoSessao.h"
 #include "frame/TDataModule_Library.h"
+#include "frame/TraducaoQt.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 
@@ -43,11 +45,16 @@ void LibraryStartup() {
     if (!g_fixCriticalSection) g_fixCriticalSection = new TFixCriticalSection;
     createFrameDialogs();
     DataModule_Library = new TDataModule_Library;
+    instalaTraducaoQt();
+    instalaRestauracaoSessao();
     // Dates are turned into text as "dd/mm/yyyy" by the fixed regional settings of the
     // platform layer (Regional), never by a process-wide change.
 }
 
-void LibraryUnload() { freeJsonFieldMappings(); }
+void LibraryUnload() {
+    freeJsonFieldMappings();
+    removeTraducaoQt();
+}
 
 void DBSync(QSqlDatabase* hostDatabase) {
     if (!DataModule_Library) throw AppError("A biblioteca não foi inicializada.");
