@@ -37,7 +37,10 @@ std::optional<QString> tryExecute(const QString& sql) {
 
 QString rawMessageOf(const std::exception& e) {
     if (const auto* db = dynamic_cast<const DbError*>(&e)) {
-        if (db->sqlState().size() == 5) return db->message() + " (" + db->sqlState() + ")";
+        // The database driver ends the server's text with the SQLSTATE already; it is added
+        // only to a text that lacks it.
+        const QString code = "(" + db->sqlState() + ")";
+        if (db->sqlState().size() == 5 && !db->message().trimmed().endsWith(code)) return db->message() + " " + code;
         return db->message();
     }
     if (const auto* app = dynamic_cast<const AppError*>(&e)) return app->message();

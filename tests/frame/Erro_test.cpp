@@ -101,6 +101,26 @@ TEST_F(Erro, CopiesTheTranslatedAndTheRawText) {
                                            dialog.mensagemTecnica());
 }
 
+TEST_F(Erro, TheCopiedTextCarriesTheSqlStateOnce) {
+    copyTechnicalInformation = true;
+    try {
+        exec("DO $$ BEGIN RAISE EXCEPTION 'Pedido bloqueado para envio'; END $$");
+        FAIL() << "the block did not fail";
+    } catch (const DbError& e) {
+        ASSERT_EQ(e.sqlState(), "P0001");
+        translate(e);
+    }
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], "Pedido bloqueado para envio");
+    EXPECT_EQ(dialog.mensagemTecnica().count("P0001"), 1) << dialog.mensagemTecnica().toStdString();
+    EXPECT_EQ(dialogs.clipboardText().count("P0001"), 1) << dialogs.clipboardText().toStdString();
+
+    // A database error whose text does not carry its SQLSTATE gets it once, for the translation.
+    translate(DbError("duplicate key value violates unique constraint \"x_pkey\"", "INSERT", "23505"));
+    EXPECT_EQ(dialog.mensagemTecnica(), "duplicate key value violates unique constraint \"x_pkey\" (23505)");
+    EXPECT_EQ(shown.last(), "Registro já existe (chave duplicada).");
+}
+
 TEST_F(Erro, WithoutTranslationShowsTheRawMessage) {
     // A transaction that failed outside the library: the server refuses every statement.
     db.transaction();
