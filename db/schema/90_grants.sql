@@ -17,8 +17,8 @@ REVOKE ALL ON kavro.kavro_session_dados, kavro.clausula_in_dados,
               kavro_fis.inconsistencia_contabilizacao_dados
   FROM kavro_user;
 
--- The role password's hash is the owner's alone.
-REVOKE ALL ON kavro.senha_role FROM kavro_user;
+-- The role password's verifier and the sessions' open challenges are the owner's alone.
+REVOKE ALL ON kavro.senha_role, kavro.desafio_role FROM kavro_user;
 
 -- The server clock and the test switch of the route-plan undo are shared by every session:
 -- readable by the application, changed by the owner only.
@@ -41,6 +41,6 @@ GRANT EXECUTE
   TO kavro_user;
 
 -- Owner only: setting the role password and moving the shared server clock.
-REVOKE EXECUTE ON FUNCTION kavro.define_senha_role(text),
+REVOKE EXECUTE ON FUNCTION kavro.define_senha_role(text, integer, text),
                            kavro.define_deslocamento_relogio(interval)
   FROM kavro_user;

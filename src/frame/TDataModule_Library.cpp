@@ -3,6 +3,7 @@
 #include "frame/RolePasswordSetting.h"
 #include "platform/Errors.h"
 #include "platform/Query.h"
+#include "platform/RolePasswordProof.h"
 #include "platform/Session.h"
 
 #include <QCoreApplication>
@@ -46,9 +47,9 @@ QString TDataModule_Library::LeParametrosSessao() {
 }
 
 void TDataModule_Library::Database1AfterConnect(QSqlDatabase db) {
-    // PostgreSQL has no password on SET ROLE: the stand-in routine checks the password against
-    // the stored hash before it enables the role.
-    platform::Query::execute(db, "SELECT kavro.habilita_role('kavro_user', :senha)", {{"senha", rolePasswordSetting()}});
+    // PostgreSQL has no password on SET ROLE: the role is enabled by answering a one-time
+    // challenge of the server with the password, which itself never leaves this process.
+    platform::enableRoleWithPassword(db, "kavro_user", rolePasswordSetting());
     platform::Query::execute(db, "SELECT kavro.set_nls_parameters()");
     bool ok = false;
     double empresa = param("DEFAULT COMPANY").toDouble(&ok);

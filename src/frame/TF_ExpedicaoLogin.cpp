@@ -98,6 +98,7 @@ void TF_ExpedicaoLogin::showEvent(QShowEvent* event) {
 
 void TF_ExpedicaoLogin::FormShow() {
     Conectou = false;
+    m_falhas = 0;
     Usuario->setText(UsuarioAtual().toUpper());
     Senha->setFocus();
 }
@@ -161,6 +162,14 @@ void TF_ExpedicaoLogin::B_OKClick() {
     Conectou = false;
     platform::ShowMessage(platform::MessageKind::Error, kMensagemFalha);
     Current_User.clear();
+    // Guessing stops here: the caller sees a cancelled check.
+    if (++m_falhas >= kTentativas) {
+        reject();
+        return;
+    }
+    // Emptied, so that moving on to the user field (a supervisor confirming with their own
+    // login) does not run the refused pair again and use up a try.
+    Senha->clear();
     Senha->setFocus();
 }
 

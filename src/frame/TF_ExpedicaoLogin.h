@@ -11,7 +11,9 @@ namespace kavro::frame {
 // Makes a user prove who they are: shows the session's database user, asks for the password
 // and checks the pair by opening a second database connection of its own with them (same
 // server and database as Data_Base). The caller shows it modally and then reads Conectou,
-// Current_User and Codigo_User. The typed password only opens that connection.
+// Current_User and Codigo_User. The typed password only opens that connection (libpq's SCRAM
+// exchange: it is in no SQL statement). After kTentativas wrong pairs the dialog closes as
+// cancelled; the user name stays editable meanwhile, so a supervisor can confirm with their own.
 class TF_ExpedicaoLogin : public TFilter {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     QLineEdit* Senha;
 
     static const QString kMensagemFalha;  // "Senha e usuário não combinam !"
+    // Wrong pairs allowed before the dialog gives up and closes as cancelled.
+    static constexpr int kTentativas = 3;
 
     // The check's own connection (open after a successful check).
     QSqlDatabase Database_Login() const;
@@ -48,6 +52,7 @@ private:
     void SenhaExit();
 
     QString m_connectionName;
+    int m_falhas = 0;  // wrong pairs since the dialog was shown
 };
 
 }  // namespace kavro::frame

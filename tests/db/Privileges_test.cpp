@@ -15,7 +15,7 @@ const char* const kSchemas =
 QString loginRole() { return scalar(app("direitos"), "SELECT session_user").toString(); }
 
 TEST(Privileges, EveryTableAndViewIsReadAndWrittenExceptTheOwnersOnes) {
-    const QStringList ownerOnly = {"kavro.senha_role", "kavro.kavro_session_dados", "kavro.clausula_in_dados",
+    const QStringList ownerOnly = {"kavro.senha_role", "kavro.desafio_role", "kavro.kavro_session_dados", "kavro.clausula_in_dados",
                                    "kavro_fis.inconsistencia_contabilizacao_dados"};
     const QStringList readOnly = {"kavro.relogio_servidor", "kavro_ven.desfazer_roteirizados_teste"};
     QSqlQuery q = run(owner(), QString("SELECT n.nspname || '.' || c.relname, "

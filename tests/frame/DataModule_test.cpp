@@ -3,6 +3,7 @@
 #include "support/DatabaseTest.h"
 #include "support/HandOver.h"
 #include "support/LoginPassword.h"
+#include "support/SecretRegistry.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -49,10 +50,11 @@ TEST_F(DataModuleTest, SetEmpresaSetsTheSessionsCompany) {
 
 class AfterConnectTest : public DataModuleTest {
 protected:
-    void SetUp() override {
-        DataModuleTest::SetUp();
-        asOwner("SELECT kavro.define_senha_role('Teste-Papel-42')");
+    static void SetUpTestSuite() {
+        test::storeRolePassword(test::TestDatabase::instance().openOwnerSession("kavro_test_owner"), kRolePassword);
     }
+    static inline const QString kRolePassword = test::registerSecret("papel: senha certa", "Teste-Papel-42");
+
     void TearDown() override {
         qunsetenv("KAVRO_ROLE_PASSWORD");
         if (QSqlDatabase::contains("propria")) {
@@ -64,7 +66,7 @@ protected:
 };
 
 TEST_F(AfterConnectTest, OwnConnectionEnablesTheRoleAndSetsTheDefaultCompany) {
-    qputenv("KAVRO_ROLE_PASSWORD", "Teste-Papel-42");
+    qputenv("KAVRO_ROLE_PASSWORD", kRolePassword.toUtf8());
     for (const auto& [params, empresa] : {std::pair{QStringList{}, 1}, std::pair{QStringList{"DEFAULT COMPANY=7"}, 7},
                                           std::pair{QStringList{"DEFAULT COMPANY=abc"}, 1}}) {
         TDataModule_Library dm;
@@ -79,20 +81,22 @@ TEST_F(AfterConnectTest, OwnConnectionEnablesTheRoleAndSetsTheDefaultCompany) {
 }
 
 TEST_F(AfterConnectTest, WrongRolePasswordFailsWithoutShowingIt) {
-    qputenv("KAVRO_ROLE_PASSWORD", "senha-errada-XYZ");
+    const QString wrong = test::registerSecret("papel: senha errada", "senha-errada-XYZ");
+    qputenv("KAVRO_ROLE_PASSWORD", wrong.toUtf8());
     TDataModule_Library dm;
     try {
         dm.openOwnConnection("propria", test::TestDatabase::instance().env().user, test::loginPassword().value_or(QString()), true);
         FAIL() << "a wrong role password was accepted";
     } catch (const AppError& e) {
-        EXPECT_FALSE(e.message().contains("senha-errada-XYZ"));
-        EXPECT_TRUE(e.message().contains(QString::fromUtf8("senha inválida"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(wrong));
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8("senha inválida para o papel KAVRO_USER"))) << e.message().toStdString();
     }
 }
 
 TEST_F(AfterConnectTest, WrongLoginIsRefusedByTheServer) {
     TDataModule_Library dm;
-    EXPECT_THROW(dm.openOwnConnection("propria", test::TestDatabase::instance().env().user, "not-the-password", false),
+    EXPECT_THROW(dm.openOwnConnection("propria", test::TestDatabase::instance().env().user,
+                                      test::registerSecret("login: senha errada", "not-the-password"), false),
                  DbError);
 }
 

@@ -2,6 +2,7 @@
 #include "support/DatabaseTest.h"
 #include "support/LoginPassword.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SecretRegistry.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -13,13 +14,14 @@ using frame::TF_ExpedicaoLogin;
 
 namespace {
 
-// A login role of this test program with a password of mixed case, dropped at the end.
+// A login role of this test program with a password of mixed case, dropped at the end. The
+// server gets the password's SCRAM verifier, never the password.
 class ExpedicaoLogin : public test::DatabaseTest {
 protected:
     static void SetUpTestSuite() {
         role() = QString("expedicao_teste_%1").arg(getpid());
         asOwner(QString("DROP ROLE IF EXISTS %1").arg(role()));
-        asOwner(QString("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role(), kSenha));
+        asOwner(QString("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role(), test::scramSha256Verifier(kSenha)));
     }
     static void TearDownTestSuite() {
         // The role's connections are gone with the dialogs; only then can it be dropped.
@@ -29,7 +31,20 @@ protected:
         static QString name;
         return name;
     }
-    static inline const QString kSenha = "Carga#Segura9X";
+    static inline const QString kSenha = test::registerSecret("login: senha certa", "Carga#Segura9X");
+    static inline const QString kErrada = test::registerSecret("login: senha errada", "outra-senha");
+
+    // One more try of a pair on the open dialog, as the user makes it: a click into the user
+    // field, the name typed over, Tab to the password, OK.
+    static void attempt(TF_ExpedicaoLogin& d, const QString& user, const QString& password) {
+        QTest::mouseClick(d.Usuario, Qt::LeftButton);
+        d.Usuario->selectAll();
+        QTest::keyClicks(d.Usuario, user);
+        QTest::keyClick(d.Usuario, Qt::Key_Tab);
+        EXPECT_TRUE(d.Senha->hasFocus());
+        QTest::keyClicks(d.Senha, password);
+        d.B_OK->click();
+    }
 
     // Shows the dialog, types user and password, and presses OK (or runs `finish`).
     void check(TF_ExpedicaoLogin& dialog, const QString& user, const QString& password,
@@ -96,7 +111,7 @@ TEST_P(ExpedicaoLoginWrong, IsRefusedAndTheDialogStaysForAnotherTry) {
     check(dialog, role(), GetParam().password, [&](TF_ExpedicaoLogin& d) {
         d.B_OK->click();
         visibleAfterRefusal = d.isVisible();
-        senhaFocused = d.Senha->hasFocus();
+        senhaFocused = d.Senha->hasFocus() && d.Senha->text().isEmpty();
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_TRUE(visibleAfterRefusal);
@@ -109,8 +124,8 @@ TEST_P(ExpedicaoLoginWrong, IsRefusedAndTheDialogStaysForAnotherTry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Passwords, ExpedicaoLoginWrong,
-                         ::testing::Values(WrongCase{"Wrong", "outra-senha"},
-                                           WrongCase{"LowerCased", "carga#segura9x"},
+                         ::testing::Values(WrongCase{"Wrong", test::registerSecret("login: senha errada", "outra-senha")},
+                                           WrongCase{"LowerCased", test::registerSecret("login: senha em minusculas", "carga#segura9x")},
                                            WrongCase{"Empty", ""}),
                          [](const ::testing::TestParamInfo<WrongCase>& info) { return std::string(info.param.name); });
 
@@ -120,6 +135,69 @@ TEST_F(ExpedicaoLogin, LeavingThePasswordFieldWithTextRunsTheCheck) {
     EXPECT_TRUE(dialog.Conectou);
     EXPECT_EQ(dialog.Current_User, role());
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(ExpedicaoLogin, TheThirdWrongPairClosesTheDialogAsCancelled) {
+    TF_ExpedicaoLogin dialog;
+    QList<bool> visibleAfter;
+    check(dialog, role(), kErrada, [&](TF_ExpedicaoLogin& d) {
+        d.B_OK->click();
+        visibleAfter << d.isVisible();
+        attempt(d, role(), kErrada);
+        visibleAfter << d.isVisible();
+        attempt(d, role(), kErrada);
+        visibleAfter << d.isVisible();
+    });
+    EXPECT_EQ(visibleAfter, (QList<bool>{true, true, false}));
+    EXPECT_EQ(dialogs.messageTexts(), QStringList(3, "Senha e usuário não combinam !"));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.Conectou);
+    EXPECT_TRUE(dialog.Current_User.isEmpty());
+    EXPECT_FALSE(dialog.Database_Login().isOpen());
+}
+
+TEST_F(ExpedicaoLogin, TheRightPairAtTheLastTryStillVerifies) {
+    TF_ExpedicaoLogin dialog;
+    check(dialog, role(), kErrada, [&](TF_ExpedicaoLogin& d) {
+        d.B_OK->click();
+        attempt(d, role(), kErrada);
+        attempt(d, role(), kSenha);
+    });
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.Conectou);
+    EXPECT_EQ(dialog.Current_User, role());
+}
+
+// The session's user fails, a supervisor then confirms with their own login in the same dialog.
+TEST_F(ExpedicaoLogin, ASupervisorConfirmsAfterTheSessionsUserFailed) {
+    TF_ExpedicaoLogin dialog;
+    check(dialog, test::TestDatabase::instance().env().user, kErrada, [&](TF_ExpedicaoLogin& d) {
+        d.B_OK->click();
+        attempt(d, role(), kSenha);
+    });
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialog.Conectou);
+    EXPECT_EQ(dialog.Current_User, role());
+}
+
+TEST_F(ExpedicaoLogin, EachShowingHasItsOwnThreeTries) {
+    TF_ExpedicaoLogin dialog;
+    check(dialog, role(), kErrada, [&](TF_ExpedicaoLogin& d) {
+        d.B_OK->click();
+        attempt(d, role(), kErrada);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    bool visibleAfterTwo = false;
+    check(dialog, role(), kErrada, [&](TF_ExpedicaoLogin& d) {
+        d.B_OK->click();
+        attempt(d, role(), kErrada);
+        visibleAfterTwo = d.isVisible();
+        attempt(d, role(), kSenha);
+    });
+    EXPECT_TRUE(visibleAfterTwo);
+    EXPECT_EQ(dialogs.messages().size(), 4);
+    EXPECT_TRUE(dialog.Conectou);
 }
 
 TEST_F(ExpedicaoLogin, CancelLeavesTheCheckUndone) {
