@@ -37,6 +37,8 @@ public:
 
     virtual void setClipboardText(const QString& text) = 0;
     virtual QString clipboardText() = 0;
+    // Asks the desktop to show a file with the program associated with its type; false when
+    // no program could be started (nothing associated, no desktop). The caller tells the user.
     virtual bool openWithDesktop(const QString& filePath) = 0;
 
     virtual QDateTime localNow() = 0;

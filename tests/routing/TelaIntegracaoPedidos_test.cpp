@@ -583,6 +583,27 @@ TEST_F(TelaIntegracaoPedidosTest, ArquivoDeRetornoAbertoComoTextoNumaPastaPrivad
     EXPECT_FALSE(QFileInfo::exists(aberto.absolutePath()));
 }
 
+TEST_F(TelaIntegracaoPedidosTest, ArquivoDeRetornoSemVisualizadorAvisaOndeFicouACopia) {
+    owner("UPDATE kavro_ven.parametros SET layout_exportacao_dados = 3 WHERE codigo_empresa = 1");
+    planoDeHoje(94, 1, "RETORNO_94.TXT", "ROTA 1\r\n");
+    auto& t = abreTela();
+    t.pgPedidos->setCurrentWidget(t.tabPedidoRoteirizado);
+    t.cxGridRota->setCurrentIndex(t.cxGridRota->dataModel()->index(0, 0));
+    dialogos.setDesktopHasViewer(false);
+
+    t.btnVisualizarArq->click();
+    ASSERT_EQ(dialogos.openedFiles().size(), 1);
+    const QString copia = dialogos.openedFiles()[0];
+    ASSERT_EQ(dialogos.messages().size(), 1);
+    EXPECT_EQ(dialogos.messages()[0].kind, platform::MessageKind::Warning);
+    EXPECT_EQ(dialogos.messages()[0].text,
+              "O arquivo de retorno foi gravado em " + copia + ", mas nenhum programa para visualizá-lo pôde ser "
+              "aberto. Abra-o com um editor de texto enquanto esta tela estiver aberta.");
+    QFile arquivo(copia);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << "the copy the message names is there";
+    EXPECT_EQ(arquivo.readAll(), QByteArray("ROTA 1\r\n"));
+}
+
 TEST_F(TelaIntegracaoPedidosTest, NomesSegurosDoArquivoDeRetorno) {
     using routing::VisualizarArquivoRetorno;
     EXPECT_EQ(VisualizarArquivoRetorno::nomeSeguro("RETORNO_PATHFIND.TXT"), "RETORNO_PATHFIND.TXT");

@@ -37,6 +37,8 @@ public:
     void onModal(std::function<int(QDialog&)> driver) { m_modalDrivers.enqueue(std::move(driver)); }
     // Where print previews and prints are rendered (a PDF file), if at all.
     void setPrintToPdf(const QString& path) { m_pdfPath = path; }
+    // Whether the desktop finds a program to show a file (as when none is associated with it).
+    void setDesktopHasViewer(bool has) { m_desktopHasViewer = has; }
 
     const QList<ShownMessage>& messages() const { return m_messages; }
     QStringList messageTexts() const;
@@ -51,7 +53,8 @@ public:
     QString existingFolder(const QString& title, const QString& folder) override;
     void setClipboardText(const QString& text) override { m_clipboard = text; }
     QString clipboardText() override { return m_clipboard; }
-    bool openWithDesktop(const QString& filePath) override { m_opened << filePath; return true; }
+    // Records the file; the desktop starts a viewer unless a test said it has none.
+    bool openWithDesktop(const QString& filePath) override { m_opened << filePath; return m_desktopHasViewer; }
     QDateTime localNow() override { return m_localNow.isValid() ? m_localNow : QDateTime::currentDateTime(); }
     int showModal(QDialog& dialog) override;
     void printPreview(const QString& title, const std::function<void(QPrinter&)>& paint) override;
@@ -71,6 +74,7 @@ private:
     QString m_pdfPath;
     QDateTime m_localNow;
     int m_prints = 0;
+    bool m_desktopHasViewer = true;
 };
 
 }  // namespace kavro::test

@@ -12,6 +12,12 @@ namespace kavro::routing {
 
 VisualizarArquivoRetorno::VisualizarArquivoRetorno() : m_pasta(QDir::tempPath() + "/kavro-retorno-XXXXXX") {}
 
+QString VisualizarArquivoRetorno::semVisualizador(const QString& caminho) {
+    return QString("O arquivo de retorno foi gravado em %1, mas nenhum programa para visualizá-lo pôde ser "
+                   "aberto. Abra-o com um editor de texto enquanto esta tela estiver aberta.")
+        .arg(QDir::toNativeSeparators(caminho));
+}
+
 QString VisualizarArquivoRetorno::nomeSeguro(const QString& nomeArquivo) {
     QString nome = nomeArquivo;
     nome.replace('\\', '/');
@@ -35,7 +41,8 @@ QString VisualizarArquivoRetorno::abre(const QByteArray& conteudo, const QString
         throw AppError(QString("Não foi possível gravar o arquivo %1: %2")
                            .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
     QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
-    platform::dialogs().openWithDesktop(caminho);
+    if (!platform::dialogs().openWithDesktop(caminho))
+        platform::ShowMessage(platform::MessageKind::Warning, semVisualizador(caminho));
     return caminho;
 }
 

@@ -18,9 +18,13 @@ public:
     static QString nomeSeguro(const QString& nomeArquivo);
 
     // Writes `conteudo` under `nomeArquivo` (made safe; an earlier copy of that name is replaced)
-    // and asks the desktop to show it. Returns the path written; throws AppError when the copy
-    // cannot be written. Nothing happens for empty contents (returns an empty path).
+    // and asks the desktop to show it; when no viewer can be started the user is told where the
+    // copy is. Returns the path written; throws AppError when the copy cannot be written.
+    // Nothing happens for empty contents (returns an empty path).
     QString abre(const QByteArray& conteudo, const QString& nomeArquivo);
+
+    // The message for a copy written to `caminho` that no program could show.
+    static QString semVisualizador(const QString& caminho);
 
 private:
     QTemporaryDir m_pasta;
