@@ -2,6 +2,7 @@
 
 #include "frame/DatabaseProcedures.h"
 #include "platform/Dialogs.h"
+#include "platform/GridFooter.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Regional.h"
 
@@ -18,6 +19,8 @@ const QString kSql =
     "select i.*, substr(i.descricao_erro, 1, 250) DESCRICAO\n"
     "  from kavro_fis.inconsistencia_contabilizacao i\n"
     " order by i.data, i.especie";
+
+constexpr int kColunaEmpresa = 0;
 
 QVector<platform::GridColumn> gridColumns() {
     auto column = [](const char* field, const char* caption, Qt::Alignment a = Qt::AlignLeft) {
@@ -54,11 +57,15 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     cxGrid1->horizontalHeader()->setStretchLastSection(true);
-    lblTotal = new QLabel(clientArea());
+    // The grid's footer: the row count under Empresa.
+    cxGrid1Rodape = new platform::GridFooter(cxGrid1, clientArea());
+    cxGrid1Rodape->setObjectName("cxGrid1Rodape");
+    lblTotal = cxGrid1Rodape->cell(kColunaEmpresa, Qt::AlignRight);
     lblTotal->setObjectName("lblTotal");
     auto* layout = new QVBoxLayout(clientArea());
+    layout->setSpacing(0);
     layout->addWidget(cxGrid1, 1);
-    layout->addWidget(lblTotal);
+    layout->addWidget(cxGrid1Rodape);
     connect(Q_Inconsistencia, &platform::DataSet::reset, this, [this] { atualizaTotal(); });
 
     platform::onEvent(B_Imprime, &QToolButton::clicked, this, [this](auto&&...) { B_ImprimeClick(); });

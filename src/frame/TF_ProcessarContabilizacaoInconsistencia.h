@@ -5,6 +5,7 @@
 #include "platform/DataSetModel.h"
 
 class QLabel;
+namespace kavro::platform { class GridFooter; }
 class QTableView;
 
 namespace kavro::frame {
@@ -19,7 +20,8 @@ public:
     platform::DataSet* Q_Inconsistencia;
     platform::DataSetModel* DS_Inconsistencia;
     QTableView* cxGrid1;
-    QLabel* lblTotal;  // the grid's footer: the row count under Empresa
+    platform::GridFooter* cxGrid1Rodape;  // the grid's footer
+    QLabel* lblTotal;                     // its cell under Empresa: the row count
     QToolButton* B_Imprime;
 
     QString sEmpresaContabil;
