@@ -1,5 +1,7 @@
 #include "platform/QtDialogs.h"
 
+#include "platform/MaximisedWindow.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -108,6 +110,7 @@ void QtDialogs::printPreview(const QString& title, const std::function<void(QPri
     printer.setDocName(title);
     QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
     preview.setWindowTitle(title);
+    openMaximised(preview);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) { paint(*p); });
     preview.exec();
 }

@@ -7,6 +7,7 @@
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
 #include "platform/HandlerGuard.h"
+#include "platform/MaximisedWindow.h"
 #include "routing/screen/ConsultasPedidos.h"
 #include "routing/screen/PainelProgresso.h"
 #include "routing/screen/SelecaoGrade.h"
@@ -55,8 +56,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     setObjectName("F_IntegracaoPedidosRoteirizacao");
     setWindowTitle(kTituloPadrao);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    resize(1280, 760);  // the size it comes back to from maximised
-    setWindowState(Qt::WindowMaximized);
+    platform::openMaximised(*this);
     montaComponentes();
     Q_Empresa->setSql(sqlEmpresas());
     Q_Parametros->setSql(sqlParametros());
