@@ -3,38 +3,20 @@
 #include <stdexcept>
 
 namespace {
-QString readValue(const QString& text, qsizetype& i) {
-    QString value;
-    if (i < text.size() && text[i] == '\'') {
-        for (++i; i < text.size() && text[i] != '\''; ++i) {
-            if (text[i] == '\\' && i + 1 < text.size()) ++i;
-            value += text[i];
-        }
-        if (i >= text.size()) throw std::invalid_argument("unterminated quoted value in the connection string");
-        ++i;
-        return value;
-    }
-    for (; i < text.size() && !text[i].isSpace(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) ++i;
-        value += text[i];
-    }
-    return value;
+[[noreturn]] void refuse(const QString& text) { throw std::invalid_argument(text.toStdString()); }
+
+bool isUri(const QString& conninfo) {
+    const QString start = conninfo.trimmed();
+    return start.startsWith("postgresql://", Qt::CaseInsensitive) || start.startsWith("postgres://", Qt::CaseInsensitive);
 }
 }  // namespace
 
-QMap<QString, QString> parseConnectionString(const QString& text) {
-    QMap<QString, QString> pairs;
-    qsizetype i = 0;
-    while (true) {
-        while (i < text.size() && text[i].isSpace()) ++i;
-        if (i >= text.size()) break;
-        qsizetype eq = text.indexOf('=', i);
-        if (eq < 0) throw std::invalid_argument("missing '=' in the connection string");
-        QString key = text.mid(i, eq - i).trimmed();
-        if (key.isEmpty() || key.contains(' ')) throw std::invalid_argument("malformed key in the connection string");
-        i = eq + 1;
-        while (i < text.size() && text[i].isSpace()) ++i;
-        pairs.insert(key, readValue(text, i));
-    }
-    return pairs;
+QString qpsqlConnectOptions(const QString& conninfo) {
+    if (conninfo.trimmed().isEmpty()) refuse("A cadeia de conexão está vazia.");
+    if (conninfo.contains(u';'))
+        refuse("A cadeia de conexão não pode conter \";\": o driver PostgreSQL do Qt o trocaria por um espaço. "
+               "Use um arquivo de senhas (passfile) ou um serviço (service) para esse valor.");
+    if (isUri(conninfo))
+        refuse("Informe a conexão na forma chave=valor (host=... dbname=... user=...), não como URI postgresql://.");
+    return conninfo;
 }

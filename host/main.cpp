@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QScreen>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
+#include <libpq-fe.h>
 #include <stdexcept>
 
 namespace {
@@ -21,21 +23,19 @@ using DBSyncFn = void (*)(void*, void*, void*);
 using OpenScreenFn = void (*)(void*, bool);
 using LibExitFn = void (*)();
 
+// libpq receives the user's string unchanged (see ConnectionString.h); what the connection
+// turned out to be is then asked of libpq itself, never read again from the string.
 QSqlDatabase openDatabase(const QString& connectionString) {
-    const QMap<QString, QString> pairs = parseConnectionString(connectionString);
     QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "kavro_host");
-    QStringList options;
-    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
-        if (it.key() == "host") db.setHostName(it.value());
-        else if (it.key() == "port") db.setPort(it.value().toInt());
-        else if (it.key() == "dbname") db.setDatabaseName(it.value());
-        else if (it.key() == "user") db.setUserName(it.value());
-        else if (it.key() == "password") db.setPassword(it.value());
-        else options << it.key() + "=" + it.value();
-    }
-    db.setConnectOptions(options.join(';'));
+    db.setConnectOptions(qpsqlConnectOptions(connectionString));
     if (!db.open()) throw std::runtime_error("cannot open the database: " + db.lastError().text().toStdString());
     return db;
+}
+
+PGconn* libpqConnection(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) throw std::runtime_error("the database driver is not libpq's");
+    return *static_cast<PGconn* const*>(handle.constData());
 }
 
 void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
@@ -47,12 +47,13 @@ void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 
 // The connection parameters the library reads back, as rows of the host's own session.
 void writeHandOver(QSqlDatabase& db, const QString& language, const QString& company) {
+    PGconn* connection = libpqConnection(db);
     const QList<QPair<QString, QString>> rows = {
         {"LANGUAGE", language},
         {"DEFAULT COMPANY", company},
-        {"SERVER NAME", db.hostName()},
-        {"DATABASE NAME", db.databaseName()},
-        {"USER NAME", db.userName()},
+        {"SERVER NAME", QString::fromUtf8(PQhost(connection))},
+        {"DATABASE NAME", QString::fromUtf8(PQdb(connection))},
+        {"USER NAME", QString::fromUtf8(PQuser(connection))},
     };
     int order = 1;
     for (const auto& [name, value] : rows)

@@ -1,5 +1,8 @@
 #include "support/DatabaseTest.h"
+#include "support/LoginPassword.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -17,6 +20,9 @@ HostRun runHost(const QStringList& arguments) {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Only the connection string decides how the host logs in.
+    env.remove("PGPASSFILE");
+    env.remove("PGPASSWORD");
     host.setProcessEnvironment(env);
     host.start(QString(KAVRO_BINARY_DIR) + "/host/kavro_host", arguments);
     if (!host.waitForFinished(120000)) {
@@ -24,6 +30,22 @@ HostRun runHost(const QStringList& arguments) {
         return {-1, "the host did not finish"};
     }
     return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -2, QString::fromUtf8(host.readAllStandardError())};
+}
+// A pass file for the tests' login role inside `folder` (made as needed), readable by its owner
+// only, as libpq requires.
+QString writePassFile(const QString& folder, const QString& password) {
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath("pgpass"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(("*:*:*:" + test::TestDatabase::instance().env().user + ":" + password + "\n").toUtf8());
+    return file.fileName();
+}
+
+QString connectionWithPassFile(const QString& passfile) {
+    const auto& db = test::TestDatabase::instance();
+    return QString("host=%1 port=%2 dbname=%3 user=%4 passfile='%5'")
+        .arg(db.env().host, db.env().port, db.name(), db.env().user, passfile);
 }
 }  // namespace
 
@@ -49,4 +71,42 @@ TEST_F(HostTest, ABadConnectionIsReportedAndTheLibraryIsNotLoaded) {
     const HostRun run = runHost({"--db", test::TestDatabase::instance().connectionString() + " user=nobody_here"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains("cannot open the database")) << run.errors.toStdString();
+}
+
+// The pass file's folder has a blank in its name: the quoted value reaches libpq as written, and
+// the password in that file is what decides (a wrong one there is refused by the server).
+TEST_F(HostTest, APassFileInAFolderWithABlankIsTheOneLibpqReads) {
+    const std::optional<QString> password = test::loginPassword();
+    ASSERT_TRUE(password.has_value());
+    struct Case {
+        const char* name;
+        QString password;
+        int exitCode;
+    };
+    for (const Case& c : {Case{"right password", *password, 0}, Case{"wrong password", *password + "x", 1}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString passfile = writePassFile(dir.filePath("my dir"), c.password);
+        ASSERT_FALSE(passfile.isEmpty());
+        const QString shot = dir.filePath("tela.png");
+        const HostRun run = runHost({"--db", connectionWithPassFile(passfile), "--screenshot", shot,
+                                     "--exit-after-screenshot"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        EXPECT_EQ(QFileInfo::exists(shot), c.exitCode == 0) << run.errors.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(run.errors.contains("cannot open the database")) << run.errors.toStdString();
+        }
+    }
+}
+
+// A ";" would reach libpq as a blank: the host says so and opens nothing.
+TEST_F(HostTest, AConnectionStringWithASemicolonIsRefusedBeforeAnythingOpens) {
+    QTemporaryDir dir;
+    const QString shot = dir.filePath("tela.png");
+    const HostRun run = runHost({"--db", test::TestDatabase::instance().connectionString() + " application_name='a;b'",
+                                 "--screenshot", shot, "--exit-after-screenshot"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains("\";\"")) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains("cannot open the database")) << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(shot));
 }
