@@ -327,5 +327,53 @@ TEST_F(ExportRoteirizadorTest, AFailedRecordingIsReportedAsSuchAlsoWhenTheRefres
     EXPECT_EQ(integrados(), 0);
 }
 
+TEST_F(ExportRoteirizadorTest, ALostConnectionDuringTheRecordingReportsTheRecordingsErrorAndThatNothingWasRecorded) {
+    // The server ends the session in the middle of the recording: the rollback then fails too,
+    // and its error must not take the recording's place.
+    owner("CREATE FUNCTION kavro_ven.derruba_sessao() RETURNS trigger LANGUAGE plpgsql AS "
+          "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); RETURN NULL; END $$; "
+          "CREATE TRIGGER derruba_sessao BEFORE INSERT ON kavro_ven.pedido_integracao "
+          "FOR EACH STATEMENT EXECUTE FUNCTION kavro_ven.derruba_sessao();");
+    abrePendentes(pendentes, tresPedidos());
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    QString mensagem, comando;
+    try {
+        routing::geraArquivosRemessa(contexto);
+    } catch (const DbError& e) {
+        mensagem = e.message();
+        comando = e.statement();
+    } catch (const AppError& e) {
+        mensagem = "AppError: " + e.message();
+    }
+    owner("DROP TRIGGER derruba_sessao ON kavro_ven.pedido_integracao; DROP FUNCTION kavro_ven.derruba_sessao();");
+    db.close();
+    ASSERT_TRUE(db.open());
+    platform::Session::attach(db);
+
+    EXPECT_TRUE(comando.contains("INSERT INTO KAVRO_VEN.PEDIDO_INTEGRACAO")) << comando.toStdString();
+    EXPECT_TRUE(mensagem.endsWith(QString(" ") + routing::kNenhumPedidoRegistrado)) << mensagem.toStdString();
+    EXPECT_GT(mensagem.size(), QString(routing::kNenhumPedidoRegistrado).size() + 1) << "the recording's own error is lost";
+    EXPECT_TRUE(fileNames(pasta.path()).isEmpty()) << fileNames(pasta.path()).join(", ").toStdString();
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(integrados(), 0);
+}
+
+TEST_F(ExportRoteirizadorTest, AFailedRecordingSaysThatNoOrderWasRecorded) {
+    QList<LinhaPendente> linhas = tresPedidos();
+    linhas << LinhaPendente{.pedido = 8888};  // not an order of the database: the recording fails
+    abrePendentes(pendentes, linhas);
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    try {
+        routing::geraArquivosRemessa(contexto);
+        ADD_FAILURE() << "recorded";
+    } catch (const DbError& e) {
+        // The server's own words first (the order that does not exist), then the outcome.
+        EXPECT_TRUE(e.message().contains("8888")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(routing::kNenhumPedidoRegistrado)) << e.message().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace kavro::test

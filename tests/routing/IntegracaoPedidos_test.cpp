@@ -167,5 +167,20 @@ TEST_F(IntegracaoPedidosTest, VisilogCustomerStateByItsIntegrationRow) {
     EXPECT_EQ(idEntradaClienteVisilog(201), std::nullopt);
 }
 
+TEST_F(IntegracaoPedidosTest, AFilePublishedUnderAnotherNameIsRecordedUnderItForTheRunsOrdersOnly) {
+    // 9001 went out earlier in a file of the same name (since moved away by the planner).
+    ListaPedidosRoteirizador anterior;
+    adicionaPedido(anterior, "9001", "L");
+    atualizaPedidoIntegracao(anterior, "/exp/REMESSA_PEDIDO-14-12-2026.txt");
+    ListaPedidosRoteirizador execucao;
+    adicionaPedido(execucao, "           9002", "L");
+    adicionaPedido(execucao, "           9003", "L");
+    atualizaPedidoIntegracao(execucao, "/exp/REMESSA_PEDIDO-14-12-2026.txt");
+    corrigeArquivoIntegracao(execucao, "/exp/REMESSA_PEDIDO-14-12-2026.txt", "/exp/REMESSA_PEDIDO-14-12-2026_1.txt");
+    EXPECT_EQ(linhaIntegracao(9001), "L|E|/exp/REMESSA_PEDIDO-14-12-2026.txt");
+    EXPECT_EQ(linhaIntegracao(9002), "L|E|/exp/REMESSA_PEDIDO-14-12-2026_1.txt");
+    EXPECT_EQ(linhaIntegracao(9003), "L|E|/exp/REMESSA_PEDIDO-14-12-2026_1.txt");
+}
+
 }  // namespace
 }  // namespace kavro::test

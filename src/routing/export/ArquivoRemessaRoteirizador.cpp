@@ -3,9 +3,12 @@
 #include "frame/DatabaseProcedures.h"
 #include "platform/Errors.h"
 #include "routing/export/ArquivoTextoRemessa.h"
+#include "routing/export/ArquivosDaExecucao.h"
 #include "routing/export/NomeArquivoExportacao.h"
 #include "routing/export/PastaExportacao.h"
 #include "routing/export/ProgressoExportacao.h"
+
+#include <QFileInfo>
 
 #include <functional>
 
@@ -19,18 +22,18 @@ using EscreveEntrada = std::function<void(ArquivoTextoRemessa&, int)>;
 std::optional<QString> gravaTexto(const QString& prefixo, int entradas, const DestinoRemessa& destino,
                                   const EscreveEntrada& escreveEntrada) {
     if (!verificaPastaExportacao(destino.pasta, destino.progresso)) return std::nullopt;
+    if (!destino.execucao) removeProvisoriosAbandonados(destino.pasta, QDateTime::currentDateTime());
     ProgressoExportacao* progresso = destino.progresso;
     if (progresso) progresso->inicia(entradas, "...");
     const QString base = prefixo + carimboDataHora(frame::DataHoraServidor());
-    ArquivoTextoRemessa arquivo(criaArquivoLivre(destino.pasta, base, ".txt"));
+    ArquivoTextoRemessa arquivo(destino.pasta, base, ".txt");
     if (progresso) progresso->legenda("Gerando Arquivo " + arquivo.nome() + "...");
     for (int i = 0; i < entradas; ++i) {
         if (progresso) progresso->avanca(i);
         escreveEntrada(arquivo, i);
         arquivo.terminaLinha();
     }
-    arquivo.conclui();
-    return arquivo.nome();
+    return QFileInfo(entregaArquivo(destino.execucao, arquivo.conclui())).fileName();
 }
 
 [[noreturn]] void planilhaIndisponivel() {

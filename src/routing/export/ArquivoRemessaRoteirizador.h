@@ -6,13 +6,16 @@
 
 namespace kavro::routing {
 
+class ArquivosDaExecucao;
 class ProgressoExportacao;
 
-// Where a planner's files go: the export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP) and the progress
-// panel that shows the writing (may be null).
+// Where a planner's files go: the export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP), the progress
+// panel that shows the writing (may be null) and the export run that publishes the files once
+// its orders are recorded (null: each file is published as soon as it is written).
 struct DestinoRemessa {
     QString pasta;
     ProgressoExportacao* progresso = nullptr;
+    ArquivosDaExecucao* execucao = nullptr;
 };
 
 // `gravaArquivoRemessa`: writes one list of an export run as the generic planner's text file
@@ -21,6 +24,8 @@ struct DestinoRemessa {
 // - nullopt: the export folder is not configured; the user was told and the panel hidden.
 // - The name carries the server's date and time (PED14122026_175436.txt) and, when that name is
 //   taken, the first free suffix (_1, _2, …): an earlier file is never replaced.
+// - The file is written aside and handed to the run (`destino.execucao`), which gives it that
+//   name once the orders are recorded.
 // - A file that cannot be created or written throws AppError; nothing of it stays on disk.
 std::optional<QString> gravaArquivoRemessa(const ListaPedidosRoteirizador& pedidos, const DestinoRemessa& destino);
 std::optional<QString> gravaArquivoRemessa(const ListaClientesRoteirizador& clientes, const DestinoRemessa& destino);

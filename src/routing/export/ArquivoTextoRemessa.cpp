@@ -8,15 +8,17 @@
 
 namespace kavro::routing {
 
-ArquivoTextoRemessa::ArquivoTextoRemessa(std::unique_ptr<QFile> arquivo) : m_arquivo(std::move(arquivo)) {}
+ArquivoTextoRemessa::ArquivoTextoRemessa(const QString& pasta, const QString& base, const QString& extensao)
+    : m_arquivo(criaArquivoProvisorio(pasta, base, extensao, m_destino)) {}
+
+ArquivoTextoRemessa::ArquivoTextoRemessa(std::unique_ptr<QFile> arquivo, ArquivoProvisorio destino)
+    : m_destino(std::move(destino)), m_arquivo(std::move(arquivo)) {}
 
 ArquivoTextoRemessa::~ArquivoTextoRemessa() {
     if (m_concluido) return;
     m_arquivo->close();
     m_arquivo->remove();
 }
-
-QString ArquivoTextoRemessa::nome() const { return QFileInfo(m_arquivo->fileName()).fileName(); }
 
 void ArquivoTextoRemessa::escreve(const QString& texto) { m_linha += texto; }
 
@@ -50,12 +52,13 @@ void ArquivoTextoRemessa::grava(const QByteArray& bytes) {
     if (m_arquivo->write(bytes) != bytes.size()) falha();
 }
 
-void ArquivoTextoRemessa::conclui() {
+ArquivoProvisorio ArquivoTextoRemessa::conclui() {
     if (!m_linha.isEmpty()) terminaLinha();
     if (!m_arquivo->flush()) falha();
     m_arquivo->close();
     if (m_arquivo->error() != QFileDevice::NoError) falha();
     m_concluido = true;
+    return m_destino;
 }
 
 void ArquivoTextoRemessa::falha() {
@@ -64,7 +67,7 @@ void ArquivoTextoRemessa::falha() {
     m_arquivo->remove();
     m_concluido = true;  // already removed
     throw AppError(QString("Não foi possível gravar o arquivo %1: %2")
-                       .arg(QDir::toNativeSeparators(m_arquivo->fileName()), erro));
+                       .arg(QDir::toNativeSeparators(caminho()), erro));
 }
 
 }  // namespace kavro::routing

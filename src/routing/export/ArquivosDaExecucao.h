@@ -1,28 +1,43 @@
 #pragma once
-#include <QFile>
-#include <QStringList>
+#include "routing/export/ArquivoProvisorio.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
 
 namespace kavro::routing {
 
-// The files one export run has written. A run that ends before its orders are recorded removes
-// them all, so a failed run leaves no file that a planner could read as sent.
+// The files one export run has written aside. They take their final names only through
+// `publica`, once the run's orders are recorded; a run that ends before that removes them, so a
+// failed or killed run leaves no file that a planner could read as sent.
 class ArquivosDaExecucao {
 public:
-    ArquivosDaExecucao() = default;
+    // A run writing into `pasta`: the temporary files that earlier runs could no longer publish
+    // are removed from the folder first.
+    explicit ArquivosDaExecucao(const QString& pasta);
+    ~ArquivosDaExecucao();
     ArquivosDaExecucao(const ArquivosDaExecucao&) = delete;
     ArquivosDaExecucao& operator=(const ArquivosDaExecucao&) = delete;
-    ~ArquivosDaExecucao() {
-        if (m_mantidos) return;
-        for (const QString& caminho : m_caminhos) QFile::remove(caminho);
-    }
 
-    void adiciona(const QString& caminho) { m_caminhos << caminho; }
-    // The run succeeded: the files stay.
-    void mantem() { m_mantidos = true; }
+    void adiciona(const ArquivoProvisorio& arquivo);
+
+    // Gives every file its final name, never replacing a file (a name taken meanwhile gives way
+    // to the first free one). A file the file system refuses is kept under a name no clean-up
+    // removes, the others are still published, and an AppError names each kept file.
+    void publica();
+
+    // The path a file chosen as `caminhoEscolhido` was published under.
+    QString publicado(const QString& caminhoEscolhido) const;
 
 private:
-    QStringList m_caminhos;
-    bool m_mantidos = false;
+    QVector<ArquivoProvisorio> m_arquivos;
+    QVector<QString> m_escolhidos;
+    bool m_publicados = false;
 };
+
+// A writer's file is done: handed to its run when there is one, else published at once (a file
+// that is not part of an export run, such as the initial load's). Returns the final path; a
+// refused publication removes the file and throws AppError.
+QString entregaArquivo(ArquivosDaExecucao* execucao, ArquivoProvisorio arquivo);
 
 }  // namespace kavro::routing

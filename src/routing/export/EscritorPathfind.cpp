@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "routing/export/ArquivoTextoRemessa.h"
+#include "routing/export/ArquivosDaExecucao.h"
 #include "routing/export/NomeArquivoExportacao.h"
 #include "routing/export/ProgressoExportacao.h"
 
@@ -18,12 +19,14 @@ QString mensagemDe(const std::exception& erro) {
     return QString::fromLocal8Bit(erro.what());
 }
 
-QString escreveArquivo(const QString& pasta, const ArquivoPathfind& arquivo, ProgressoExportacao* progresso) {
+QString escreveArquivo(const QString& pasta, const ArquivoPathfind& arquivo, ProgressoExportacao* progresso,
+                       ArquivosDaExecucao* execucao) {
     arquivo.abreConsultas();
+    if (!execucao) removeProvisoriosAbandonados(pasta, QDateTime::currentDateTime());
     if (!QDir().mkpath(pasta))
         throw AppError(QString("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(pasta)));
     const QString base = arquivo.nomeBase + "-" + dataComHifens(frame::DataHoraServidor().date());
-    ArquivoTextoRemessa texto(criaArquivoLivre(pasta, base, ".txt"));
+    ArquivoTextoRemessa texto(pasta, base, ".txt");
     const int linhas = arquivo.consulta->rowCount();
     if (progresso) {
         progresso->inicia(linhas, "...");
@@ -34,16 +37,15 @@ QString escreveArquivo(const QString& pasta, const ArquivoPathfind& arquivo, Pro
         arquivo.escreveRegistro(texto, linha);
         texto.terminaLinha();
     }
-    texto.conclui();
-    return texto.caminho();
+    return entregaArquivo(execucao, texto.conclui());
 }
 }  // namespace
 
 std::optional<QString> geraArquivoPathfind(const QString& pasta, const ArquivoPathfind& arquivo,
-                                           ProgressoExportacao* progresso) {
+                                           ProgressoExportacao* progresso, ArquivosDaExecucao* execucao) {
     std::optional<QString> caminho;
     try {
-        caminho = escreveArquivo(pasta, arquivo, progresso);
+        caminho = escreveArquivo(pasta, arquivo, progresso, execucao);
     } catch (const std::exception& erro) {
         arquivo.fechaConsultas();
         platform::ShowMessage(platform::MessageKind::Error,

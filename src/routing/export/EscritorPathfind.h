@@ -10,6 +10,7 @@ class DataSet;
 namespace kavro::routing {
 
 class ArquivoTextoRemessa;
+class ArquivosDaExecucao;
 class ProgressoExportacao;
 
 // One Pathfind file being written from one query: what differs between the four files.
@@ -27,10 +28,12 @@ struct ArquivoPathfind {
 
 // The common run of the Pathfind writers: opens the queries, creates the folder, creates
 // <folder>/<nomeBase>-dd-mm-yyyy.txt (server date; the first free "_n" suffix when taken),
-// writes one line per row with the progress shown, and returns the file's full path.
+// writes one line per row with the progress shown, and returns the file's full path. The file is
+// written aside and handed to `execucao`, which gives it that name once the run's orders are
+// recorded; without a run it gets its name as soon as it is complete.
 // On any error: "Não foi possível gerar o arquivo de remessa para <assunto>! " in an error box
 // with the error's own message, the file removed, nullopt returned.
 std::optional<QString> geraArquivoPathfind(const QString& pasta, const ArquivoPathfind& arquivo,
-                                           ProgressoExportacao* progresso);
+                                           ProgressoExportacao* progresso, ArquivosDaExecucao* execucao);
 
 }  // namespace kavro::routing

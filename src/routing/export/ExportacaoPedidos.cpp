@@ -13,6 +13,8 @@
 #include "routing/export/PastaExportacao.h"
 #include "routing/export/PathfindArquivos.h"
 
+#include <QFileInfo>
+
 namespace kavro::routing {
 
 namespace {
@@ -64,26 +66,53 @@ bool montaRegistros(const ContextoExportacao& contexto, Monta monta) {
     return true;
 }
 
+// Runs a step whose failure must not take the place of an error already on its way.
+void semFalhar(const std::function<void()>& passo) {
+    try {
+        if (passo) passo();
+    } catch (...) {
+    }
+}
+
+// The recording's own error, saying that nothing was recorded: a rollback that fails behind it
+// (the connection lost) must not hide it.
+[[noreturn]] void relancaNadaRegistrado() {
+    const QString nada = QStringLiteral(" ") + kNenhumPedidoRegistrado;
+    try {
+        throw;
+    } catch (const DbError& erro) {
+        throw DbError(erro.message() + nada, erro.statement(), erro.sqlState());
+    } catch (const AppError& erro) {
+        throw AppError(erro.message() + nada);
+    }
+}
+
 // The recording of a run, all of it or, after an error, none of it; the lists are refreshed
-// afterwards in both cases. Once the orders are recorded the run's files are kept, whatever the
-// refresh does: an order recorded as sent must have its file. After a failed recording the
-// recording's error is the one reported, not a refresh that fails behind it.
-void registra(const ContextoExportacao& contexto, ArquivosDaExecucao& arquivos,
-              const std::function<void()>& gravacao) {
+// afterwards in both cases. The run's files get their final names only once the recording has
+// committed: a planner never reads a file of orders that are not recorded as sent, and an order
+// recorded as sent has its file, whatever the refresh does. After a failed recording the
+// recording's error is the one reported, not a rollback or a refresh that fails behind it.
+// `corrigeNome` runs after the publication, for a file that got another name than the recorded one.
+void registra(const ContextoExportacao& contexto, ArquivosDaExecucao& arquivos, const std::function<void()>& gravacao,
+              const std::function<void()>& corrigeNome = {}) {
     const bool transacaoPropria = !platform::Session::inTransaction();
     if (transacaoPropria) platform::Session::begin();
     try {
         gravacao();
         if (transacaoPropria) platform::Session::commit();
     } catch (...) {
-        if (transacaoPropria) platform::Session::rollback();
-        try {
-            if (contexto.atualizaListas) contexto.atualizaListas();
-        } catch (...) {
-        }
+        if (transacaoPropria) semFalhar([] { platform::Session::rollback(); });
+        semFalhar(contexto.atualizaListas);
+        if (transacaoPropria) relancaNadaRegistrado();
         throw;
     }
-    arquivos.mantem();
+    try {
+        arquivos.publica();
+        if (corrigeNome) corrigeNome();
+    } catch (...) {
+        semFalhar(contexto.atualizaListas);
+        throw;
+    }
     if (contexto.atualizaListas) contexto.atualizaListas();
 }
 
@@ -108,16 +137,16 @@ bool exportaRoteirizador(const ContextoExportacao& contexto, const QString& past
     });
     if (!montados || pedidos.isEmpty()) return false;
 
-    const DestinoRemessa destino{pasta, contexto.progresso};
-    ArquivosDaExecucao arquivos;
-    const std::optional<QString> arquivoClientes = gravaArquivoRemessa(clientes, destino);
-    if (!arquivoClientes) return false;
-    arquivos.adiciona(caminhoNaPasta(pasta, *arquivoClientes));
+    ArquivosDaExecucao arquivos(pasta);
+    const DestinoRemessa destino{pasta, contexto.progresso, &arquivos};
+    if (!gravaArquivoRemessa(clientes, destino)) return false;
     const std::optional<QString> arquivoPedidos = gravaArquivoRemessa(pedidos, destino);
     if (!arquivoPedidos) return false;
-    arquivos.adiciona(caminhoNaPasta(pasta, *arquivoPedidos));
 
-    registra(contexto, arquivos, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); });
+    registra(contexto, arquivos, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); }, [&] {
+        const QString publicado = QFileInfo(arquivos.publicado(caminhoNaPasta(pasta, *arquivoPedidos))).fileName();
+        if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
+    });
     platform::ShowMessage(MessageKind::Information, kArquivoGerado);
     return true;
 }
@@ -137,17 +166,15 @@ bool exportaVisilog(const ContextoExportacao& contexto, const QString& pasta) {
     });
     if (!montados || pedidos.isEmpty()) return false;
 
-    const DestinoRemessa destino{pasta, contexto.progresso};
-    ArquivosDaExecucao arquivos;
+    ArquivosDaExecucao arquivos(pasta);
+    const DestinoRemessa destino{pasta, contexto.progresso, &arquivos};
     std::optional<QString> arquivoClientes;
     if (!clientes.isEmpty()) {
         arquivoClientes = gravaArquivoRemessa(clientes, destino);
         if (!arquivoClientes) return false;
-        arquivos.adiciona(caminhoNaPasta(pasta, *arquivoClientes));
     }
     const std::optional<QString> arquivoPedidos = gravaArquivoRemessa(pedidos, destino);
     if (!arquivoPedidos) return false;
-    arquivos.adiciona(caminhoNaPasta(pasta, *arquivoPedidos));
 
     registra(contexto, arquivos, [&] {
         if (arquivoClientes) atualizaClienteIntegracao(clientes, *arquivoClientes);
@@ -192,19 +219,17 @@ bool exportaPathfind(const ContextoExportacao& contexto, const QString& pasta) {
     const int empresa = contexto.codigoEmpresa;
     ProgressoExportacao* progresso = contexto.progresso;
 
-    ArquivosDaExecucao arquivos;
-    const std::optional<QString> arquivoClientes = exportaClientesPathfind(pasta, empresa, clientes, progresso);
-    if (!arquivoClientes) return false;
-    arquivos.adiciona(*arquivoClientes);
-    const std::optional<QString> arquivoProdutos = exportaProdutosPathfind(pasta, empresa, 0, produtos, progresso);
-    if (!arquivoProdutos) return false;
-    arquivos.adiciona(*arquivoProdutos);
+    ArquivosDaExecucao arquivos(pasta);
+    if (!exportaClientesPathfind(pasta, empresa, clientes, progresso, &arquivos)) return false;
+    if (!exportaProdutosPathfind(pasta, empresa, 0, produtos, progresso, &arquivos)) return false;
     const std::optional<QString> arquivoPedidos =
-        exportaPedidosPathfind(pasta, empresa, pedidosRemessa, itens, progresso);
+        exportaPedidosPathfind(pasta, empresa, pedidosRemessa, itens, progresso, &arquivos);
     if (!arquivoPedidos) return false;
-    arquivos.adiciona(*arquivoPedidos);
 
-    registra(contexto, arquivos, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); });
+    registra(contexto, arquivos, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); }, [&] {
+        const QString publicado = arquivos.publicado(*arquivoPedidos);
+        if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
+    });
     platform::ShowMessage(MessageKind::Information, kMensagemArquivosPathfindGerados);
     return true;
 }

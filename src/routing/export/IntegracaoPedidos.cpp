@@ -101,6 +101,17 @@ void atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString&
     registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRoadnet& r) { return r.FNumeroPedido; });
 }
 
+void corrigeArquivoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& gravado, const QString& publicado) {
+    QStringList numeros;
+    for (int i = 0; i < pedidos.count(); ++i) numeros << QString::number(numeroDoPedido(pedidos.registro(i).FNumeroPedido));
+    platform::Query::execute(
+        "UPDATE KAVRO_VEN.PEDIDO_INTEGRACAO SET NOME_ARQUIVO = CAST(:PUBLICADO AS text) "
+        " WHERE NOME_ARQUIVO = CAST(:GRAVADO AS text) AND SEQUENCIAL_PEDIDO = ANY(CAST(:PEDIDOS AS bigint[]))",
+        {{"PUBLICADO", publicado.left(kLarguraNomeArquivo)},
+         {"GRAVADO", gravado.left(kLarguraNomeArquivo)},
+         {"PEDIDOS", arrayLiteral(numeros)}});
+}
+
 void atualizaClienteIntegracao(const ListaClientesRastreador& clientes, const QString& nomeArquivo) {
     if (clientes.isEmpty()) return;
     QStringList codigos, situacoes;

@@ -27,6 +27,10 @@ void atualizaPedidoIntegracao(const ListaPedidosRastreador& pedidos, const QStri
 void atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString& nomeArquivo,
                               const std::function<void()>& atualizaListas = {});
 
+// The orders of the list recorded as sent in `gravado` now carry `publicado`: their file got
+// another name when published (a file had taken the chosen one meanwhile).
+void corrigeArquivoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& gravado, const QString& publicado);
+
 // Records every customer of the list as sent in the workbook `nomeArquivo` (stored whole), with
 // the record's FSituacaoIntegracao; all together or none.
 void atualizaClienteIntegracao(const ListaClientesRastreador& clientes, const QString& nomeArquivo);

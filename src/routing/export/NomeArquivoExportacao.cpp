@@ -1,7 +1,6 @@
 #include "routing/export/NomeArquivoExportacao.h"
 
 #include "frame/StringProcedures.h"
-#include "platform/Errors.h"
 #include "platform/Regional.h"
 
 #include <QDir>
@@ -19,16 +18,5 @@ QString dataComHifens(const QDate& dataServidor) {
 }
 
 QString caminhoNaPasta(const QString& pasta, const QString& nome) { return QDir(pasta).filePath(nome); }
-
-std::unique_ptr<QFile> criaArquivoLivre(const QString& pasta, const QString& base, const QString& extensao) {
-    for (int n = 0;; ++n) {
-        const QString nome = base + (n == 0 ? QString() : "_" + QString::number(n)) + extensao;
-        auto arquivo = std::make_unique<QFile>(caminhoNaPasta(pasta, nome));
-        if (arquivo->open(QIODevice::WriteOnly | QIODevice::NewOnly)) return arquivo;
-        if (!arquivo->exists())
-            throw AppError(QString("Não foi possível criar o arquivo %1: %2")
-                               .arg(QDir::toNativeSeparators(arquivo->fileName()), arquivo->errorString()));
-    }
-}
 
 }  // namespace kavro::routing

@@ -33,7 +33,7 @@ QHash<qint64, QVector<int>> itensPorPedido(const platform::DataSet& itens) {
 }  // namespace
 
 std::optional<QString> exportaClientesPathfind(const QString& pasta, int codigoEmpresa, platform::DataSet& clientes,
-                                               ProgressoExportacao* progresso) {
+                                               ProgressoExportacao* progresso, ArquivosDaExecucao* execucao) {
     ArquivoPathfind arquivo;
     arquivo.nomeBase = "REMESSA_CLIENTE";
     arquivo.assunto = "clientes";
@@ -43,11 +43,12 @@ std::optional<QString> exportaClientesPathfind(const QString& pasta, int codigoE
         texto.escreve(linhaClientePathfind(clientes, linha));
     };
     arquivo.fechaConsultas = [&] { clientes.close(); };
-    return geraArquivoPathfind(pasta, arquivo, progresso);
+    return geraArquivoPathfind(pasta, arquivo, progresso, execucao);
 }
 
 std::optional<QString> exportaProdutosPathfind(const QString& pasta, int codigoEmpresa, int cargaInicial,
-                                               platform::DataSet& produtos, ProgressoExportacao* progresso) {
+                                               platform::DataSet& produtos, ProgressoExportacao* progresso,
+                                               ArquivosDaExecucao* execucao) {
     ArquivoPathfind arquivo;
     arquivo.nomeBase = "REMESSA_PRODUTO";
     arquivo.assunto = "produtos";
@@ -64,7 +65,7 @@ std::optional<QString> exportaProdutosPathfind(const QString& pasta, int codigoE
         texto.escreve(linhaProdutoPathfind(produtos, linha));
     };
     arquivo.fechaConsultas = [&] { produtos.close(); };
-    const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso);
+    const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso, execucao);
     if (caminho) {
         ocultaPainel(progresso);
         if (cargaInicial == 1) platform::ShowMessage(platform::MessageKind::Information, "Arquivo gerado com sucesso!");
@@ -73,7 +74,8 @@ std::optional<QString> exportaProdutosPathfind(const QString& pasta, int codigoE
 }
 
 std::optional<QString> exportaPedidosPathfind(const QString& pasta, int codigoEmpresa, platform::DataSet& pedidos,
-                                              platform::DataSet& itens, ProgressoExportacao* progresso) {
+                                              platform::DataSet& itens, ProgressoExportacao* progresso,
+                                              ArquivosDaExecucao* execucao) {
     QHash<qint64, QVector<int>> itensDoPedido;
     ArquivoPathfind arquivo;
     arquivo.nomeBase = "REMESSA_PEDIDO";
@@ -93,7 +95,7 @@ std::optional<QString> exportaPedidosPathfind(const QString& pasta, int codigoEm
         pedidos.close();
         itens.close();
     };
-    const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso);
+    const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso, execucao);
     if (caminho) ocultaPainel(progresso);
     return caminho;
 }

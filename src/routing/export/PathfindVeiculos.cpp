@@ -23,7 +23,7 @@ std::optional<QString> exportaVeiculosPathfind(const QString& pasta, int /*codig
         texto.escreve(linhaVeiculoPathfind(veiculos, linha));
     };
     arquivo.fechaConsultas = [&] { veiculos.close(); };
-    const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso);
+    const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso, nullptr);
     if (caminho) {
         if (progresso) progresso->oculta();
         platform::ShowMessage(platform::MessageKind::Information, "Arquivo gerado com sucesso!");
