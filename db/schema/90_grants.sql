@@ -40,6 +40,9 @@ GRANT EXECUTE
                              pkg_erro, pkg_kavro, pkg_entidade, pkg_romaneio, pkg_inconsistencia_contabil
   TO kavro_user;
 
+-- Other sessions' identities are read by the clean-up of ended sessions alone.
+REVOKE EXECUTE ON FUNCTION kavro.sessoes_vivas() FROM kavro_user;
+
 -- Owner only: setting the role password and moving the shared server clock.
 REVOKE EXECUTE ON FUNCTION kavro.define_senha_role(text, integer, text),
                            kavro.define_deslocamento_relogio(interval)

@@ -5,11 +5,17 @@
 #include "frame/JsonFieldMapping.h"
 #include "frame/RestauracaoSessao.h"
 #include "frame/TDataModule_Library.h"
+#include "frame/TF_Erro.h"
 #include "frame/TraducaoQt.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/HandlerGuard.h"
+#include "platform/ProcessLifetime.h"
+#include "platform/Query.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -35,14 +41,51 @@ struct TFixCriticalSection {
 TFixCriticalSection* g_fixCriticalSection = nullptr;
 
 QDateTime naive(const QDateTime& dt) { return QDateTime(dt.date(), dt.time(), Qt::UTC); }
+
+// Widgets, and so the library's dialogs, exist only in a process with a QApplication.
+bool screensAvailable() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+void writeOnHostStderr(const QString& message) noexcept {
+    std::fprintf(stderr, "kavro_roteirizacao: %s\n", message.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+void reportToHost(const std::exception& e) noexcept {
+    QString message;
+    try {
+        message = rawMessageOf(e);
+        const platform::ExceptionHandler handler = platform::exceptionHandler();
+        if (handler && screensAvailable()) {
+            handler(e);
+            return;
+        }
+    } catch (...) {
+        // The dialog itself failed: the message still reaches the host's standard error.
+    }
+    writeOnHostStderr(message.isEmpty() ? QString::fromUtf8(e.what()) : message);
+}
 }  // namespace
+
+void runForHost(const std::function<void()>& call) noexcept {
+    try {
+        call();
+    } catch (const SilentAbort&) {
+    } catch (const std::exception& e) {
+        reportToHost(e);
+    } catch (...) {
+        reportToHost(AppError("Erro desconhecido."));
+    }
+}
 
 void setMainScreenFactory(MainScreenFactory f) { factory() = std::move(f); }
 
 void LibraryStartup() {
+    if (!screensAvailable())
+        throw AppError("A biblioteca precisa da aplicação com janelas do programa que a carrega; "
+                       "ela não foi iniciada.");
     // The boleto API's field mapping lists are built first, as their unit's own start-up.
     createJsonFieldMappings();
-    if (!g_fixCriticalSection) g_fixCriticalSection = new TFixCriticalSection;
+    if (!g_fixCriticalSection) g_fixCriticalSection = platform::keptUntilProcessEnds(new TFixCriticalSection);
     createFrameDialogs();
     DataModule_Library = new TDataModule_Library;
     instalaTraducaoQt();
@@ -67,6 +110,8 @@ void DBSync(QSqlDatabase* hostDatabase) {
     dm.detach();
     dm.setParams(lines.split('\n', Qt::SkipEmptyParts));
     dm.adopt(*hostDatabase);
+    // Ended sessions leave their private rows behind; no later session can see or reuse them.
+    platform::Query::execute("SELECT kavro.limpa_sessoes_encerradas()");
     bool ok = false;
     const int language = dm.param("LANGUAGE").trimmed().toInt(&ok);
     dm.siLangDispatcher_Main.setActiveLanguage(ok ? language : 1);

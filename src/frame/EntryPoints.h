@@ -12,8 +12,16 @@ namespace kavro::frame {
 using MainScreenFactory = std::function<QDialog*()>;
 void setMainScreenFactory(MainScreenFactory factory);
 
-void LibraryStartup();  // the start-up block: frame dialogs, data module, date format
-void LibraryUnload();   // what the units release when the library is unloaded
+// The start-up block: frame dialogs, data module, date format. Needs the host's QApplication
+// (the dialogs are widgets); without one it throws and builds nothing.
+void LibraryStartup();
+void LibraryUnload();  // what the units release when the library is unloaded
+
+// Runs one call of the host into the library (an export, the load and unload blocks). A C
+// caller cannot take an exception, so nothing escapes: an error is shown by the installed
+// exception handler (the exception dialog, once DBSync installed it) when screens can be shown,
+// otherwise written on the host's standard error. The silent abort ends the call quietly.
+void runForHost(const std::function<void()>& call) noexcept;
 
 void DBSync(QSqlDatabase* hostDatabase);
 void Ex_F_IntegracaoPedidosRoteirizacao(bool modal);

@@ -11,20 +11,17 @@
 
 namespace kavro::frame {
 
-const QString InconsistenciaContabilReport::kTitulo = "Relação Inconsistências Contabilização";
-const QString InconsistenciaContabilReport::kTituloSuite = "KAVRO - Sistema de Gestão Empresarial";
-
 namespace {
 using platform::Regional::display;
 
 struct Column {
-    QString caption;
+    const char* caption;
     double widthMm;
     Qt::Alignment alignment;
 };
 
 // Empresa, Data, Chave, Espécie, Documento; the description takes the rest of the width.
-const Column kColumns[] = {
+constexpr Column kColumns[] = {
     {"Empresa", 16, Qt::AlignRight},  {"Data", 34, Qt::AlignLeft},       {"Chave", 20, Qt::AlignRight},
     {"Espécie", 20, Qt::AlignLeft},   {"Documento", 24, Qt::AlignLeft},
 };
@@ -121,7 +118,7 @@ void InconsistenciaContabilReport::paint(QPrinter& printer) const {
         painter.setFont(bold);
         double x = 0;
         for (const Column& c : kColumns) {
-            page.text(x, y, c.widthMm, line, c.caption, c.alignment);
+            page.text(x, y, c.widthMm, line, QString::fromUtf8(c.caption), c.alignment);
             x += c.widthMm + kGapMm;
         }
         page.text(descricaoX, y, descricaoWidth, line, "Descrição");

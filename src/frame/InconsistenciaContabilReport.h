@@ -27,8 +27,8 @@ public:
                                  QDateTime emissao);
     void paint(QPrinter& printer) const;
 
-    static const QString kTitulo;       // "Relação Inconsistências Contabilização"
-    static const QString kTituloSuite;  // the suite's title in the footer
+    static constexpr const char* kTitulo = "Relação Inconsistências Contabilização";
+    static constexpr const char* kTituloSuite = "KAVRO - Sistema de Gestão Empresarial";  // footer
 
 private:
     QVector<InconsistenciaContabil> m_rows;

@@ -7,9 +7,6 @@
 
 namespace kavro::frame {
 
-const QString LookupSql::kMarcadorWhere = "/* Clausula WHERE */";
-const QString LookupSql::kMarcadorOrderBy = "/* Clausula ORDER BY */";
-
 void LookupSql::build(const QString& head, const QString& callerSql, const QString& tail) {
     m_lines = QStringList{head, callerSql, tail, kMarcadorWhere, kMarcadorOrderBy};
 }
@@ -33,7 +30,7 @@ void LookupSql::setOrderBy(const QString& orderLine) {
     int order = lastLineContaining(kMarcadorOrderBy);
     if (order < 0) throw AppError("Texto da pesquisa sem a marca de ORDER BY.");
     m_lines.erase(m_lines.begin() + order, m_lines.end());
-    m_lines << kMarcadorOrderBy << orderLine;
+    m_lines << QString(kMarcadorOrderBy) << orderLine;
 }
 
 QString quoteIdentifier(const QString& name) {
@@ -63,7 +60,7 @@ QString displayFieldName(const QString& sourceName) {
 }
 
 namespace {
-const QString kParametro = ":PESQUISA";
+constexpr QLatin1StringView kParametro(":PESQUISA");
 
 enum class Kind { Text, OtherAsText, Number, Date, DateTime };
 
@@ -87,8 +84,10 @@ bool isLike(const QString& operador) {
 }
 
 void requireOperator(const QString& operador) {
-    static const QStringList comparisons{"=", "<", "<=", ">", ">=", "<>"};
-    if (!isLike(operador) && !comparisons.contains(operador))
+    constexpr const char* comparisons[] = {"=", "<", "<=", ">", ">=", "<>"};
+    const bool comparison = std::any_of(std::begin(comparisons), std::end(comparisons),
+                                        [&](const char* c) { return operador == QLatin1StringView(c); });
+    if (!isLike(operador) && !comparison)
         throw AppError(QString("Operador de pesquisa inválido: \"%1\".").arg(operador));
 }
 
@@ -158,8 +157,15 @@ SearchCondition dateComparison(const QString& column, const QString& operador, c
 }
 }  // namespace
 
+void requireSearchableText(const QString& valor) {
+    if (valor.contains(QChar(u'\0')))
+        throw AppError("O texto da pesquisa contém um caractere nulo, que não pode ser pesquisado. "
+                       "Apague-o e digite o texto novamente.");
+}
+
 SearchCondition Predicado(const QString& operador, const QString& valor) {
     requireOperator(operador);
+    requireSearchableText(valor);
     const QString v = valor.trimmed();
     // No escape character: a backslash typed by the user is a backslash.
     if (operador == kContendo) return {"LIKE " + kParametro + " ESCAPE ''", "%" + v + "%"};
@@ -171,6 +177,7 @@ SearchCondition Predicado(const QString& operador, const QString& valor) {
 SearchCondition searchCondition(const SearchColumn& column, CaseMode mode, const QString& operador,
                                 const QString& valor) {
     requireOperator(operador);
+    requireSearchableText(valor);
     const QString quoted = quoteIdentifier(column.sourceName);
     const QString shownName = displayFieldName(column.sourceName);
     const Kind kind = kindOf(column.type);

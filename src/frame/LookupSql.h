@@ -10,8 +10,8 @@ namespace kavro::frame {
 // select, then two marker lines by which a dialog finds its own WHERE and ORDER BY lines again.
 class LookupSql {
 public:
-    static const QString kMarcadorWhere;    // "/* Clausula WHERE */"
-    static const QString kMarcadorOrderBy;  // "/* Clausula ORDER BY */"
+    static constexpr const char* kMarcadorWhere = "/* Clausula WHERE */";
+    static constexpr const char* kMarcadorOrderBy = "/* Clausula ORDER BY */";
 
     // head, the caller's SQL, tail, the WHERE marker, the ORDER BY marker.
     void build(const QString& head, const QString& callerSql, const QString& tail);
@@ -40,10 +40,11 @@ QString quoteIdentifier(const QString& name);
 // query) are shown in upper case, as the suite writes them; quoted aliases keep their case.
 QString displayFieldName(const QString& sourceName);
 
-// The search operators of the lookup dialogs.
-inline const QString kIniciado = "Iniciado";
-inline const QString kFinalizado = "Finalizado";
-inline const QString kContendo = "Contendo";
+// The search operators of the lookup dialogs. Literals, not QString objects: the lookup
+// dialogs are built while the library loads, before any other file's globals would be.
+inline constexpr const char* kIniciado = "Iniciado";
+inline constexpr const char* kFinalizado = "Finalizado";
+inline constexpr const char* kContendo = "Contendo";
 
 // The three case modes of a search.
 enum class CaseMode { Maiusculas, Minusculas, Identico };
@@ -59,6 +60,10 @@ struct SearchCondition {
     QString sql;
     QVariant value;
 };
+
+// Refuses a search text the database cannot take: a NUL character ends a text on its way to
+// the server, so it is turned down here, before any SQL runs, with a message for the user.
+void requireSearchableText(const QString& valor);
 
 // The comparison part of a search for an operator and a typed value (trimmed first): LIKE with
 // the wildcards in the value for "Contendo", "Iniciado" and "Finalizado", otherwise the operator

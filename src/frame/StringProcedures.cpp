@@ -28,7 +28,7 @@ constexpr std::array<std::pair<char16_t, char16_t>, 38> kAcentos{{
 }};
 
 // Symbols dropped when asked: they break the planners' fixed-width and separated files.
-const QString kSimbolos = QStringLiteral("<>!@#$%¨&*()_+={}[]?;:,|\"~^´`æÆø£Øƒªº¿®½¼ßµþýÝ");
+constexpr QStringView kSimbolos = QStringView(u"<>!@#$%¨&*()_+={}[]?;:,|\"~^´`æÆø£Øƒªº¿®½¼ßµþýÝ");
 }  // namespace
 
 QString RemoveAcentos(const QString& texto, quint8 removeSimbolos) {

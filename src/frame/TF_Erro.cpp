@@ -22,7 +22,7 @@ namespace kavro::frame {
 TF_Erro* F_Erro = nullptr;
 
 namespace {
-const QString kMarcaContabilizacao = "CTB_ONLINE";
+constexpr QLatin1StringView kMarcaContabilizacao("CTB_ONLINE");
 
 // Runs a statement of the error handling itself; its failure is returned, never thrown.
 std::optional<QString> tryExecute(const QString& sql) {

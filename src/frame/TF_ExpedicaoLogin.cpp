@@ -16,8 +16,6 @@
 
 namespace kavro::frame {
 
-const QString TF_ExpedicaoLogin::kMensagemFalha = "Senha e usuário não combinam !";
-
 namespace {
 // The shared connection's options without its pass file: the check must use the typed
 // password and nothing else.

@@ -31,7 +31,7 @@ public:
     QLabel* Label3;
     QLineEdit* Senha;
 
-    static const QString kMensagemFalha;  // "Senha e usuário não combinam !"
+    static constexpr const char* kMensagemFalha = "Senha e usuário não combinam !";
     // Wrong pairs allowed before the dialog gives up and closes as cancelled.
     static constexpr int kTentativas = 3;
 

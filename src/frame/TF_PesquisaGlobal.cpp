@@ -70,6 +70,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog("B_Pesquisa
 
 // The typed text in upper case with the wildcards of the chosen mode.
 void TF_PesquisaGlobal::bindWordSearch() {
+    requireSearchableText(Word_Search->text());
     const QString text = Word_Search->text().trimmed().toUpper();
     QString value = "%" + text + "%";
     if (RadioButton2->isChecked()) value = text + "%";

@@ -21,10 +21,8 @@ namespace kavro::frame {
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
-const QString TF_PesquisaGlobal5Report::kMensagemSituacao = "Informe uma das situações, \"Ativo\" ou \"Inativo\" !";
-
 namespace {
-const QString kSel = "SEL";
+constexpr const char* kSel = "SEL";
 constexpr int kDataColumns = 9;
 
 QToolButton* selectionButton(QWidget* parent, const QString& name, const QString& hint) {

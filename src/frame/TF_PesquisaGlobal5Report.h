@@ -45,7 +45,7 @@ public:
     QToolButton* b_DesmarcarTodos;
     QToolButton* b_InverterSelecao;
 
-    static const QString kMensagemSituacao;
+    static constexpr const char* kMensagemSituacao = "Informe uma das situações, \"Ativo\" ou \"Inativo\" !";
 
 protected:
     void showEvent(QShowEvent* event) override;

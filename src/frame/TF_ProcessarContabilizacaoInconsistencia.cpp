@@ -15,7 +15,7 @@
 namespace kavro::frame {
 
 namespace {
-const QString kSql =
+constexpr const char* kSql =
     "select i.*, substr(i.descricao_erro, 1, 250) DESCRICAO\n"
     "  from kavro_fis.inconsistencia_contabilizacao i\n"
     " order by i.data, i.especie";

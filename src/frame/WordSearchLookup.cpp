@@ -15,7 +15,7 @@
 namespace kavro::frame {
 
 namespace {
-const QString kRowId = "ROWID";
+constexpr const char* kRowId = "ROWID";
 }  // namespace
 
 WordSearchLookup::WordSearchLookup(const QString& searchButtonName, const QString& searchButtonCaption,
@@ -104,7 +104,7 @@ void WordSearchLookup::Word_SearchChange(const QString& text) { searchButton->se
 
 // A caller may select ROWID for its own use: the generic dialog never shows it.
 void WordSearchLookup::QueryAfterOpen() {
-    showQueryFields(m_options.hideRowId ? QStringList{kRowId} : QStringList{});
+    showQueryFields(m_options.hideRowId ? QStringList{QString(kRowId)} : QStringList{});
     goToFirstRow();
 }
 

@@ -10,10 +10,6 @@ namespace kavro::platform::spreadsheet {
 
 namespace {
 
-const QDate serialEpoch(1899, 12, 30);
-const QDate firstSerialDate(1900, 1, 1);
-const QDate lastSerialDate(9999, 12, 31);
-const QDate firstDayAfterFictitiousLeapDay(1900, 3, 1);
 constexpr double millisecondsPerDay = 86400000.0;
 
 bool isNumericType(int typeId) {
@@ -75,6 +71,10 @@ void checkSheetName(const QString& name) {
 }  // namespace
 
 std::optional<double> serialDay(const QDate& date) {
+    const QDate serialEpoch(1899, 12, 30);
+    const QDate firstSerialDate(1900, 1, 1);
+    const QDate lastSerialDate(9999, 12, 31);
+    const QDate firstDayAfterFictitiousLeapDay(1900, 3, 1);
     if (!date.isValid() || date < firstSerialDate || date > lastSerialDate) return std::nullopt;
     qint64 days = serialEpoch.daysTo(date);
     if (date < firstDayAfterFictitiousLeapDay) --days;

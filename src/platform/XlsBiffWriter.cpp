@@ -16,7 +16,7 @@ using namespace spreadsheet;
 
 namespace {
 
-const Limits xlsLimits{65536, 256, QStringLiteral(".xls")};
+Limits xlsLimits() { return {65536, 256, QStringLiteral(".xls")}; }
 
 constexpr quint16 biffVersion = 0x0600;
 constexpr quint16 globalsSubstream = 0x0005;
@@ -124,7 +124,7 @@ private:
     };
 
     void appendColumnWidths(QByteArray& stream) const {
-        for (int column = 0; column < m_sheet.columnWidths.size() && column < xlsLimits.maxColumns; ++column) {
+        for (int column = 0; column < m_sheet.columnWidths.size() && column < xlsLimits().maxColumns; ++column) {
             const double width = m_sheet.columnWidths.at(column);
             if (width <= 0) continue;
             appendRecord(stream, record::colInfo,
@@ -226,7 +226,7 @@ QList<qsizetype> appendGlobals(QByteArray& stream, const QList<Sheet>& sheets, c
 }  // namespace
 
 QByteArray biffWorkbookStream(const QList<Sheet>& sheets) {
-    checkWorkbook(sheets, xlsLimits);
+    checkWorkbook(sheets, xlsLimits());
     SharedStrings strings;
     QList<QByteArray> worksheets;
     for (qsizetype i = 0; i < sheets.size(); ++i) worksheets.append(WorksheetBuilder(sheets.at(i), strings, i == 0).build());

@@ -1,6 +1,7 @@
 #include "platform/XlsxWriter.h"
 
 #include "platform/Errors.h"
+#include "platform/FileErrors.h"
 #include "platform/SpreadsheetCells.h"
 #include "platform/SpreadsheetFile.h"
 
@@ -16,7 +17,7 @@ using namespace spreadsheet;
 
 namespace {
 
-const Limits xlsxLimits{1048576, 16384, QStringLiteral(".xlsx")};
+Limits xlsxLimits() { return {1048576, 16384, QStringLiteral(".xlsx")}; }
 
 void check(lxw_error error, const QString& what) {
     if (error != LXW_NO_ERROR)
@@ -82,9 +83,9 @@ void writeSheet(lxw_workbook* workbook, const Sheet& sheet, const Formats& forma
 }  // namespace
 
 QByteArray xlsxWorkbookBytes(const QList<Sheet>& sheets) {
-    checkWorkbook(sheets, xlsxLimits);
+    checkWorkbook(sheets, xlsxLimits());
     QTemporaryDir folder;
-    if (!folder.isValid()) throw AppError(QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(folder.errorString()));
+    if (!folder.isValid()) throw AppError(QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(motivoErroArquivo(QFileDevice::UnspecifiedError, folder.errorString())));
     const QString bookPath = folder.filePath(QStringLiteral("workbook.xlsx"));
     const QByteArray bookPathBytes = QFile::encodeName(bookPath);
     QByteArray tmpdir = QFile::encodeName(folder.path());
@@ -99,7 +100,7 @@ QByteArray xlsxWorkbookBytes(const QList<Sheet>& sheets) {
     check(workbook_close(workbook.release()), QStringLiteral("gravação"));
 
     QFile written(bookPath);
-    if (!written.open(QIODevice::ReadOnly)) throw AppError(QStringLiteral("Erro ao ler a planilha gerada: %1").arg(written.errorString()));
+    if (!written.open(QIODevice::ReadOnly)) throw AppError(QStringLiteral("Erro ao ler a planilha gerada: %1").arg(motivoErroArquivo(written)));
     return written.readAll();
 }
 

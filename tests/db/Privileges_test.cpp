@@ -57,7 +57,8 @@ TEST(Privileges, EverySequenceGivesValues) {
 }
 
 TEST(Privileges, EveryRoutineRunsExceptTheOwnersOnes) {
-    const QStringList ownerOnly = {"kavro.define_senha_role", "kavro.define_deslocamento_relogio"};
+    const QStringList ownerOnly = {"kavro.define_senha_role", "kavro.define_deslocamento_relogio",
+                                   "kavro.sessoes_vivas"};
     QSqlQuery q = run(owner(), QString("SELECT n.nspname || '.' || p.proname, has_function_privilege(?, p.oid, 'EXECUTE') "
                                        "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                                        "WHERE n.nspname IN (%1)").arg(kSchemas),

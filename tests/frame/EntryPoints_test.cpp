@@ -1,10 +1,18 @@
 #include "frame/EntryPoints.h"
 #include "frame/TDataModule_Library.h"
+#include "frame/TF_Erro.h"
 #include "support/DatabaseTest.h"
 #include "support/HandOver.h"
 #include "support/ScriptedDialogs.h"
 
+#include "platform/Errors.h"
+#include "platform/HandlerGuard.h"
+
 #include <QPointer>
+#include <QTemporaryFile>
+#include <QTest>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace kavro;
 using namespace kavro::frame;
@@ -116,4 +124,126 @@ TEST_F(EntryPointsTest, OpeningBeforeDBSyncFailsBeforeAnyScreenIsShown) {
     EXPECT_EQ(g_screensMade, made + 1);
     EXPECT_TRUE(g_lastScreen.isNull());
     EXPECT_TRUE(dialogs.modalShown().isEmpty());
+}
+
+namespace {
+// What a call wrote on the process's standard error.
+QString stderrOf(const std::function<void()>& call) {
+    QTemporaryFile file;
+    if (!file.open()) return "could not capture stderr";
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(file.handle(), STDERR_FILENO);
+    call();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    file.seek(0);
+    return QString::fromUtf8(file.readAll());
+}
+}  // namespace
+
+// The host is a C program: whatever a call into the library throws ends there, shown by the
+// installed exception handler, or on the host's standard error when none is installed yet (or
+// when the handler itself fails). The silent abort ends the call without a word.
+TEST(RunForHost, NothingEscapesAndEveryErrorIsReported) {
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        bool handlerInstalled;
+        bool handlerFails;
+        QStringList shown;   // what the handler received
+        QString onStderr;    // the message expected on standard error, empty for none
+    };
+    const Case cases[] = {
+        {"AppErrorWithoutHandler", [] { throw AppError("Falha ao ler os parâmetros."); }, false, false, {},
+         "Falha ao ler os parâmetros."},
+        {"DbErrorWithoutHandler", [] { throw DbError("permission denied for view kavro_session", "SELECT", "42501"); },
+         false, false, {}, "permission denied for view kavro_session (42501)"},
+        {"AppErrorToTheHandler", [] { throw AppError("Falha ao ler os parâmetros."); }, true, false,
+         {"Falha ao ler os parâmetros."}, ""},
+        {"StdExceptionToTheHandler", [] { throw std::runtime_error("vector::_M_range_check"); }, true, false,
+         {"vector::_M_range_check"}, ""},
+        {"UnknownThrowToTheHandler", [] { throw 42; }, true, false, {"Erro desconhecido."}, ""},
+        {"UnknownThrowWithoutHandler", [] { throw 42; }, false, false, {}, "Erro desconhecido."},
+        {"HandlerFailsSoStderr", [] { throw AppError("Primeiro erro."); }, true, true, {"Primeiro erro."},
+         "Primeiro erro."},
+        {"SilentAbortIsQuiet", [] { Abort(); }, true, false, {}, ""},
+        {"SilentAbortWithoutHandler", [] { Abort(); }, false, false, {}, ""},
+        {"NoErrorNoReport", [] {}, true, false, {}, ""},
+    };
+    for (const Case& c : cases) {
+        QStringList shown;
+        platform::setExceptionHandler(nullptr);
+        if (c.handlerInstalled)
+            platform::setExceptionHandler([&shown, fails = c.handlerFails](const std::exception& e) {
+                shown << rawMessageOf(e);
+                if (fails) throw std::runtime_error("o diálogo falhou");
+            });
+        const QString err = stderrOf([&] { runForHost(c.call); });
+        platform::setExceptionHandler(nullptr);
+        EXPECT_EQ(shown, c.shown) << c.name;
+        if (c.onStderr.isEmpty())
+            EXPECT_TRUE(err.isEmpty()) << c.name << ": " << err.toStdString();
+        else
+            EXPECT_EQ(err, "kavro_roteirizacao: " + c.onStderr + "\n") << c.name;
+    }
+}
+
+// The session-private tables keep a row per writing session; DBSync removes the rows of the
+// sessions that have ended. A live session's rows stay, another's and the host's own alike.
+TEST_F(EntryPointsTest, DBSyncRemovesTheRowsOfEndedSessionsOnly) {
+    auto writeRows = [](const QSqlDatabase& session, const QString& mark) {
+        platform::Query::execute(session, "INSERT INTO kavro.kavro_session (name, n_value, c_value) VALUES (:m, 1, :m)",
+                                 {{"m", mark}});
+        platform::Query::execute(session, "INSERT INTO kavro.clausula_in (chave, numero, caracter) VALUES (7, 1, :m)",
+                                 {{"m", mark}});
+        platform::Query::execute(session,
+                                 "INSERT INTO kavro_fis.inconsistencia_contabilizacao (descricao_erro) VALUES (:m)",
+                                 {{"m", mark}});
+    };
+    QSqlDatabase owner = test::TestDatabase::instance().openOwnerSession("dono_limpeza");
+    // Rows of each session, by its mark, in the three base tables.
+    auto rowsOf = [&](const QString& mark) {
+        return platform::Query::scalar(owner,
+                                       "SELECT (SELECT count(*) FROM kavro.kavro_session_dados WHERE c_value = :m) || '/' || "
+                                       "(SELECT count(*) FROM kavro.clausula_in_dados WHERE caracter = :m) || '/' || "
+                                       "(SELECT count(*) FROM kavro_fis.inconsistencia_contabilizacao_dados "
+                                       "  WHERE descricao_erro = :m)",
+                                       {{"m", mark}})
+            .toString();
+    };
+
+    qint64 endedPid = 0;
+    {
+        QSqlDatabase ended = test::TestDatabase::instance().openSession("sessao_encerrada");
+        writeRows(ended, "ENCERRADA");
+        endedPid = platform::Query::scalar(ended, "SELECT pg_backend_pid()").toLongLong();
+        ended.close();
+    }
+    QSqlDatabase::removeDatabase("sessao_encerrada");
+    // The server lets the backend go just after the client leaves.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return platform::Query::scalar(owner, "SELECT count(*) FROM pg_stat_activity WHERE pid = :p", {{"p", endedPid}})
+                       .toInt() == 0;
+        },
+        20000));
+    QSqlDatabase other = test::TestDatabase::instance().openSession("outra_sessao_viva");
+    writeRows(other, "VIVA");
+    writeRows(db, "HOSPEDEIRO");
+    ASSERT_EQ(rowsOf("ENCERRADA"), "1/1/1");
+
+    QSqlDatabase host = db;
+    DBSync(&host);
+    EXPECT_EQ(rowsOf("ENCERRADA"), "0/0/0");
+    EXPECT_EQ(rowsOf("VIVA"), "1/1/1");
+    EXPECT_EQ(rowsOf("HOSPEDEIRO"), "1/1/1");
+    // Each session still sees its own rows.
+    EXPECT_EQ(platform::Query::scalar(other, "SELECT count(*) FROM kavro.clausula_in WHERE chave = 7").toInt(), 1);
+    platform::Query::execute(other, "DELETE FROM kavro.clausula_in");
+    platform::Query::execute(other, "DELETE FROM kavro.kavro_session");
+    platform::Query::execute(other, "DELETE FROM kavro_fis.inconsistencia_contabilizacao");
+    exec("DELETE FROM kavro.clausula_in");
+    exec("DELETE FROM kavro_fis.inconsistencia_contabilizacao");
 }

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 
 using namespace kavro;
 using frame::pgStyle;
@@ -43,8 +45,9 @@ TEST_P(PesquisaGlobal5Search, ListsTheMatchingRows) {
         rows = listed(d);
         // The typed value reaches the database as a parameter, never inside the text (in no case:
         // the case modes change the value's case).
-        if (c.value.size() > 2)
+        if (c.value.size() > 2) {
             EXPECT_FALSE(d.Query->sql().contains(c.value, Qt::CaseInsensitive)) << d.Query->sql().toStdString();
+        }
     });
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(rows, c.expected);
@@ -218,6 +221,44 @@ TEST_F(PesquisaGlobal5, ValueTheColumnCannotTakeIsReportedAndTheDialogStays) {
 TEST_F(PesquisaGlobal5, ErrorInTheCallersSqlReachesTheCaller) {
     EXPECT_THROW(dialog.Open("SELECT nao_existe FROM pesquisa_teste", 1, 1, 1, pgStyle::pgSingle), DbError);
     EXPECT_FALSE(dialog.Query->isOpen());
+}
+
+// A NUL character cannot be typed but comes in with a paste. It would end the text on its way
+// to the server, so every operator and column kind refuses it with the user's message before
+// any SQL runs: the grid keeps the rows it listed and the query gets no WHERE line.
+TEST_F(PesquisaGlobal5, NulPastedIntoTheSearchIsRefusedBeforeAnySql) {
+    const QString nul(QChar(u'\0'));
+    struct Case {
+        const char* column;
+        const char* op;
+        QString pasted;
+    };
+    const Case cases[] = {{"DESCRICAO", "Contendo", "Cai" + nul + "xa"}, {"DESCRICAO", "Iniciado", nul},
+                          {"DESCRICAO", "=", "Caixa" + nul},           {"CODIGO", "=", "1" + nul},
+                          {"VALOR", "Contendo", nul + "10"},            {"DATA", ">", "05/01/2024" + nul}};
+    for (const Case& c : cases) {
+        errors.clear();
+        QList<int> rows;
+        QString sql;
+        open([&](TF_PesquisaGlobal5& d) {
+            auto* columns = d.findChild<QComboBox*>("ComboBox1");
+            auto* ops = d.findChild<QComboBox*>("ComboBox2");
+            columns->setCurrentIndex(columns->findText(c.column));
+            ops->setCurrentIndex(ops->findText(c.op));
+            QApplication::clipboard()->setText(c.pasted);
+            d.findChild<QLineEdit*>("Word_Search")->paste();
+            d.B_Localiza->click();
+            rows = listed(d);
+            sql = d.Query->sql();
+            d.B_Cancela->click();
+        });
+        const std::string where = std::string(c.column) + " " + c.op;
+        EXPECT_EQ(errors, QStringList({"O texto da pesquisa contém um caractere nulo, que não pode ser pesquisado. "
+                                       "Apague-o e digite o texto novamente."}))
+            << where;
+        EXPECT_EQ(rows, QList<int>({1, 2, 3, 4, 5})) << where;
+        EXPECT_FALSE(sql.contains("WHERE \"")) << where << ": " << sql.toStdString();
+    }
 }
 
 TEST(PesquisaGlobal5Predicado, WildcardsAreInTheBoundValue) {

@@ -17,8 +17,8 @@
 namespace kavro::routing {
 
 namespace {
-const QString kSufixoProvisorio = QStringLiteral(".tmp");
-const QString kSufixoGuardado = QStringLiteral(".naopublicado");
+QString sufixoProvisorio() { return QStringLiteral(".tmp"); }
+QString sufixoGuardado() { return QStringLiteral(".naopublicado"); }
 // No export runs this long: a temporary file of another machine older than this is a leftover.
 constexpr qint64 kIdadeAbandonoOutraMaquina = 24 * 60 * 60;
 
@@ -89,7 +89,7 @@ std::unique_ptr<QFile> criaArquivoProvisorio(const QString& pasta, const QString
     for (int n = 0;; ++n) {
         const QString nome = nomeComSufixo(base, n, extensao);
         if (existe(caminhoNaPasta(pasta, nome)) || reservadoPorOutro(pasta, nome, {})) continue;
-        auto file = std::make_unique<QFile>(caminhoNaPasta(pasta, u'.' + nome + u'.' + dono() + kSufixoProvisorio));
+        auto file = std::make_unique<QFile>(caminhoNaPasta(pasta, u'.' + nome + u'.' + dono() + sufixoProvisorio()));
         if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             arquivo.nomeFinal = nome;
             arquivo.caminhoProvisorio = file->fileName();
@@ -119,8 +119,8 @@ QString publicaArquivo(ArquivoProvisorio& arquivo) {
 
 QString guardaNaoPublicado(const ArquivoProvisorio& arquivo) {
     QString guardado = arquivo.caminhoProvisorio;
-    guardado.chop(kSufixoProvisorio.size());
-    guardado += kSufixoGuardado;
+    guardado.chop(sufixoProvisorio().size());
+    guardado += sufixoGuardado();
     return renomeiaSemSubstituir(arquivo.caminhoProvisorio, guardado) ? guardado : arquivo.caminhoProvisorio;
 }
 
@@ -129,10 +129,10 @@ void removeProvisoriosAbandonados(const QString& pasta, const QDateTime& inicio)
     const QDir dir(pasta);
     if (!dir.exists()) return;
     const QStringList provisorios =
-        dir.entryList({".*" + kSufixoProvisorio}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+        dir.entryList({".*" + sufixoProvisorio()}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString& nome : provisorios) {
         const QRegularExpressionMatch m = formaProvisoria().match(nome);
-        if (!m.hasMatch() || m.captured(4) != kSufixoProvisorio) continue;
+        if (!m.hasMatch() || m.captured(4) != sufixoProvisorio()) continue;
         const QFileInfo arquivo(dir.filePath(nome));
         if (abandonado(arquivo, m.captured(2), m.captured(3).toLongLong(), inicio)) QFile::remove(arquivo.filePath());
     }

@@ -3,9 +3,10 @@
 namespace kavro::routing {
 
 namespace {
-const QString kPedidosMarcados =
-    QStringLiteral("P.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 1) "
-                   "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA ");
+QString pedidosMarcados() {
+    return QStringLiteral("P.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 1) "
+        "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA ");
+}
 
 // The customer's address, or the delivery place's when the order has one.
 QString doLocal(const QString& coluna) {
@@ -14,41 +15,54 @@ QString doLocal(const QString& coluna) {
 
 // Item rules shared by the order and item queries (item I, product PR). "x else y": x unless
 // empty or zero; "x or y": x unless empty.
-const QString kUnidadePesoExpedido =
-    QStringLiteral("COALESCE(NULLIF(PR.CODIGO_UNIDADE_PESO, ''), PR.CODIGO_UNIDADE_MEDIDA)");
-const QString kValorItem = QStringLiteral(
-    "COALESCE(CASE WHEN I.EXPEDIDO = 1 THEN "
-    "  CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND ") + kUnidadePesoExpedido + QStringLiteral(" = 'KG' "
-    "         THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE * PR.PESO_LIQUIDO) * I.VALOR_UNITARIO "
-    "       WHEN I.TIPO_UNIDADE_MEDIDA = 'U' "
-    "         THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE) * I.VALOR_UNITARIO "
-    "       ELSE COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE) * I.VALOR_UNITARIO END "
-    "ELSE "
-    "  CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND ") + kUnidadePesoExpedido + QStringLiteral(" = 'KG' "
-    "         THEN I.QUANTIDADE * PR.PESO_LIQUIDO * I.VALOR_UNITARIO "
-    "       ELSE I.QUANTIDADE * I.VALOR_UNITARIO END "
-    "END, 0)");
-const QString kPesoItem = QStringLiteral(
-    "CASE WHEN I.EXPEDIDO = 1 AND NULLIF(I.MODO_EMBARQUE, '') IS NOT NULL AND I.MODO_EMBARQUE <> 'B' "
-    "       THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE) "
-    "     WHEN I.TIPO_UNIDADE_MEDIDA = 'U' "
-    "       THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0) "
-    "     ELSE I.QUANTIDADE END");
+QString unidadePesoExpedido() {
+    return QStringLiteral("COALESCE(NULLIF(PR.CODIGO_UNIDADE_PESO, ''), PR.CODIGO_UNIDADE_MEDIDA)");
+}
+QString valorItem() {
+    return QStringLiteral(
+        "COALESCE(CASE WHEN I.EXPEDIDO = 1 THEN "
+        "  CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND ") + unidadePesoExpedido() + QStringLiteral(" = 'KG' "
+        "         THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE * PR.PESO_LIQUIDO) * I.VALOR_UNITARIO "
+        "       WHEN I.TIPO_UNIDADE_MEDIDA = 'U' "
+        "         THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE) * I.VALOR_UNITARIO "
+        "       ELSE COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE) * I.VALOR_UNITARIO END "
+        "ELSE "
+        "  CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND ") + unidadePesoExpedido() + QStringLiteral(" = 'KG' "
+        "         THEN I.QUANTIDADE * PR.PESO_LIQUIDO * I.VALOR_UNITARIO "
+        "       ELSE I.QUANTIDADE * I.VALOR_UNITARIO END "
+        "END, 0)");
+}
+QString pesoItem() {
+    return QStringLiteral(
+        "CASE WHEN I.EXPEDIDO = 1 AND NULLIF(I.MODO_EMBARQUE, '') IS NOT NULL AND I.MODO_EMBARQUE <> 'B' "
+        "       THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE) "
+        "     WHEN I.TIPO_UNIDADE_MEDIDA = 'U' "
+        "       THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0) "
+        "     ELSE I.QUANTIDADE END");
+}
 // Units of an item that is not shipped (or, in the item query, not shipped in a mode other than
 // 'B'). A divisor of 0 or empty counts 1 volume, as a quotient below 1 does.
-const QString kUnidadesNaoExpedidas = QStringLiteral(
-    "CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(I.QUANTIDADE, 1) "
-    "     WHEN COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0) = 0 THEN 1 "
-    "     WHEN I.QUANTIDADE / COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO) < 1 THEN 1 "
-    "     ELSE COALESCE(I.QUANTIDADE / COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO), 1) END");
-const QString kUnidadesPedido = QStringLiteral(
-    "CASE WHEN I.EXPEDIDO = 1 THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE) ELSE ") +
-    kUnidadesNaoExpedidas + QStringLiteral(" END");
-const QString kUnidadesItem = QStringLiteral(
-    "CASE WHEN I.EXPEDIDO = 1 AND NULLIF(I.MODO_EMBARQUE, '') IS NOT NULL AND I.MODO_EMBARQUE <> 'B' "
-    "     THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE) ELSE ") +
-    kUnidadesNaoExpedidas + QStringLiteral(" END");
-const QString kCco = QStringLiteral("CASE WHEN PR.TIPO_CLASSIFICACAO = 'CCO' THEN ");
+QString unidadesNaoExpedidas() {
+    return QStringLiteral(
+        "CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(I.QUANTIDADE, 1) "
+        "     WHEN COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0) = 0 THEN 1 "
+        "     WHEN I.QUANTIDADE / COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO) < 1 THEN 1 "
+        "     ELSE COALESCE(I.QUANTIDADE / COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO), 1) END");
+}
+QString unidadesPedido() {
+    return QStringLiteral(
+        "CASE WHEN I.EXPEDIDO = 1 THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE) ELSE ") +
+        unidadesNaoExpedidas() + QStringLiteral(" END");
+}
+QString unidadesItem() {
+    return QStringLiteral(
+        "CASE WHEN I.EXPEDIDO = 1 AND NULLIF(I.MODO_EMBARQUE, '') IS NOT NULL AND I.MODO_EMBARQUE <> 'B' "
+        "     THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE) ELSE ") +
+        unidadesNaoExpedidas() + QStringLiteral(" END");
+}
+QString quandoCco() {
+    return QStringLiteral("CASE WHEN PR.TIPO_CLASSIFICACAO = 'CCO' THEN ");
+}
 
 QString dec2(const QString& expressao) { return "to_char(" + expressao + ", 'FM9999999999999.00')"; }
 QString dec3(const QString& expressao) { return "to_char(" + expressao + ", 'FM9999999999999.000')"; }
@@ -74,7 +88,7 @@ QString sqlRemessaCliente() {
            "  JOIN KAVRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE) "
            "  LEFT JOIN KAVRO_FIN.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA "
            "  LEFT JOIN KAVRO_FIN.TIPO_CADASTRO TP ON TP.ID_TIPO_CADASTRO = C.ID_TIPO_CADASTRO "
-           " WHERE " + kPedidosMarcados +
+           " WHERE " + pedidosMarcados() +
            "   AND upper(" + doLocal("UF") + ") <> 'EX' "
            " ORDER BY RAZAO_SOCIAL, C.CODIGO_CLIENTE, ENDERECO, NUMERO, MUNICIPIO, BAIRRO, ESTADO, CEP";
 }
@@ -90,7 +104,7 @@ QString sqlRemessaProduto() {
            "  FROM KAVRO_VEN.ITEM_PEDIDO I "
            "  JOIN KAVRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO "
            "  JOIN KAVRO_VEN.PRODUTO R ON R.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
-           " WHERE " + kPedidosMarcados +
+           " WHERE " + pedidosMarcados() +
            "   AND R.SITUACAO = 0 "
            " ORDER BY I.SEQUENCIAL_PEDIDO, DESCRICAO, R.CODIGO_PRODUTO, I.QUANTIDADE, I.QUANTIDADE_EXPEDIDO, "
            "          I.QUANTIDADE_PESO";
@@ -110,30 +124,30 @@ QString sqlRemessaPedido() {
            "       T.PESO_CCO "
            "  FROM KAVRO_VEN.PEDIDO P "
            "  JOIN (SELECT I.SEQUENCIAL_PEDIDO, "
-           "               sum(" + kValorItem + ") AS VALOR_TOTAL, "
-           "               sum(" + kUnidadesPedido + ") AS TOTAL_QTDE, "
-           "               sum(" + kPesoItem + ") AS TOTAL_PESO, "
-           "               sum(" + kCco + kPesoItem + " ELSE 0 END) AS PESO_CCO "
+           "               sum(" + valorItem() + ") AS VALOR_TOTAL, "
+           "               sum(" + unidadesPedido() + ") AS TOTAL_QTDE, "
+           "               sum(" + pesoItem() + ") AS TOTAL_PESO, "
+           "               sum(" + quandoCco() + pesoItem() + " ELSE 0 END) AS PESO_CCO "
            "          FROM KAVRO_VEN.ITEM_PEDIDO I "
            "          LEFT JOIN KAVRO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
            "         WHERE I.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 1) "
            "         GROUP BY I.SEQUENCIAL_PEDIDO) T ON T.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
            "  LEFT JOIN KAVRO_FIN.REPRESENTANTE RP ON RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE "
-           " WHERE " + kPedidosMarcados +
+           " WHERE " + pedidosMarcados() +
            " ORDER BY 1, P.NUMERO_PEDIDO, P.SEQUENCIAL_PEDIDO";
 }
 
 QString sqlRemessaItensPedido() {
     return "SELECT I.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO, "
-           "       " + dec2("round(" + kUnidadesItem + ")") + " AS QUANTIDADE_CAIXA, "
-           "       " + dec3(kPesoItem) + " AS PESO_BRUTO, "
-           "       " + dec2("round(" + kValorItem + ", 2)") + " AS VALOR_TOTAL, "
+           "       " + dec2("round(" + unidadesItem() + ")") + " AS QUANTIDADE_CAIXA, "
+           "       " + dec3(pesoItem()) + " AS PESO_BRUTO, "
+           "       " + dec2("round(" + valorItem() + ", 2)") + " AS VALOR_TOTAL, "
            "       '0' AS VOLUME, "
-           "       " + kCco + kPesoItem + " ELSE 0 END AS PESO_CCO "
+           "       " + quandoCco() + pesoItem() + " ELSE 0 END AS PESO_CCO "
            "  FROM KAVRO_VEN.ITEM_PEDIDO I "
            "  JOIN KAVRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO "
            "  LEFT JOIN KAVRO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
-           " WHERE " + kPedidosMarcados +
+           " WHERE " + pedidosMarcados() +
            " ORDER BY I.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO";
 }
 

@@ -20,11 +20,11 @@ namespace kavro::routing {
 namespace {
 using platform::MessageKind;
 
-const QString kConfirmacao =
-    QStringLiteral("Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?");
-const QString kSelecioneUmPedido =
-    QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.");
-const QString kArquivoGerado = QStringLiteral("Arquivo gerado com sucesso!");
+constexpr const char* kConfirmacao =
+    "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
+constexpr const char* kSelecioneUmPedido =
+    "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.";
+constexpr const char* kArquivoGerado = "Arquivo gerado com sucesso!";
 
 enum Layout { Roteirizador = 1, Visilog = 2, Roadnet = 5 };
 

@@ -11,7 +11,7 @@
 namespace kavro::routing {
 
 namespace {
-const QString kEnviado = QStringLiteral("E");
+constexpr const char* kEnviado = "E";
 constexpr int kLarguraCodigo = 15;
 
 QString texto(const platform::DataSet& pedidos, int linha, const QString& campo) {

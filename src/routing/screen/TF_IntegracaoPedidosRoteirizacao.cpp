@@ -37,7 +37,7 @@ constexpr int kLayoutPathfind = 3;
 constexpr int kLayoutRavex = 4;
 constexpr int kLayoutRoadnet = 5;
 
-const QString kTituloPadrao = QStringLiteral("Integração Roteirização");
+constexpr const char* kTituloPadrao = "Integração Roteirização";
 
 // A page shown or hidden without the change counting as the user's.
 void defineVisivel(QTabWidget* paginas, QWidget* pagina, bool visivel) {

@@ -14,7 +14,7 @@
 namespace kavro::routing {
 
 namespace {
-const QString kTodas = QStringLiteral("<Todas>");
+constexpr const char* kTodas = "<Todas>";
 }
 
 void TF_IntegracaoPedidosRoteirizacao::cbJanelaClick() {

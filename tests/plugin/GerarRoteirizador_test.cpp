@@ -1,0 +1,102 @@
+// "&Gerar" for the generic planner in the library as the host loads it: the user picks the
+// company, searches, ticks two orders and confirms in the library's own message boxes; the
+// planner's files are in the export folder and the orders are recorded as sent.
+#include "PluginFixture.h"
+#include "routing/FixturePedidos.h"
+#include "support/Files.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace kavro::test {
+namespace {
+
+using namespace pedidos;
+
+class GerarRoteirizadorTest : public PluginFixture {
+protected:
+    static void SetUpTestSuite() { criaCadastrosBase(); }
+
+    void SetUp() override {
+        PluginFixture::SetUp();
+        ASSERT_TRUE(pasta.isValid());
+        apagaPedidos();
+        owner(QString("UPDATE kavro_ven.parametros SET caminho_gravacao_arquivo_exp = %1").arg(literal(pasta.path())));
+        // Company 1 exports with the generic planner (layout 1): three orders issued today.
+        const QString hoje = scalar("SELECT kavro.sysdate()").toDateTime().date().toString(Qt::ISODate);
+        inserePedido({.id = 8001, .emissao = hoje, .cliente = 100});
+        insereItem(8001, {.id = 8001, .produto = 2, .tipoUnidade = "U", .quantidade = 10, .valorUnitario = 3.5});
+        inserePedido({.id = 8002, .emissao = hoje, .cliente = 101});
+        insereItem(8002, {.id = 8002, .produto = 1, .tipoUnidade = "K", .quantidade = 12.5, .pesoMedio = 2.5,
+                          .valorUnitario = 40});
+        inserePedido({.id = 8003, .emissao = hoje, .cliente = 100});
+        insereItem(8003, {.id = 8003, .produto = 2, .tipoUnidade = "U", .quantidade = 1});
+    }
+
+    void TearDown() override {
+        PluginFixture::TearDown();
+        owner("UPDATE kavro_ven.parametros SET caminho_gravacao_arquivo_exp = NULL");
+    }
+
+    static QString integracao(qint64 pedido) {
+        return scalar("SELECT situacao_integracao || '|' || nome_arquivo FROM kavro_ven.pedido_integracao "
+                      "WHERE sequencial_pedido = :p",
+                      {{"p", pedido}})
+            .toString();
+    }
+
+    // The row of the pending grid whose cells show this order number, or -1.
+    static int linhaDoPedido(QAbstractItemView* grade, qint64 pedido) {
+        QAbstractItemModel* m = grade->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->data(m->index(r, c)).toString() == QString::number(pedido)) return r;
+        return -1;
+    }
+
+    QTemporaryDir pasta;
+};
+
+TEST_F(GerarRoteirizadorTest, WritesThePlannerFilesAndRecordsTheTickedOrders) {
+    QWidget* tela = openMainScreen();
+    ASSERT_NE(tela, nullptr);
+    auto* empresa = childNamed<QComboBox>(tela, "cmbEmpresa");
+    const int indice = empresa->findData(1);
+    ASSERT_GE(indice, 0);
+    empresa->setCurrentIndex(indice);
+    emit empresa->activated(indice);
+    childNamed<QAbstractButton>(tela, "B_Localizar")->click();
+
+    auto* grade = childNamed<QAbstractItemView>(tela, "cxGridPendentes");
+    ASSERT_EQ(grade->model()->rowCount(), 3);
+    for (qint64 pedido : {8001, 8002}) {
+        const int linha = linhaDoPedido(grade, pedido);
+        ASSERT_GE(linha, 0) << pedido;
+        grade->model()->setData(grade->model()->index(linha, 0), Qt::Checked, Qt::CheckStateRole);
+    }
+
+    answers.press(QMessageBox::Yes);
+    answers.press(QMessageBox::Ok);
+    childNamed<QAbstractButton>(tela, "B_Gerar")->click();
+
+    EXPECT_EQ(answers.shown(),
+              QStringList({"Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?",
+                           "Arquivo gerado com sucesso!"}));
+    const QStringList escritos = fileNames(pasta.path());
+    ASSERT_EQ(escritos.size(), 2) << escritos.join(", ").toStdString();
+    const QString pedidosArquivo = escritos.filter(QRegularExpression("^PED.*\\.txt$")).value(0);
+    ASSERT_FALSE(pedidosArquivo.isEmpty()) << escritos.join(", ").toStdString();
+    EXPECT_EQ(escritos.filter(QRegularExpression("^CLI.*\\.txt$")).size(), 1);
+    EXPECT_EQ(fileBytes(pasta.filePath(pedidosArquivo)),
+              QByteArray("            100           8001 000000008,000000000000010,000000\r\n"
+                         "            101           8002 000000012,500000000000005,000000\r\n"));
+    EXPECT_EQ(integracao(8001), "E|" + pedidosArquivo);
+    EXPECT_EQ(integracao(8002), "E|" + pedidosArquivo);
+    EXPECT_EQ(integracao(8003), "");
+}
+
+}  // namespace
+}  // namespace kavro::test
