@@ -7,8 +7,8 @@
 namespace kavro::platform {
 
 // What the user reads when the database connection is gone: what happened and what to do.
-inline const QString kMensagemConexaoPerdida =
-    QStringLiteral("A conexão com o banco de dados foi perdida. Verifique a rede e o servidor e tente novamente.");
+inline constexpr const char* kMensagemConexaoPerdida =
+    "A conexão com o banco de dados foi perdida. Verifique a rede e o servidor e tente novamente.";
 
 // The shared connection was open and broke (server stopped, network down, session ended by the
 // server). The next user action reconnects when the server is back.

@@ -55,7 +55,7 @@ TEST_F(ConnectionLoss, EveryStatementOnABrokenConnectionGivesTheOneMessage) {
         }
     }
     EXPECT_THROW(Session::begin(), ConexaoPerdida);
-    EXPECT_EQ(kMensagemConexaoPerdida,
+    EXPECT_EQ(QString::fromUtf8(kMensagemConexaoPerdida),
               "A conexão com o banco de dados foi perdida. Verifique a rede e o servidor e tente novamente.");
 }
 
