@@ -1,6 +1,7 @@
 #include "frame/ComponentLocalizer.h"
 
 #include "platform/Errors.h"
+#include "platform/FileErrors.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -33,7 +34,7 @@ QList<Section> parseIni(QTextStream& in) {
 void ComponentLocalizer::loadFromFile(const QString& path, int languageIndex) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw AppError(QString("Não foi possível ler o arquivo de tradução %1: %2").arg(path, file.errorString()));
+        throw AppError(QString("Não foi possível ler o arquivo de tradução %1: %2").arg(path, platform::motivoErroArquivo(file)));
     QTextStream in(&file);
     const QList<Section> sections = parseIni(in);
     m_languages.clear();

@@ -1,6 +1,7 @@
 #include "platform/SpreadsheetFile.h"
 
 #include "platform/Errors.h"
+#include "platform/FileErrors.h"
 
 #include <QSaveFile>
 
@@ -14,13 +15,13 @@ namespace {
 
 void saveWholeFile(const QString& path, const QByteArray& contents) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) failWriting(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) failWriting(path, motivoErroArquivo(file));
     if (file.write(contents) != contents.size()) {
-        const QString reason = file.errorString();
+        const QString reason = motivoErroArquivo(file);
         file.cancelWriting();
         failWriting(path, reason);
     }
-    if (!file.commit()) failWriting(path, file.errorString());
+    if (!file.commit()) failWriting(path, motivoErroArquivo(file));
 }
 
 }  // namespace kavro::platform::spreadsheet

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/FileErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,12 @@ QString VisualizarArquivoRetorno::nomeSeguro(const QString& nomeArquivo) {
 QString VisualizarArquivoRetorno::abre(const QByteArray& conteudo, const QString& nomeArquivo) {
     if (conteudo.isEmpty()) return QString();
     if (!m_pasta.isValid())
-        throw AppError("Não foi possível criar a pasta temporária do arquivo de retorno: " + m_pasta.errorString());
+        throw AppError("Não foi possível criar a pasta temporária do arquivo de retorno: " + platform::motivoErroArquivo(QFileDevice::UnspecifiedError, m_pasta.errorString()));
     const QString caminho = QDir(m_pasta.path()).filePath(nomeSeguro(nomeArquivo));
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
         throw AppError(QString("Não foi possível gravar o arquivo %1: %2")
-                           .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+                           .arg(QDir::toNativeSeparators(caminho), platform::motivoErroArquivo(arquivo)));
     QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
     if (!platform::dialogs().openWithDesktop(caminho))
         platform::ShowMessage(platform::MessageKind::Warning, semVisualizador(caminho));
