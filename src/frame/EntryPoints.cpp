@@ -118,6 +118,8 @@ void DBSync(QSqlDatabase* hostDatabase) {
 }
 
 void Ex_F_IntegracaoPedidosRoteirizacao(bool modal) {
+    // Without the start-up block's objects (no QApplication at load) no screen can be built.
+    if (!DataModule_Library) throw AppError("A biblioteca não foi inicializada.");
     if (!factory()) throw AppError("A tela de integração não está disponível.");
     AbreIntegracaoPedidos(factory()(), modal);
 }
