@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         Leak{"PasswordAsASqlLiteral", entry("kavro_app_scan", "statement: SELECT 'Senha''Com''Aspas9'"),
              "programa: senha com aspas", 1},
         Leak{"CredentialSentByTheApplication",
-             entry("kavro_owner", "statement: UPDATE x SET token = '" + kCredential + "'") +
+             entry("kavro_owner", "statement: UPDATE x SET valor = '" + kCredential + "'") +
                  entry("kavro_app_scan", "statement: EXECUTE qpsqlpstmt_2 ('" + kCredential + "')") +
                  entry("kavro_app_scan", "statement: EXECUTE qpsqlpstmt_3 ('" + kCredential + "')"),
              "programa: token guardado", 2},
