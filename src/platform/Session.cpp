@@ -51,7 +51,7 @@ bool Session::inTransaction(const QSqlDatabase& db) {
 // the server gone. A reopened shared session whose set-up has not run yet counts as lost too.
 bool Session::connectionLost(const QSqlDatabase& db) {
     PGconn* conn = pgConnection(db);
-    return conn && (PQstatus(conn) == CONNECTION_BAD || reconnectPending(db));
+    return conn && (PQstatus(conn) != CONNECTION_OK || reconnectPending(db));
 }
 
 void Session::fail(const QSqlDatabase& db, const DbError& error) {

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPair>
 #include <QSqlQuery>
+#include <chrono>
+#include <poll.h>
 
 namespace kavro::platform {
 
@@ -37,6 +39,26 @@ bool isShared(const QSqlDatabase& db) {
     return conn && conn == pgConnection(Session::dataBase());
 }
 
+// A server that cannot be reached (a network that drops everything) must not hold the user's
+// action for minutes: the attempt gives up after this long and the next action tries again.
+constexpr std::chrono::seconds kTempoReconexao{10};
+
+// libpq reconnects the same connection object with the parameters it was opened with, however
+// the host built them; polled here so the wait has a limit.
+bool resetWithin(PGconn* conn, std::chrono::seconds limite) {
+    if (!PQresetStart(conn)) return false;
+    const auto fim = std::chrono::steady_clock::now() + limite;
+    PostgresPollingStatusType estado = PGRES_POLLING_WRITING;
+    while (estado != PGRES_POLLING_OK) {
+        if (estado == PGRES_POLLING_FAILED) return false;
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now());
+        pollfd espera{PQsocket(conn), short(estado == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (resta.count() <= 0 || ::poll(&espera, 1, int(resta.count())) <= 0) return false;
+        estado = PQresetPoll(conn);
+    }
+    return PQstatus(conn) == CONNECTION_OK;
+}
+
 void restoreSession(QSqlDatabase& db) {
     for (const auto& [name, value] : sessionSettings())
         Query::execute(db, "SELECT set_config(:name, :value, false)", {{"name", name}, {"value", value}});
@@ -66,11 +88,8 @@ void Session::reconnectIfLost() {
     QSqlDatabase& db = dataBase();
     PGconn* conn = pgConnection(db);
     if (!conn) return;
-    if (PQstatus(conn) == CONNECTION_BAD) {
-        // libpq reconnects the same connection object with the parameters it was opened with,
-        // however the host built them.
-        PQreset(conn);
-        if (PQstatus(conn) != CONNECTION_OK) throw ConexaoPerdida();
+    if (PQstatus(conn) != CONNECTION_OK) {
+        if (!resetWithin(conn, kTempoReconexao)) throw ConexaoPerdida();
         setupPending() = true;
     }
     if (!setupPending()) return;
