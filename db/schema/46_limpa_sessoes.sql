@@ -1,22 +1,25 @@
 -- Clean-up of the session-private tables: the rows of sessions that have ended.
 --
 -- A session's rows are no use once it is gone (no later session has its identity), yet the
--- base tables would keep them for ever. The routine runs with its owner's rights: the
+-- base tables would keep them for ever. The routines run with their owner's rights: the
 -- application role may neither reach the base tables nor read other sessions' start times.
+-- The owner must be able to read every session's start time (a superuser, or a member of
+-- pg_read_all_stats); where it cannot, a session with the same process id counts as alive,
+-- so a live session's rows are never taken for an ended one's.
 
--- The identities of every session alive now, built as kavro.sessao_atual() builds its own.
-CREATE FUNCTION kavro.sessoes_vivas() RETURNS SETOF text
+-- Every session alive now: its process id and its identity as kavro.sessao_atual() builds it
+-- (NULL when its start time cannot be read).
+CREATE FUNCTION kavro.sessoes_vivas() RETURNS TABLE (pid text, sessao text)
 LANGUAGE sql STABLE SECURITY DEFINER
 SET search_path = pg_catalog, pg_temp
 AS $$
-  SELECT a.pid::text || '.' ||
-         to_char(a.backend_start AT TIME ZONE 'UTC', 'YYYYMMDDHH24MISSUS')
+  SELECT a.pid::text,
+         a.pid::text || '.' || to_char(a.backend_start AT TIME ZONE 'UTC', 'YYYYMMDDHH24MISSUS')
     FROM pg_catalog.pg_stat_get_activity(NULL) a
-   WHERE a.backend_start IS NOT NULL
 $$;
 
 COMMENT ON FUNCTION kavro.sessoes_vivas() IS
-  'Identities (as kavro.sessao_atual() gives them) of every session alive now.';
+  'Process id and identity (as kavro.sessao_atual() gives it) of every session alive now.';
 
 -- Deletes the rows of ended sessions from the three session-private base tables; returns how
 -- many rows went. A live session's rows (this one's and every other's) stay.
@@ -25,18 +28,22 @@ LANGUAGE plpgsql VOLATILE SECURITY DEFINER
 SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
-  vivas text[];
   n integer;
   total integer := 0;
 BEGIN
-  vivas := ARRAY(SELECT kavro.sessoes_vivas());
-  DELETE FROM kavro.kavro_session_dados WHERE sessao <> ALL (vivas);
+  DELETE FROM kavro.kavro_session_dados d
+   WHERE NOT EXISTS (SELECT 1 FROM kavro.sessoes_vivas() v
+                      WHERE v.pid = split_part(d.sessao, '.', 1) AND (v.sessao IS NULL OR v.sessao = d.sessao));
   GET DIAGNOSTICS n = ROW_COUNT;
   total := total + n;
-  DELETE FROM kavro.clausula_in_dados WHERE sessao <> ALL (vivas);
+  DELETE FROM kavro.clausula_in_dados d
+   WHERE NOT EXISTS (SELECT 1 FROM kavro.sessoes_vivas() v
+                      WHERE v.pid = split_part(d.sessao, '.', 1) AND (v.sessao IS NULL OR v.sessao = d.sessao));
   GET DIAGNOSTICS n = ROW_COUNT;
   total := total + n;
-  DELETE FROM kavro_fis.inconsistencia_contabilizacao_dados WHERE sessao <> ALL (vivas);
+  DELETE FROM kavro_fis.inconsistencia_contabilizacao_dados d
+   WHERE NOT EXISTS (SELECT 1 FROM kavro.sessoes_vivas() v
+                      WHERE v.pid = split_part(d.sessao, '.', 1) AND (v.sessao IS NULL OR v.sessao = d.sessao));
   GET DIAGNOSTICS n = ROW_COUNT;
   total := total + n;
   RETURN total;

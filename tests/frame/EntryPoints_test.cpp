@@ -191,8 +191,35 @@ TEST(RunForHost, NothingEscapesAndEveryErrorIsReported) {
 }
 
 // The session-private tables keep a row per writing session; DBSync removes the rows of the
-// sessions that have ended. A live session's rows stay, another's and the host's own alike.
-TEST_F(EntryPointsTest, DBSyncRemovesTheRowsOfEndedSessionsOnly) {
+// sessions that have ended. A live session's rows stay, another's and the host's own alike, also
+// where the clean-up's owner cannot read other sessions' start times (then a live process id
+// is enough to keep them).
+class SessionCleanupTest : public EntryPointsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        EntryPointsTest::SetUp();
+        if (!startTimesHidden()) return;
+        asOwner(QString("CREATE ROLE %1 NOLOGIN").arg(m_role));
+        asOwner(QString("ALTER FUNCTION kavro.sessoes_vivas() OWNER TO %1").arg(m_role));
+    }
+    void TearDown() override {
+        if (startTimesHidden()) {
+            asOwner(QString("ALTER FUNCTION kavro.sessoes_vivas() OWNER TO %1")
+                        .arg(test::TestDatabase::instance().env().owner));
+            asOwner(QString("DROP ROLE %1").arg(m_role));
+        }
+        EntryPointsTest::TearDown();
+    }
+    static bool startTimesHidden() { return GetParam(); }
+    const QString m_role = QString("kavro_sem_estatisticas_%1").arg(getpid());
+};
+
+INSTANTIATE_TEST_SUITE_P(RoutineOwner, SessionCleanupTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "StartTimesHidden" : "StartTimesReadable");
+                         });
+
+TEST_P(SessionCleanupTest, DBSyncRemovesTheRowsOfEndedSessionsOnly) {
     auto writeRows = [](const QSqlDatabase& session, const QString& mark) {
         platform::Query::execute(session, "INSERT INTO kavro.kavro_session (name, n_value, c_value) VALUES (:m, 1, :m)",
                                  {{"m", mark}});
