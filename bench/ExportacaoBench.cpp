@@ -1,6 +1,9 @@
 // Times the pending-list search and the generic-planner and Pathfind exports of every pending
 // order, for 1,000 and 10,000 orders of 5 items each, each size in a database of its own cloned
 // from the schema template. Prints seconds and memory per stage and the 10,000/1,000 ratios.
+// As the floor of the Pathfind export it also times a bare COPY (query) TO a file of the rows
+// the export reads (its four queries, on the same session and key list), and prints the
+// export/COPY ratio.
 //
 // Needs the private cluster's environment (eval "$(scripts/db env)"); scripts/bench builds and runs it.
 #include "platform/DataSet.h"
@@ -8,6 +11,7 @@
 #include "platform/Query.h"
 #include "platform/Session.h"
 #include "routing/screen/ConsultasPedidos.h"
+#include "routing/export/ConsultasRemessaPathfind.h"
 #include "routing/export/ExportacaoPedidos.h"
 
 #include <QCoreApplication>
@@ -16,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -24,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <libpq-fe.h>
 #include <unistd.h>
 
 namespace {
@@ -173,6 +179,8 @@ public:
         etapas["3 exportacao pathfind"] = ::mede([&] { exporta(3); });
         confere(arquivosCom("REMESSA_PEDIDO") == 1 && contagem("pedido_integracao") == m_pedidos,
                 "Pathfind export written and recorded");
+        // Key list 1 still holds the exported orders: the same rows, read by COPY alone.
+        etapas["4 copy consultas pathfind"] = ::mede([&] { copiaConsultasPathfind(); });
         return etapas;
     }
 
@@ -210,6 +218,33 @@ private:
         confere(gerado, ("export of layout " + QString::number(layout) + ": " + dialogs.messages.join(" | ")).toStdString().c_str());
     }
 
+    // The Pathfind export's four queries, each written by the server straight to a file.
+    void copiaConsultasPathfind() {
+        PGconn* conn = *static_cast<PGconn* const*>(m_app.driver()->handle().constData());
+        const QString arquivo = QDir(m_pasta).filePath("copia.txt");
+        FILE* saida = std::fopen(QFile::encodeName(arquivo).constData(), "wb");
+        confere(saida != nullptr, "COPY target file");
+        for (const QString& sql : {kavro::routing::sqlRemessaCliente(), kavro::routing::sqlRemessaProduto(),
+                                   kavro::routing::sqlRemessaPedido(), kavro::routing::sqlRemessaItensPedido()}) {
+            const QByteArray copia = ("COPY (" + QString(sql).replace(":CODIGO_EMPRESA", "1") + ") TO STDOUT").toUtf8();
+            PGresult* inicio = PQexec(conn, copia.constData());
+            confere(PQresultStatus(inicio) == PGRES_COPY_OUT, PQerrorMessage(conn));
+            PQclear(inicio);
+            char* linha = nullptr;
+            int tamanho = 0;
+            while ((tamanho = PQgetCopyData(conn, &linha, 0)) > 0) {
+                std::fwrite(linha, 1, size_t(tamanho), saida);
+                PQfreemem(linha);
+            }
+            while (PGresult* fim = PQgetResult(conn)) {
+                confere(PQresultStatus(fim) == PGRES_COMMAND_OK, PQerrorMessage(conn));
+                PQclear(fim);
+            }
+        }
+        std::fclose(saida);
+        QFile::remove(arquivo);
+    }
+
     int arquivosCom(const QString& prefixo) const {
         return QDir(m_pasta).entryList({prefixo + "*"}, QDir::Files).size();
     }
@@ -244,6 +279,8 @@ int main(int argc, char** argv) {
             std::printf("  %-24s %10s %12s %14s\n", "stage", "seconds", "peak MiB", "peak growth MiB");
             for (const auto& [etapa, m] : etapas)
                 std::printf("  %-24s %10.3f %12.1f %14.1f\n", qPrintable(etapa), m.segundos, m.picoMiB, m.acrescimoMiB);
+            std::printf("  Pathfind export / COPY of its rows: %.2f\n",
+                        etapas["3 exportacao pathfind"].segundos / etapas["4 copy consultas pathfind"].segundos);
         }
         std::printf("\nratio 10,000 / 1,000\n");
         std::printf("  %-24s %10s %14s\n", "stage", "seconds", "peak growth");

@@ -94,20 +94,24 @@ QString sqlRemessaCliente() {
 }
 
 QString sqlRemessaProduto() {
-    return "SELECT DISTINCT I.SEQUENCIAL_PEDIDO, R.CODIGO_PRODUTO, R.SEQUENCIAL_LINHA, "
-           "       substr(R.DESCRICAO, 1, 30) AS DESCRICAO, "
-           "       " + dec2("R.QUANTIDADE_CAIXA") + " AS QUANTIDADE_CAIXA, "
-           "       " + dec2("R.PESO_BRUTO") + " AS PESO_BRUTO, "
-           "       " + dec2("R.PESO_LIQUIDO") + " AS PESO_LIQUIDO, "
-           "       CASE WHEN R.SITUACAO = 0 THEN 'A' ELSE 'I' END AS SITUACAO, "
-           "       I.QUANTIDADE, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO "
-           "  FROM KAVRO_VEN.ITEM_PEDIDO I "
-           "  JOIN KAVRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO "
-           "  JOIN KAVRO_VEN.PRODUTO R ON R.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
-           " WHERE " + pedidosMarcados() +
-           "   AND R.SITUACAO = 0 "
-           " ORDER BY I.SEQUENCIAL_PEDIDO, DESCRICAO, R.CODIGO_PRODUTO, I.QUANTIDADE, I.QUANTIDADE_EXPEDIDO, "
-           "          I.QUANTIDADE_PESO";
+    // One row per distinct order, product and item quantities; the quantities only tell the
+    // rows apart and are not handed out (tens of thousands of rows are read whole).
+    return "SELECT D.SEQUENCIAL_PEDIDO, D.CODIGO_PRODUTO, D.SEQUENCIAL_LINHA, D.DESCRICAO, D.QUANTIDADE_CAIXA, "
+           "       D.PESO_BRUTO, D.PESO_LIQUIDO, D.SITUACAO "
+           "  FROM (SELECT DISTINCT I.SEQUENCIAL_PEDIDO, R.CODIGO_PRODUTO, R.SEQUENCIAL_LINHA, "
+           "               substr(R.DESCRICAO, 1, 30) AS DESCRICAO, "
+           "               " + dec2("R.QUANTIDADE_CAIXA") + " AS QUANTIDADE_CAIXA, "
+           "               " + dec2("R.PESO_BRUTO") + " AS PESO_BRUTO, "
+           "               " + dec2("R.PESO_LIQUIDO") + " AS PESO_LIQUIDO, "
+           "               CASE WHEN R.SITUACAO = 0 THEN 'A' ELSE 'I' END AS SITUACAO, "
+           "               I.QUANTIDADE, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO "
+           "          FROM KAVRO_VEN.ITEM_PEDIDO I "
+           "          JOIN KAVRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO "
+           "          JOIN KAVRO_VEN.PRODUTO R ON R.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+           "         WHERE " + pedidosMarcados() +
+           "           AND R.SITUACAO = 0) D "
+           " ORDER BY D.SEQUENCIAL_PEDIDO, D.DESCRICAO, D.CODIGO_PRODUTO, D.QUANTIDADE, D.QUANTIDADE_EXPEDIDO, "
+           "          D.QUANTIDADE_PESO";
 }
 
 QString sqlRemessaPedido() {

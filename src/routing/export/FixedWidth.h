@@ -20,6 +20,14 @@ QString completaDireita(const QString& texto, int largura, const QString& preenc
 // or a point keeps its place), any other kind adds nothing; with `corta`, only the first
 // `largura` characters are kept.
 QString formataCampo(const QString& valor, QChar tipo, int largura, bool corta);
+// The same rule with the cut, appended to `destino` (no text of its own is built).
+void acrescentaCampo(QString& destino, QStringView valor, QChar tipo, int largura);
+
+// What keeps a number out of a field of the Pathfind files.
+enum class ProblemaNumero { Nenhum, Negativo, NaoCabe };
+// The number as `ajustaNumero` writes it (blanks around removed, idle decimals dropped while it
+// is too long), a view into `valor`; `problema` says when it cannot be written.
+QStringView numeroParaCampo(QStringView valor, int largura, ProblemaNumero& problema);
 
 // The errors of a number that a field cannot hold, naming its owner ("Pedido 123") and its field.
 AppError numeroNegativo(const QString& dono, const QString& campo, const QString& valor);

@@ -6,39 +6,67 @@
 
 namespace kavro::routing {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int kLarguraEndereco = 50;
 
-// One record being built from one row: texts and numbers formatted field by field.
+// One record being built from one row: texts and numbers formatted field by field, straight
+// into the record's text. These run for every row of tens of thousands, so a field is found by
+// its position among the query's (upper-case) names, and the row's description for an error
+// message is only built when a number does not fit.
+using Descricao = QString (*)(const platform::DataSet&, int linha);
+
 class Registro {
 public:
-    Registro(const platform::DataSet& consulta, int linha, QString dono)
-        : m_consulta(consulta), m_linha(linha), m_dono(std::move(dono)) {}
+    Registro(const platform::DataSet& consulta, int linha, Descricao dono, int largura)
+        : m_consulta(consulta), m_linha(linha), m_dono(dono) {
+        m_texto.reserve(largura);
+    }
 
-    QString valor(const QString& campo) const {
-        const QVariant v = m_consulta.value(m_linha, campo);
+    QString valor(const char* campo) const {
+        const QVariant v = m_consulta.value(m_linha, coluna(campo));
         return v.isNull() ? QString() : v.toString();
     }
-    Registro& fixo(const QString& texto) { m_texto += texto; return *this; }
-    Registro& brancos(int largura) { return fixo(formataCampo(QString(), u'A', largura, true)); }
-    Registro& zeros(int largura) { return fixo(formataCampo(QString(), u'N', largura, true)); }
-    Registro& texto(const QString& campo, int largura) { return textoLivre(valor(campo), largura); }
-    Registro& textoLivre(const QString& texto, int largura) { return fixo(formataCampo(texto, u'A', largura, true)); }
-    Registro& textoLimpo(const QString& campo, int largura) { return textoLivre(frame::RemoveAcentos(valor(campo), 1), largura); }
-    // A code held as text ('A') that must not be cut.
-    Registro& codigo(const QString& campo, int largura, const QString& texto) {
-        return fixo(formataCampo(ajustaNumero(texto, largura, campo, m_dono), u'A', largura, true));
+    Registro& fixo(QLatin1StringView texto) { m_texto += texto; return *this; }
+    Registro& brancos(int largura) { m_texto.resize(m_texto.size() + largura, u' '); return *this; }
+    Registro& zeros(int largura) { m_texto.resize(m_texto.size() + largura, u'0'); return *this; }
+    Registro& texto(const char* campo, int largura) { return textoLivre(valor(campo), largura); }
+    Registro& textoLivre(const QString& texto, int largura) {
+        acrescentaCampo(m_texto, texto, u'A', largura);
+        return *this;
     }
-    Registro& codigo(const QString& campo, int largura) { return codigo(campo, largura, valor(campo)); }
-    Registro& numero(const QString& campo, int largura) {
-        return fixo(formataNumero(valor(campo), u'N', largura, campo, m_dono));
+    Registro& textoLimpo(const char* campo, int largura) { return textoLivre(frame::RemoveAcentos(valor(campo), 1), largura); }
+    // A code held as text ('A') that must not be cut.
+    Registro& codigo(const char* campo, int largura, const QString& texto) {
+        acrescentaCampo(m_texto, numero(campo, texto, largura), u'A', largura);
+        return *this;
+    }
+    Registro& codigo(const char* campo, int largura) { return codigo(campo, largura, valor(campo)); }
+    Registro& numero(const char* campo, int largura) {
+        const QString texto = valor(campo);
+        acrescentaCampo(m_texto, numero(campo, texto, largura), u'N', largura);
+        return *this;
     }
     const QString& resultado() const { return m_texto; }
 
 private:
+    int coluna(const char* campo) const {
+        const qsizetype c = m_consulta.fieldNames().indexOf(QLatin1StringView(campo));
+        return c >= 0 ? int(c) : m_consulta.fieldIndex(QString::fromLatin1(campo));
+    }
+    // The number as its field takes it; a number with a sign or too long stops the record.
+    QStringView numero(const char* campo, const QString& texto, int largura) const {
+        ProblemaNumero problema;
+        const QStringView ajustado = numeroParaCampo(texto, largura, problema);
+        if (problema == ProblemaNumero::Nenhum) return ajustado;
+        ajustaNumero(texto, largura, QString::fromLatin1(campo), m_dono(m_consulta, m_linha));  // throws its error
+        return ajustado;
+    }
+
     const platform::DataSet& m_consulta;
     int m_linha;
-    QString m_dono;
+    Descricao m_dono;
     QString m_texto;
 };
 
@@ -56,9 +84,10 @@ QString enderecoPathfind(const QString& rua, const QString& numero) {
 }
 
 QString linhaClientePathfind(const platform::DataSet& clientes, int linha) {
-    Registro r(clientes, linha, "Cliente " + texto(clientes, linha, "CODIGO_CLIENTE"));
+    Registro r(clientes, linha, [](const platform::DataSet& d, int l) { return "Cliente " + texto(d, l, "CODIGO_CLIENTE"); },
+               237);
     const QString codigo = frame::RemoveAcentos(r.valor("CODIGO_CLIENTE"), 1);
-    r.fixo("10")
+    r.fixo("10"_L1)
         .codigo("CODIGO_CLIENTE", 15, codigo)
         .textoLimpo("RAZAO_SOCIAL", 30)
         .textoLivre(enderecoPathfind(r.valor("ENDERECO"), r.valor("NUMERO")), kLarguraEndereco)
@@ -69,9 +98,9 @@ QString linhaClientePathfind(const platform::DataSet& clientes, int linha) {
         .texto("CANAL", 5)
         .texto("SITUACAO", 1)
         .texto("LATITUDE", 10)
-        .fixo(" ")
+        .fixo(" "_L1)
         .texto("LONGITUDE", 10)
-        .fixo(" ")
+        .fixo(" "_L1)
         .texto("HORA_INICIAL", 4)
         .texto("HORA_FINAL", 4)
         .texto("CNPJ", 14);
@@ -79,9 +108,9 @@ QString linhaClientePathfind(const platform::DataSet& clientes, int linha) {
 }
 
 QString linhaProdutoPathfind(const platform::DataSet& produtos, int linha) {
-    Registro r(produtos, linha,
-               QString("Produto %1 (pedido %2)").arg(texto(produtos, linha, "CODIGO_PRODUTO"),
-                                                     texto(produtos, linha, "SEQUENCIAL_PEDIDO")));
+    Registro r(produtos, linha, [](const platform::DataSet& d, int l) {
+        return QString("Produto %1 (pedido %2)").arg(texto(d, l, "CODIGO_PRODUTO"), texto(d, l, "SEQUENCIAL_PEDIDO"));
+    }, 153);
     r.texto("CODIGO_PRODUTO", 15)
         .codigo("SEQUENCIAL_LINHA", 10)
         .texto("DESCRICAO", 60)
@@ -96,7 +125,8 @@ QString linhaProdutoPathfind(const platform::DataSet& produtos, int linha) {
 }
 
 QString partePedidoPathfind(const platform::DataSet& pedidos, int linha) {
-    Registro r(pedidos, linha, "Pedido " + texto(pedidos, linha, "SEQUENCIAL_PEDIDO"));
+    Registro r(pedidos, linha, [](const platform::DataSet& d, int l) { return "Pedido " + texto(d, l, "SEQUENCIAL_PEDIDO"); },
+               118);
     r.brancos(15)
         .brancos(1)
         .brancos(3)
@@ -114,15 +144,16 @@ QString partePedidoPathfind(const platform::DataSet& pedidos, int linha) {
 }
 
 QString parteItemPathfind(const platform::DataSet& itens, int linha) {
-    Registro r(itens, linha,
-               QString("Pedido %1, produto %2").arg(texto(itens, linha, "SEQUENCIAL_PEDIDO"),
-                                                    texto(itens, linha, "CODIGO_PRODUTO")));
+    Registro r(itens, linha, [](const platform::DataSet& d, int l) {
+        return QString("Pedido %1, produto %2").arg(texto(d, l, "SEQUENCIAL_PEDIDO"), texto(d, l, "CODIGO_PRODUTO"));
+    }, 68);
     r.texto("CODIGO_PRODUTO", 15).numero("PESO_BRUTO", 15).numero("VOLUME", 15).zeros(16).numero("QUANTIDADE_CAIXA", 7);
     return r.resultado();
 }
 
 QString linhaVeiculoPathfind(const platform::DataSet& veiculos, int linha) {
-    Registro r(veiculos, linha, "Veículo " + texto(veiculos, linha, "NUMERO_PLACA"));
+    Registro r(veiculos, linha, [](const platform::DataSet& d, int l) { return "Veículo " + texto(d, l, "NUMERO_PLACA"); },
+               71);
     r.texto("NUMERO_PLACA", 20)
         .numero("CODIGO", 15)
         .numero("SITUACAO", 3)
