@@ -61,13 +61,22 @@ void ModalAnswers::answer(QPointer<QWidget> window) {
     m_shown << modalText(*window);
     if (m_steps.isEmpty()) {
         m_unexpected << modalText(*window);
-        if (auto* dialog = qobject_cast<QDialog*>(window.data()))
-            dialog->reject();
-        else
-            window->close();
+        dismiss(*window);
         return;
     }
     m_steps.dequeue()(*window);
+    // A step that failed half-way must not leave the test waiting on an open window.
+    if (window && window->isVisible()) {
+        ADD_FAILURE() << "the step left " << modalText(*window).toStdString() << " open";
+        dismiss(*window);
+    }
+}
+
+void ModalAnswers::dismiss(QWidget& window) {
+    if (auto* dialog = qobject_cast<QDialog*>(&window))
+        dialog->reject();
+    else
+        window.close();
 }
 
 }  // namespace kavro::test

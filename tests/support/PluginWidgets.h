@@ -30,7 +30,8 @@ QString modalText(QWidget& window);
 
 // Answers the modal windows that show while it lives. Each one takes the next step of the
 // script, run once the window's own event loop is running, as a user's click would be. A modal
-// window with no step left is recorded as unexpected and closed, so a test never hangs on it.
+// window with no step left is recorded as unexpected and closed, and one a step leaves open is
+// closed with a failure, so a test never hangs on it.
 class ModalAnswers : public QObject {
 public:
     ModalAnswers();
@@ -52,6 +53,7 @@ protected:
 
 private:
     void answer(QPointer<QWidget> window);
+    static void dismiss(QWidget& window);
 
     QQueue<std::function<void(QWidget&)>> m_steps;
     QStringList m_shown;
