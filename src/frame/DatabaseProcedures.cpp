@@ -67,8 +67,11 @@ double ProximoSequencial(const QString& sequencia) {
     try {
         // The name is bound, never pasted: nextval resolves it as a regclass.
         return Query::scalar("SELECT nextval(:nome) SEQUENCIAL", {{"nome", nome}}).toDouble();
+    } catch (const platform::ConexaoPerdida&) {
+        // A lost connection says so; it is no missing sequence.
+        throw;
     } catch (const DbError& e) {
-        // The database's own message follows, so a lost connection is not taken for a missing sequence.
+        // The database's own message follows, so another failure is not taken for a missing sequence.
         throw AppError(message + "\n" + e.message());
     }
 }

@@ -1,5 +1,7 @@
 #include "frame/DatabaseProcedures.h"
 #include "platform/Errors.h"
+#include "platform/Session.h"
+#include "support/ConnectionLoss.h"
 #include "support/DatabaseTest.h"
 
 using namespace kavro;
@@ -21,6 +23,18 @@ TEST_F(DatabaseProceduresTest, NomeEmpresaUpperCasesAndAllForZeroOrLessWithoutAQ
     platform::Session::detach();  // any query would now fail
     EXPECT_EQ(NomeEmpresa(0), "<Todas>");
     EXPECT_EQ(NomeEmpresa(-1), "<Todas>");
+}
+
+TEST_F(DatabaseProceduresTest, ProximoSequencialOnALostConnectionSaysTheConnectionWasLost) {
+    test::endServerSession(db);
+    try {
+        ProximoSequencial("KAVRO_VEN.SQ_ROMANEIO");
+        ADD_FAILURE() << "a sequence was read on an ended session";
+    } catch (const platform::ConexaoPerdida& e) {
+        EXPECT_EQ(e.message(), platform::kMensagemConexaoPerdida);
+    }
+    platform::Session::reconnectIfLost();
+    EXPECT_GT(ProximoSequencial("KAVRO_VEN.SQ_ROMANEIO"), 0);
 }
 
 TEST_F(DatabaseProceduresTest, UserNameAndId) {
