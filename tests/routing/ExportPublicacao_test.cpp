@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "routing/export/ArquivoProvisorio.h"
 #include "routing/export/ArquivosDaExecucao.h"
+#include "routing/export/ArquivoTextoRemessa.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -167,6 +170,59 @@ TEST(ArquivosDaExecucaoTest, TheCleanUpRemovesOnlyWhatNoRunningExportCanPublish)
     removeProvisoriosAbandonados(pasta.path(), inicio);
     for (const Caso& caso : casos)
         EXPECT_EQ(QFile::exists(pasta.filePath(caso.nome)), !caso.removido) << caso.nome.toStdString();
+}
+
+// A file the system refuses is reported with the reason in the user's words, never the system's
+// or Qt's English text; nothing of the file stays behind.
+TEST(ExportArquivoRecusado, TheSystemsReasonIsShownInPortuguese) {
+    QTemporaryDir pasta;
+    const QString semPasta = pasta.filePath("nao_existe");
+    // Written into a link to a device that is always full: the writing fails when flushed, and
+    // the link (not the device) is what the failure removes.
+    const QString cheio = pasta.filePath("cheio.txt");
+    ASSERT_TRUE(QFile::link("/dev/full", cheio));
+    struct Caso {
+        const char* nome;
+        std::function<void()> falha;
+        QString mensagem;
+    } casos[] = {
+        {"created in a folder that does not exist",
+         [&] {
+             ArquivoProvisorio arquivo;
+             criaArquivoProvisorio(semPasta, "PED", ".txt", arquivo);
+         },
+         "Não foi possível criar o arquivo " + QDir::toNativeSeparators(semPasta + "/PED.txt") +
+             ": o arquivo ou a pasta não existe"},
+        {"published after its temporary file went away",
+         [&] {
+             ArquivoProvisorio arquivo{pasta.path(), "PED", ".txt", "PED.txt", pasta.filePath(".PED.txt.sumiu.tmp")};
+             publicaArquivo(arquivo);
+         },
+         "Não foi possível dar ao arquivo " + QDir::toNativeSeparators(pasta.filePath(".PED.txt.sumiu.tmp")) +
+             " o nome PED.txt: o arquivo ou a pasta não existe"},
+        {"written on a full disk",
+         [&] {
+             auto file = std::make_unique<QFile>(cheio);
+             ASSERT_TRUE(file->open(QIODevice::WriteOnly));
+             ArquivoTextoRemessa texto(std::move(file), ArquivoProvisorio{pasta.path(), "PED", ".txt", "PED.txt", cheio});
+             texto.escreveLinha("pedido");
+             texto.conclui();
+         },
+         "Não foi possível gravar o arquivo " + QDir::toNativeSeparators(pasta.filePath("PED.txt")) +
+             ": não há espaço livre no disco"},
+    };
+    for (const Caso& caso : casos) {
+        QString mensagem;
+        try {
+            caso.falha();
+        } catch (const AppError& erro) {
+            mensagem = erro.message();
+        }
+        EXPECT_EQ(mensagem.toStdString(), caso.mensagem.toStdString()) << caso.nome;
+    }
+    EXPECT_TRUE(todos(pasta.path()).isEmpty()) << todos(pasta.path()).join(", ").toStdString();
+    EXPECT_FALSE(QFileInfo(cheio).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists("/dev/full"));
 }
 
 }  // namespace

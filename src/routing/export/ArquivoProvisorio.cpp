@@ -1,6 +1,7 @@
 #include "routing/export/ArquivoProvisorio.h"
 
 #include "platform/Errors.h"
+#include "platform/FileErrors.h"
 #include "routing/export/NomeArquivoExportacao.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -97,7 +97,7 @@ std::unique_ptr<QFile> criaArquivoProvisorio(const QString& pasta, const QString
         }
         if (!file->exists())
             throw AppError(QString("Não foi possível criar o arquivo %1: %2")
-                               .arg(QDir::toNativeSeparators(caminhoNaPasta(pasta, nome)), file->errorString()));
+                               .arg(QDir::toNativeSeparators(caminhoNaPasta(pasta, nome)), platform::motivoErroArquivo(*file)));
     }
 }
 
@@ -110,10 +110,11 @@ QString publicaArquivo(ArquivoProvisorio& arquivo) {
             arquivo.nomeFinal = nome;
             return arquivo.caminhoFinal();
         }
-        if (errno != EEXIST)
+        const int erro = errno;
+        if (erro != EEXIST)
             throw AppError(QString("Não foi possível dar ao arquivo %1 o nome %2: %3")
                                .arg(QDir::toNativeSeparators(arquivo.caminhoProvisorio), nome,
-                                    QString::fromLocal8Bit(std::strerror(errno))));
+                                    platform::motivoErroArquivo(erro)));
     }
 }
 

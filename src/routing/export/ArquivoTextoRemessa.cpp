@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/FileErrors.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,7 +63,7 @@ ArquivoProvisorio ArquivoTextoRemessa::conclui() {
 }
 
 void ArquivoTextoRemessa::falha() {
-    const QString erro = m_arquivo->errorString();
+    const QString erro = platform::motivoErroArquivo(*m_arquivo);
     m_arquivo->close();
     m_arquivo->remove();
     m_concluido = true;  // already removed
