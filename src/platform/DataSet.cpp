@@ -24,32 +24,41 @@ void DataSet::addExtraField(const QString& name, const QVariant& defaultValue) {
 
 QSqlDatabase DataSet::database() const { return m_ownDb ? m_db : Session::dataBase(); }
 
-void DataSet::open() {
+Query DataSet::selectQuery() const {
     Query q(m_sql, database());
     for (const auto& [name, value] : m_params) q.bind(name, value);
+    return q;
+}
+
+void DataSet::open() {
+    Query q = selectQuery();
     q.exec();
     QStringList fields, sourceFields;
     QVector<QMetaType> types;
-    for (int c = 0; c < q.columnCount(); ++c) {
-        fields << q.columnName(c).toUpper();
-        sourceFields << q.columnName(c);
-        types << q.raw().record().field(c).metaType();
+    const QSqlRecord record = q.raw().record();
+    for (int c = 0; c < record.count(); ++c) {
+        fields << record.fieldName(c).toUpper();
+        sourceFields << record.fieldName(c);
+        types << record.field(c).metaType();
     }
+    const int selected = record.count();
+    // The extra fields the select does not return, with the value each row starts with.
+    QVariantList extraValues;
     for (const auto& extra : m_extra)
         if (!fields.contains(extra.first.toUpper())) {
             fields << extra.first.toUpper();
             sourceFields << extra.first;
             types << extra.second.metaType();
+            extraValues << extra.second;
         }
-    const int selected = q.columnCount();
     QVector<QVariantList> rows;
+    if (q.size() > 0) rows.reserve(q.size());
     while (q.next()) {
         QVariantList row;
         row.reserve(fields.size());
         for (int c = 0; c < selected; ++c) row << q.value(c);
-        for (const auto& extra : m_extra)
-            if (fields.indexOf(extra.first.toUpper()) >= selected) row << extra.second;
-        rows << row;
+        row << extraValues;
+        rows << std::move(row);
     }
     m_fields = fields;
     m_sourceFields = sourceFields;

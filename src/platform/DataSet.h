@@ -27,6 +27,9 @@ public:
     void addExtraField(const QString& name, const QVariant& defaultValue);
 
     void open();   // runs the select on Data_Base (or the set database) and loads every row
+    // The select with its values bound, on the data set's database, not yet run: for a large
+    // result read once (QueryRows) without loading it into the data set.
+    Query selectQuery() const;
     void close();
     bool isOpen() const { return m_open; }
     void setDatabase(const QSqlDatabase& db) { m_db = db; m_ownDb = true; }

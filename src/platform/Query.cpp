@@ -100,6 +100,9 @@ QVariant Query::value(int column) const { return m_query.value(column); }
 int Query::columnCount() const { return m_query.record().count(); }
 QString Query::columnName(int column) const { return m_query.record().fieldName(column); }
 int Query::numRowsAffected() const { return m_query.numRowsAffected(); }
+int Query::size() const { return m_query.size(); }
+int Query::at() const { return m_query.at(); }
+bool Query::seek(int row) { return m_query.seek(row); }
 
 QVariant Query::scalar(const QString& sql, Params params) { return scalar(Session::dataBase(), sql, params); }
 

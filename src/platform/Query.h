@@ -34,6 +34,11 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     int numRowsAffected() const;
+    // The rows of the select just run (its whole result is held), and moving to one of them:
+    // -1 for a statement that returns none; at() is negative before the first row or after the last.
+    int size() const;
+    int at() const;
+    bool seek(int row);
     QSqlQuery& raw() { return m_query; }
 
     // One-shot helpers: the first column of the first row (null QVariant when no row),

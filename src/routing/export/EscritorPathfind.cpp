@@ -1,7 +1,6 @@
 #include "routing/export/EscritorPathfind.h"
 
 #include "frame/DatabaseProcedures.h"
-#include "platform/DataSet.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "routing/export/ArquivoTextoRemessa.h"
@@ -21,13 +20,12 @@ QString mensagemDe(const std::exception& erro) {
 
 QString escreveArquivo(const QString& pasta, const ArquivoPathfind& arquivo, ProgressoExportacao* progresso,
                        ArquivosDaExecucao* execucao) {
-    arquivo.abreConsultas();
+    const int linhas = arquivo.abreConsultas();
     if (!execucao) removeProvisoriosAbandonados(pasta, QDateTime::currentDateTime());
     if (!QDir().mkpath(pasta))
         throw AppError(QString("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(pasta)));
     const QString base = arquivo.nomeBase + "-" + dataComHifens(frame::DataHoraServidor().date());
     ArquivoTextoRemessa texto(pasta, base, ".txt");
-    const int linhas = arquivo.consulta->rowCount();
     if (progresso) {
         progresso->inicia(linhas, "...");
         progresso->legenda("Gerando arquivo " + QDir::toNativeSeparators(texto.caminho()) + "...");

@@ -3,26 +3,21 @@
 #include <functional>
 #include <optional>
 
-namespace kavro::platform {
-class DataSet;
-}
-
 namespace kavro::routing {
 
 class ArquivoTextoRemessa;
 class ArquivosDaExecucao;
 class ProgressoExportacao;
 
-// One Pathfind file being written from one query: what differs between the four files.
+// One Pathfind file being written from one query: what differs between the files.
 struct ArquivoPathfind {
     QString nomeBase;  // "REMESSA_CLIENTE", "REMESSA_PRODUTO", "REMESSA_PEDIDO", "REMESSA_VEICULO"
     QString assunto;   // "clientes", "produtos", "pedidos", "veículos" (in the failure message)
-    platform::DataSet* consulta = nullptr;
-    // Opens the query (and any query the lines read).
-    std::function<void()> abreConsultas;
+    // Runs the query (and any query the lines read) and gives the number of lines.
+    std::function<int()> abreConsultas;
     // Writes the record of one row of the query, without the line end.
     std::function<void(ArquivoTextoRemessa&, int linha)> escreveRegistro;
-    // Closes the queries, after success or failure.
+    // Lets the queries' rows go, after success or failure.
     std::function<void()> fechaConsultas;
 };
 

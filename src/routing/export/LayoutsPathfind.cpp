@@ -1,7 +1,7 @@
 #include "routing/export/LayoutsPathfind.h"
 
 #include "frame/StringProcedures.h"
-#include "platform/DataSet.h"
+#include "platform/QueryRows.h"
 #include "routing/export/FixedWidth.h"
 
 namespace kavro::routing {
@@ -15,11 +15,11 @@ constexpr int kLarguraEndereco = 50;
 // into the record's text. These run for every row of tens of thousands, so a field is found by
 // its position among the query's (upper-case) names, and the row's description for an error
 // message is only built when a number does not fit.
-using Descricao = QString (*)(const platform::DataSet&, int linha);
+using Descricao = QString (*)(const platform::QueryRows&, int linha);
 
 class Registro {
 public:
-    Registro(const platform::DataSet& consulta, int linha, Descricao dono, int largura)
+    Registro(const platform::QueryRows& consulta, int linha, Descricao dono, int largura)
         : m_consulta(consulta), m_linha(linha), m_dono(dono) {
         m_texto.reserve(largura);
     }
@@ -64,13 +64,13 @@ private:
         return ajustado;
     }
 
-    const platform::DataSet& m_consulta;
+    const platform::QueryRows& m_consulta;
     int m_linha;
     Descricao m_dono;
     QString m_texto;
 };
 
-QString texto(const platform::DataSet& consulta, int linha, const QString& campo) {
+QString texto(const platform::QueryRows& consulta, int linha, const QString& campo) {
     const QVariant v = consulta.value(linha, campo);
     return v.isNull() ? QString() : v.toString();
 }
@@ -83,8 +83,8 @@ QString enderecoPathfind(const QString& rua, const QString& numero) {
     return a + u',' + n;
 }
 
-QString linhaClientePathfind(const platform::DataSet& clientes, int linha) {
-    Registro r(clientes, linha, [](const platform::DataSet& d, int l) { return "Cliente " + texto(d, l, "CODIGO_CLIENTE"); },
+QString linhaClientePathfind(const platform::QueryRows& clientes, int linha) {
+    Registro r(clientes, linha, [](const platform::QueryRows& d, int l) { return "Cliente " + texto(d, l, "CODIGO_CLIENTE"); },
                237);
     const QString codigo = frame::RemoveAcentos(r.valor("CODIGO_CLIENTE"), 1);
     r.fixo("10"_L1)
@@ -107,8 +107,8 @@ QString linhaClientePathfind(const platform::DataSet& clientes, int linha) {
     return r.resultado();
 }
 
-QString linhaProdutoPathfind(const platform::DataSet& produtos, int linha) {
-    Registro r(produtos, linha, [](const platform::DataSet& d, int l) {
+QString linhaProdutoPathfind(const platform::QueryRows& produtos, int linha) {
+    Registro r(produtos, linha, [](const platform::QueryRows& d, int l) {
         return QString("Produto %1 (pedido %2)").arg(texto(d, l, "CODIGO_PRODUTO"), texto(d, l, "SEQUENCIAL_PEDIDO"));
     }, 153);
     r.texto("CODIGO_PRODUTO", 15)
@@ -124,8 +124,8 @@ QString linhaProdutoPathfind(const platform::DataSet& produtos, int linha) {
     return r.resultado();
 }
 
-QString partePedidoPathfind(const platform::DataSet& pedidos, int linha) {
-    Registro r(pedidos, linha, [](const platform::DataSet& d, int l) { return "Pedido " + texto(d, l, "SEQUENCIAL_PEDIDO"); },
+QString partePedidoPathfind(const platform::QueryRows& pedidos, int linha) {
+    Registro r(pedidos, linha, [](const platform::QueryRows& d, int l) { return "Pedido " + texto(d, l, "SEQUENCIAL_PEDIDO"); },
                118);
     r.brancos(15)
         .brancos(1)
@@ -143,16 +143,16 @@ QString partePedidoPathfind(const platform::DataSet& pedidos, int linha) {
     return r.resultado();
 }
 
-QString parteItemPathfind(const platform::DataSet& itens, int linha) {
-    Registro r(itens, linha, [](const platform::DataSet& d, int l) {
+QString parteItemPathfind(const platform::QueryRows& itens, int linha) {
+    Registro r(itens, linha, [](const platform::QueryRows& d, int l) {
         return QString("Pedido %1, produto %2").arg(texto(d, l, "SEQUENCIAL_PEDIDO"), texto(d, l, "CODIGO_PRODUTO"));
     }, 68);
     r.texto("CODIGO_PRODUTO", 15).numero("PESO_BRUTO", 15).numero("VOLUME", 15).zeros(16).numero("QUANTIDADE_CAIXA", 7);
     return r.resultado();
 }
 
-QString linhaVeiculoPathfind(const platform::DataSet& veiculos, int linha) {
-    Registro r(veiculos, linha, [](const platform::DataSet& d, int l) { return "Veículo " + texto(d, l, "NUMERO_PLACA"); },
+QString linhaVeiculoPathfind(const platform::QueryRows& veiculos, int linha) {
+    Registro r(veiculos, linha, [](const platform::QueryRows& d, int l) { return "Veículo " + texto(d, l, "NUMERO_PLACA"); },
                71);
     r.texto("NUMERO_PLACA", 20)
         .numero("CODIGO", 15)

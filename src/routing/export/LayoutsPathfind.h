@@ -2,7 +2,7 @@
 #include <QString>
 
 namespace kavro::platform {
-class DataSet;
+class QueryRows;
 }
 
 namespace kavro::routing {
@@ -15,10 +15,10 @@ namespace kavro::routing {
 // "street,number" in at most 50 characters, the street shortened first.
 QString enderecoPathfind(const QString& rua, const QString& numero);
 
-QString linhaClientePathfind(const platform::DataSet& clientes, int linha);    // 237 characters
-QString linhaProdutoPathfind(const platform::DataSet& produtos, int linha);    // 153 characters
-QString partePedidoPathfind(const platform::DataSet& pedidos, int linha);      // 118 characters
-QString parteItemPathfind(const platform::DataSet& itens, int linha);          // 68 characters
-QString linhaVeiculoPathfind(const platform::DataSet& veiculos, int linha);    // 71 characters
+QString linhaClientePathfind(const platform::QueryRows& clientes, int linha);    // 237 characters
+QString linhaProdutoPathfind(const platform::QueryRows& produtos, int linha);    // 153 characters
+QString partePedidoPathfind(const platform::QueryRows& pedidos, int linha);      // 118 characters
+QString parteItemPathfind(const platform::QueryRows& itens, int linha);          // 68 characters
+QString linhaVeiculoPathfind(const platform::QueryRows& veiculos, int linha);    // 71 characters
 
 }  // namespace kavro::routing

@@ -2,6 +2,7 @@
 
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
+#include "platform/QueryRows.h"
 #include "routing/export/ArquivoTextoRemessa.h"
 #include "routing/export/EscritorPathfind.h"
 #include "routing/export/LayoutsPathfind.h"
@@ -13,10 +14,20 @@
 namespace kavro::routing {
 
 namespace {
-void abreDaEmpresa(platform::DataSet& consulta, int codigoEmpresa) {
+using Linhas = std::optional<platform::QueryRows>;
+
+// The query's rows are read where the database client holds them: tens of thousands of rows are
+// written once each, so the data set only carries the select and its company.
+int abreDaEmpresa(platform::DataSet& consulta, int codigoEmpresa, Linhas& linhas) {
     consulta.close();
     consulta.setParam("CODIGO_EMPRESA", codigoEmpresa);
-    consulta.open();
+    linhas.emplace(consulta.selectQuery());
+    return linhas->rowCount();
+}
+
+void fecha(platform::DataSet& consulta, Linhas& linhas) {
+    linhas.reset();
+    consulta.close();
 }
 
 void ocultaPainel(ProgressoExportacao* progresso) {
@@ -24,47 +35,46 @@ void ocultaPainel(ProgressoExportacao* progresso) {
 }
 
 // The rows of the item query of each order.
-QHash<qint64, QVector<int>> itensPorPedido(const platform::DataSet& itens) {
+QHash<qint64, QVector<int>> itensPorPedido(const platform::QueryRows& itens) {
     QHash<qint64, QVector<int>> porPedido;
+    const int pedido = itens.fieldIndex("SEQUENCIAL_PEDIDO");
     for (int linha = 0; linha < itens.rowCount(); ++linha)
-        porPedido[itens.value(linha, "SEQUENCIAL_PEDIDO").toLongLong()].push_back(linha);
+        porPedido[itens.value(linha, pedido).toLongLong()].push_back(linha);
     return porPedido;
 }
 }  // namespace
 
 std::optional<QString> exportaClientesPathfind(const QString& pasta, int codigoEmpresa, platform::DataSet& clientes,
                                                ProgressoExportacao* progresso, ArquivosDaExecucao* execucao) {
+    Linhas linhas;
     ArquivoPathfind arquivo;
     arquivo.nomeBase = "REMESSA_CLIENTE";
     arquivo.assunto = "clientes";
-    arquivo.consulta = &clientes;
-    arquivo.abreConsultas = [&] { abreDaEmpresa(clientes, codigoEmpresa); };
+    arquivo.abreConsultas = [&] { return abreDaEmpresa(clientes, codigoEmpresa, linhas); };
     arquivo.escreveRegistro = [&](ArquivoTextoRemessa& texto, int linha) {
-        texto.escreve(linhaClientePathfind(clientes, linha));
+        texto.escreve(linhaClientePathfind(*linhas, linha));
     };
-    arquivo.fechaConsultas = [&] { clientes.close(); };
+    arquivo.fechaConsultas = [&] { fecha(clientes, linhas); };
     return geraArquivoPathfind(pasta, arquivo, progresso, execucao);
 }
 
 std::optional<QString> exportaProdutosPathfind(const QString& pasta, int codigoEmpresa, int cargaInicial,
                                                platform::DataSet& produtos, ProgressoExportacao* progresso,
                                                ArquivosDaExecucao* execucao) {
+    Linhas linhas;
     ArquivoPathfind arquivo;
     arquivo.nomeBase = "REMESSA_PRODUTO";
     arquivo.assunto = "produtos";
-    arquivo.consulta = &produtos;
     arquivo.abreConsultas = [&] {
-        if (cargaInicial == 0) {
-            abreDaEmpresa(produtos, codigoEmpresa);
-        } else {
-            produtos.close();
-            produtos.open();
-        }
+        if (cargaInicial == 0) return abreDaEmpresa(produtos, codigoEmpresa, linhas);
+        produtos.close();
+        linhas.emplace(produtos.selectQuery());
+        return linhas->rowCount();
     };
     arquivo.escreveRegistro = [&](ArquivoTextoRemessa& texto, int linha) {
-        texto.escreve(linhaProdutoPathfind(produtos, linha));
+        texto.escreve(linhaProdutoPathfind(*linhas, linha));
     };
-    arquivo.fechaConsultas = [&] { produtos.close(); };
+    arquivo.fechaConsultas = [&] { fecha(produtos, linhas); };
     const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso, execucao);
     if (caminho) {
         ocultaPainel(progresso);
@@ -76,24 +86,27 @@ std::optional<QString> exportaProdutosPathfind(const QString& pasta, int codigoE
 std::optional<QString> exportaPedidosPathfind(const QString& pasta, int codigoEmpresa, platform::DataSet& pedidos,
                                               platform::DataSet& itens, ProgressoExportacao* progresso,
                                               ArquivosDaExecucao* execucao) {
+    Linhas linhasPedidos, linhasItens;
     QHash<qint64, QVector<int>> itensDoPedido;
+    int colunaPedido = -1;
     ArquivoPathfind arquivo;
     arquivo.nomeBase = "REMESSA_PEDIDO";
     arquivo.assunto = "pedidos";
-    arquivo.consulta = &pedidos;
     arquivo.abreConsultas = [&] {
-        abreDaEmpresa(pedidos, codigoEmpresa);
-        abreDaEmpresa(itens, codigoEmpresa);
-        itensDoPedido = itensPorPedido(itens);
+        const int quantos = abreDaEmpresa(pedidos, codigoEmpresa, linhasPedidos);
+        abreDaEmpresa(itens, codigoEmpresa, linhasItens);
+        itensDoPedido = itensPorPedido(*linhasItens);
+        colunaPedido = linhasPedidos->fieldIndex("SEQUENCIAL_PEDIDO");
+        return quantos;
     };
     arquivo.escreveRegistro = [&](ArquivoTextoRemessa& texto, int linha) {
-        texto.escreve(partePedidoPathfind(pedidos, linha));
-        const qint64 pedido = pedidos.value(linha, "SEQUENCIAL_PEDIDO").toLongLong();
-        for (int item : itensDoPedido.value(pedido)) texto.escreve(parteItemPathfind(itens, item));
+        texto.escreve(partePedidoPathfind(*linhasPedidos, linha));
+        const qint64 pedido = linhasPedidos->value(linha, colunaPedido).toLongLong();
+        for (int item : itensDoPedido.value(pedido)) texto.escreve(parteItemPathfind(*linhasItens, item));
     };
     arquivo.fechaConsultas = [&] {
-        pedidos.close();
-        itens.close();
+        fecha(pedidos, linhasPedidos);
+        fecha(itens, linhasItens);
     };
     const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso, execucao);
     if (caminho) ocultaPainel(progresso);
