@@ -1,0 +1,137 @@
+#include "routing/import/DespesaPedagio.h"
+
+#include "frame/DatabaseProcedures.h"
+#include "platform/Errors.h"
+#include "platform/Query.h"
+#include "platform/Session.h"
+
+namespace kavro::routing {
+
+using platform::Query;
+
+namespace {
+
+// Records a problem of the booking on the route and counts it.
+void recusaDespesa(ImportacaoRotas& importacao, const RomaneioRota& romaneio, const QString& mensagem) {
+    importacao.registraInconsistencia(romaneio.sequencialRomaneio, 0, mensagem, romaneio.placa);
+    importacao.contaInconsistencia();
+}
+
+QVariant categoriaViagem(ImportacaoRotas& importacao, const RomaneioRota& romaneio, int codigoEmpresa) {
+    const QVariant categoria = Query::scalar(
+        "SELECT p.id_categoria_viagem FROM KAVRO_VEN.parametros p WHERE p.codigo_empresa = :codigo_empresa",
+        {{"codigo_empresa", codigoEmpresa}});
+    if (!categoria.isNull()) return categoria;
+    recusaDespesa(importacao, romaneio, "Não foi configurado a Categoria de Viagem no Parametros de Vendas.");
+    return 0;
+}
+
+QVariant controleDoRomaneio(double romaneio) {
+    return Query::scalar("SELECT SEQUENCIAL_CONTROLE FROM KAVRO_FRO.LANCAMENTO_DESPESA "
+                         "WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+                         {{"SEQUENCIAL_ROMANEIO", romaneio}});
+}
+
+qint64 proprietarioDoVeiculo(int codigoVeiculo) {
+    const QVariant dono = frame::BuscaValor("KAVRO_FRO.EQUIPAMENTO", "CODIGO_PROPRIETARIO", "CODIGO_EQUIPAMENTO",
+                                            QString(), codigoVeiculo);
+    if (dono.isNull())
+        throw AppError(QString("O veículo %1 não tem proprietário cadastrado; a despesa de pedágio não pode ser "
+                               "lançada.").arg(codigoVeiculo));
+    return dono.toLongLong();
+}
+
+// The expense header of the load list, written or brought up to date; its control number.
+QVariant gravaCabecalho(ImportacaoRotas& importacao, const RomaneioRota& romaneio, const RotaPathfind& rota,
+                        const QVariant& categoria) {
+    const platform::Params comuns{{"CODIGO_EQUIPAMENTO", romaneio.codigoVeiculo},
+                                  {"KM_FINAL", rota.distancia},
+                                  {"QUANTIDADE_ENTREGA", rota.entregas},
+                                  {"SEQUENCIAL_ROMANEIO", romaneio.sequencialRomaneio}};
+    if (!controleDoRomaneio(romaneio.sequencialRomaneio).isNull()) {
+        Query atualiza("UPDATE KAVRO_FRO.LANCAMENTO_DESPESA SET CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO, "
+                       "KM_INICIAL = 0, KM_FINAL = :KM_FINAL, DATA_FINAL_VIAGEM = date_trunc('day', kavro.sysdate()), "
+                       "QUANTIDADE_ENTREGA = :QUANTIDADE_ENTREGA WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO");
+        atualiza.bind(comuns).exec();
+    } else {
+        Query insere("INSERT INTO KAVRO_FRO.LANCAMENTO_DESPESA (SEQUENCIAL_CONTROLE, CODIGO_EQUIPAMENTO, "
+                     "CODIGO_PROPRIETARIO, DATA_VIAGEM, DATA_FINAL_VIAGEM, QUANTIDADE_ENTREGA, KM_INICIAL, KM_FINAL, "
+                     "SEQUENCIAL_ROMANEIO, ID_CATEGORIA_VIAGEM) VALUES (nextval('kavro_fro.sq_lancamento_despesa'), "
+                     ":CODIGO_EQUIPAMENTO, :CODIGO_PROPRIETARIO, date_trunc('day', kavro.sysdate()), "
+                     "date_trunc('day', kavro.sysdate()), :QUANTIDADE_ENTREGA, 0, :KM_FINAL, :SEQUENCIAL_ROMANEIO, "
+                     ":ID_CATEGORIA_VIAGEM)");
+        insere.bind(comuns);
+        insere.bind({{"CODIGO_PROPRIETARIO", proprietarioDoVeiculo(romaneio.codigoVeiculo)},
+                     {"ID_CATEGORIA_VIAGEM", categoria}});
+        try {
+            insere.exec();
+        } catch (const platform::ConexaoPerdida&) {
+            throw;
+        } catch (const DbError& e) {
+            recusaDespesa(importacao, romaneio, e.message());
+        }
+    }
+    return controleDoRomaneio(romaneio.sequencialRomaneio);
+}
+
+qint64 fornecedorDaEmpresa(ImportacaoRotas& importacao, const RomaneioRota& romaneio, int codigoEmpresa) {
+    const QVariant fornecedor = Query::scalar(
+        "SELECT f.codigo_fornecedor FROM KAVRO_FIS.empresa emp, KAVRO_VEN.entidade et, KAVRO_MAT.fornecedor f "
+        "WHERE f.id_entidade = et.id_entidade AND et.cpf_cnpj = emp.cgc AND emp.codigo_empresa = :codigo_empresa "
+        "ORDER BY f.codigo_fornecedor LIMIT 1",
+        {{"codigo_empresa", codigoEmpresa}});
+    if (!fornecedor.isNull()) return fornecedor.toLongLong();
+    recusaDespesa(importacao, romaneio, "Não Existe nenhuma Fornecedor vinculados a Empresa.");
+    return 0;
+}
+
+void gravaItem(ImportacaoRotas& importacao, const RomaneioRota& romaneio, const QVariant& controle,
+               double idTipoDespesaPedagio, double valor, qint64 fornecedor) {
+    Query tipo("SELECT TD.SEQUENCIAL_TIPO_DESPESA, TD.ID_GRUPO_DESPESA, TD.NECESSITA_APROVACAO "
+               "FROM KAVRO_FRO.TIPO_DESPESA TD WHERE TD.SEQUENCIAL_TIPO_DESPESA = :SEQUENCIAL_TIPO_DESPESA");
+    tipo.bind("SEQUENCIAL_TIPO_DESPESA", idTipoDespesaPedagio).exec();
+    const bool temTipo = tipo.next();
+    const qint64 grupo = temTipo ? tipo.value("ID_GRUPO_DESPESA").toLongLong() : 0;
+    const bool aprovacao = temTipo && tipo.value("NECESSITA_APROVACAO").toInt() == 1;
+    const platform::Params valores{{"SEQUENCIAL_CONTROLE", controle},
+                                   {"SEQUENCIAL_TIPO_DESPESA", idTipoDespesaPedagio},
+                                   {"VALOR_DESPESA", valor},
+                                   {"ID_GRUPO_DESPESA", grupo},
+                                   {"CODIGO_FORNECEDOR", fornecedor},
+                                   {"SITUACAO_APROVACAO", QString(aprovacao ? "P" : "A")}};
+    try {
+        Query atualiza("UPDATE KAVRO_FRO.ITEM_LANCAMENTO_DESPESA SET DATA_OCORRENCIA = date_trunc('day', kavro.sysdate()), "
+                       "VALOR_DESPESA = :VALOR_DESPESA, ID_GRUPO_DESPESA = :ID_GRUPO_DESPESA, ORIGEM = 'A', "
+                       "CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR, SITUACAO_APROVACAO = :SITUACAO_APROVACAO, "
+                       "DATA_CRIACAO = kavro.sysdate(), USUARIO_CRIACAO = session_user "
+                       "WHERE SEQUENCIAL_CONTROLE = :SEQUENCIAL_CONTROLE "
+                       "AND SEQUENCIAL_TIPO_DESPESA = :SEQUENCIAL_TIPO_DESPESA");
+        atualiza.bind(valores).exec();
+        if (atualiza.numRowsAffected() > 0) return;
+        Query insere("INSERT INTO KAVRO_FRO.ITEM_LANCAMENTO_DESPESA (SEQUENCIAL_ITEM_LANCAMENTO, SEQUENCIAL_CONTROLE, "
+                     "SEQUENCIAL_TIPO_DESPESA, DATA_OCORRENCIA, VALOR_DESPESA, ID_GRUPO_DESPESA, ORIGEM, "
+                     "CODIGO_FORNECEDOR, SITUACAO_APROVACAO, DATA_CRIACAO, USUARIO_CRIACAO) VALUES "
+                     "(nextval('kavro_fro.sq_item_lancamento_despesa'), :SEQUENCIAL_CONTROLE, :SEQUENCIAL_TIPO_DESPESA, "
+                     "date_trunc('day', kavro.sysdate()), :VALOR_DESPESA, :ID_GRUPO_DESPESA, 'A', :CODIGO_FORNECEDOR, "
+                     ":SITUACAO_APROVACAO, kavro.sysdate(), session_user)");
+        insere.bind(valores).exec();
+    } catch (const platform::ConexaoPerdida&) {
+        throw;
+    } catch (const DbError& e) {
+        recusaDespesa(importacao, romaneio, e.message());
+    }
+}
+
+}  // namespace
+
+void lancaDespesaPedagio(ImportacaoRotas& importacao, const RomaneioRota& romaneio, double idTipoDespesaPedagio,
+                         const RotaPathfind& rota) {
+    if (idTipoDespesaPedagio <= 0) return;
+    const int empresa = importacao.codigoEmpresa();
+    const QVariant categoria = categoriaViagem(importacao, romaneio, empresa);
+    const QVariant controle = gravaCabecalho(importacao, romaneio, rota, categoria);
+    const qint64 fornecedor = fornecedorDaEmpresa(importacao, romaneio, empresa);
+    gravaItem(importacao, romaneio, controle, idTipoDespesaPedagio, rota.pedagio, fornecedor);
+}
+
+}  // namespace kavro::routing

@@ -1,0 +1,115 @@
+#pragma once
+#include "routing/import/ListaInconsistencias.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace kavro::routing {
+
+// The file planners whose returns become load lists; they differ in the plate rule of the
+// vehicle look-up and in the order columns an accepted order gets.
+enum class Roteirizador { Pathfind, Roadnet };
+
+// What a file route import reads from the main screen.
+struct ContextoImportacao {
+    // CODIGO_EMPRESA of the company chosen on the main screen.
+    int codigoEmpresa = 0;
+    // FRETE_PADRAO of the company's parameters (`Q_Parametros`); empty or null reads as "0".
+    QVariant fretePadrao;
+    // The company's toll expense type; none or 0: tolls are not booked.
+    std::optional<double> idTipoDespesaPedagio;
+    // The import screen's list (`qryInconsistencias`); required. Emptied when an import starts.
+    ListaInconsistencias* inconsistencias = nullptr;
+};
+
+// A load list written for a route.
+struct RomaneioRota {
+    double sequencialRomaneio = 0;
+    int codigoVeiculo = 0;  // 0: the plate is not a registered active vehicle
+    QString placa;          // the route's plate, carried by the route's inconsistencies
+};
+
+// The common core of the file route imports: the route plan, one load list per route, the
+// per-order checks, the accepted orders' links and the transaction with its three ends. An
+// importer parses its file first and then drives this core inside `executa`.
+class ImportacaoRotas {
+public:
+    ImportacaoRotas(const ContextoImportacao& contexto, Roteirizador roteirizador);
+
+    // Runs the import in one transaction (an open one on Data_Base is joined) and ends it one of
+    // three ways, each with its message box:
+    // - no inconsistency counted: the route plan gets `arquivo` in ARQUIVO, the load lists are
+    //   renumbered (`AjustaOrdemPedidos`), then the commit; "Arquivo importado com sucesso!";
+    //   the plan's id.
+    // - inconsistencies counted: everything is rolled back, the list keeps its rows; 0.
+    // - any error, also of the storing, the renumbering or the commit: rolled back; -1.
+    // `rotas` writes the routes through the methods below.
+    double executa(const QString& nomeArquivo, const QByteArray& arquivo, const std::function<void()>& rotas);
+
+    double idRetornoRoteirizador() const { return m_idPlano; }
+    int totalInconsistencias() const { return m_total; }
+    int codigoEmpresa() const { return m_contexto.codigoEmpresa; }
+
+    // A new load list for a route (distance in km, toll value; Roadnet passes toll 0), its
+    // vehicle resolved by `codigoVeiculo`; it goes to key list 2 and key list 3 starts empty.
+    RomaneioRota criaRomaneio(const QString& placa, double distancia, double pedagio);
+    // The active vehicle with this plate (the planner's plate rule), or 0 after recording
+    // "Veículo não cadastrado." for the route.
+    int codigoVeiculo(double romaneio, const QString& placa);
+
+    // Checks 1 to 4 in order, stopping at the first that fails; a failure counts one
+    // inconsistency. True when the order may be placed on the route.
+    bool pedidoAceito(const RomaneioRota& romaneio, qint64 pedido);
+    // Each check records its message and returns true when the order fails it.
+    bool pedidoNaoEhEmpresaCorrente(double romaneio, qint64 pedido, const QString& placa);
+    bool pedidoTemRomaneio(double romaneio, qint64 pedido, const QString& placa);
+    bool pedidoCancelado(double romaneio, qint64 pedido, const QString& placa);
+    // Deletes the order's stored inconsistencies of earlier imports (rolled back with a failed
+    // import, as a recorded inconsistency always ends in a rollback).
+    void limpaInconsistenciaPedido(double romaneio, qint64 pedido);
+
+    // Places an accepted order: its plan-order row (the plate given for the order), its load list
+    // (and, for Roadnet, its loading and delivery order) and key list 3. Returns the order's
+    // delivery place (0 when none).
+    qint64 vinculaPedido(const RomaneioRota& romaneio, qint64 pedido, const QString& placaPedido,
+                         qint64 ordemCarregamento);
+    // When the company's ATUALIZAR_COORDENADAS_CLIENTE is 1 and both coordinates are valid:
+    // stores them on the delivery place (above 0) or else on the customer, when it exists.
+    void atualizaCoordenadas(qint64 localEntrega, qint64 cliente, const QString& latitude, const QString& longitude);
+
+    // Appends an inconsistency to the list and its id to key list 1 (it does not count).
+    void registraInconsistencia(double romaneio, double pedido, const QString& mensagem, const QString& placa);
+    // Counts one inconsistency without recording a row (the route's row stands for it).
+    void contaInconsistencia() { ++m_total; }
+
+    // Renumbers the orders of every load list in key list 2 in the plan's loading order.
+    static void AjustaOrdemPedidos();
+
+private:
+    void gravaPlano(const QString& nomeArquivo);
+    void guardaArquivo(const QByteArray& arquivo);
+    bool recusa(double romaneio, qint64 pedido, const QString& placa, const QString& mensagem);
+    QString condicaoPlaca() const;
+
+    ContextoImportacao m_contexto;
+    Roteirizador m_roteirizador;
+    QString m_usuario;
+    bool m_atualizaCoordenadas = false;
+    double m_idPlano = 0;
+    int m_total = 0;
+};
+
+// The three ends' texts.
+inline constexpr const char* kImportadoComSucesso = "Arquivo importado com sucesso!";
+inline constexpr const char* kPedidosComInconsistencias =
+    "Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique.";
+inline constexpr const char* kErroImportacao = "Não foi possível importar o arquivo. Ocorreu o seguinte erro: ";
+inline constexpr const char* kVeiculoNaoCadastrado = "Veículo não cadastrado.";
+
+// Shows the general error of an import with `texto` and returns its result, -1.
+double erroImportacao(const QString& texto);
+
+}  // namespace kavro::routing
