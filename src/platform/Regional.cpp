@@ -17,7 +17,8 @@ QString formatDateTime(const QDateTime& dateTime) {
 
 std::optional<QDate> parseDate(const QString& text) {
     QDate d = QDate::fromString(text.trimmed(), "dd/MM/yyyy");
-    if (!d.isValid()) return std::nullopt;
+    // Qt reads a signed year into "yyyy"; a date before year 1 is none the user can type.
+    if (!d.isValid() || d.year() < 1) return std::nullopt;
     return d;
 }
 

@@ -24,6 +24,8 @@ TEST(Regional, DatesAreDayMonthYear) {
     EXPECT_EQ(Regional::formatDateTime(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 1))), "07/03/2026 09:05:01");
     EXPECT_EQ(*Regional::parseDate("31/12/2025"), QDate(2025, 12, 31));
     EXPECT_FALSE(Regional::parseDate("2025-12-31").has_value());
+    // A signed year is no "yyyy": the server would refuse the date the lookup binds.
+    EXPECT_FALSE(Regional::parseDate("05/02/-2050").has_value());
     EXPECT_EQ(Regional::display(QVariant(12.5)), "12,5");
 }
 
