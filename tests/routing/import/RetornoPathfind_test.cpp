@@ -142,4 +142,18 @@ TEST(RetornoPathfind, UmArquivoSoDeCabecalhoEUmaRotaSemPedidos) {
     EXPECT_TRUE(r.rotas[0].pedidos.isEmpty());
 }
 
+// Columns count characters, so a route name with accents in a column no import reads moves no
+// field, whether the planner wrote UTF-8 or Windows-1252.
+TEST(RetornoPathfind, ColunasContamCaracteresEmUtf8ouWindows1252) {
+    QString linha = cabecalho("ABC1D23", "02", "00123.40", "0045.90");
+    poe(linha, 27, QString::fromUtf8("ROTA SÃO JOÃO - AÇOUGUES"));
+    for (const QByteArray& bytes : {linha.toUtf8(), linha.toLatin1()}) {
+        SCOPED_TRACE(bytes.size());
+        const RetornoPathfind r = interpretaRetornoPathfind(bytes);
+        ASSERT_EQ(r.rotas.size(), 1);
+        EXPECT_DOUBLE_EQ(r.rotas[0].distancia, 123.4);
+        EXPECT_DOUBLE_EQ(r.rotas[0].pedagio, 45.9);
+    }
+}
+
 }  // namespace
