@@ -1,5 +1,7 @@
 #include "support/TestDatabase.h"
 
+#include "platform/PgConnection.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlError>
@@ -39,6 +41,17 @@ ClusterEnv ClusterEnv::fromEnvironment() {
 }
 
 void execOrThrow(QSqlDatabase db, const QString& sql) {
+    // Qt's driver reads only the first result of a text of several statements and drops the
+    // rest unread, so a later statement's failure would pass unseen (and the server would undo
+    // the whole text). libpq's plain execution stops at the first failure and returns it.
+    if (PGconn* conn = platform::pgConnection(db)) {
+        PGresult* result = PQexec(conn, sql.toUtf8().constData());
+        const ExecStatusType status = PQresultStatus(result);
+        const std::string error = PQresultErrorMessage(result);
+        PQclear(result);
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) return;
+        throw std::runtime_error(sql.left(200).toStdString() + ": " + (error.empty() ? PQerrorMessage(conn) : error));
+    }
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw std::runtime_error(sql.left(200).toStdString() + ": " + q.lastError().text().toStdString());
