@@ -24,6 +24,8 @@ public:
 
     void setSql(const QString& sql) { m_sql = sql; }
     const QString& sql() const { return m_sql; }
+    const QVariantMap& params() const { return m_params; }  // by ":name", as bound
+    const QSqlDatabase& database() const { return m_db; }
     Query& bind(const QString& name, const QVariant& value);
     Query& bind(Params params);
 

@@ -4,17 +4,31 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <libpq-fe.h>
+#include <memory>
+#include <optional>
 
 namespace kavro::platform {
 
-// The rows of a select read where the database client already holds them, for a large result
-// read once (an export): no copy of the rows is made, so the memory is the client library's
-// alone, and a value is built only when it is read. Fields by name (case-insensitive, as the
-// suite's column names) or by position; the values are those Query::value gives.
+struct PgStatement;
+
+// The rows of a select read once, in order, by a large reader (an export), with a memory that
+// does not grow with the rows: the select runs as a server cursor and the rows come a batch at a
+// time (`kRowsPerBatch`), so only one batch is ever held here. The row count is known up front.
+// Any row can be read (going back fetches its batch again), but reading in order fetches each
+// batch once. Fields by name (case-insensitive, as the suite's column names) or by position;
+// the values are those Query::value gives. Inside a transaction every cursor statement runs
+// under a savepoint, so a failed select leaves the transaction usable, as Query does.
+// On a session that is not PostgreSQL the whole result is held instead.
 class QueryRows {
 public:
+    static constexpr int kRowsPerBatch = 1000;
+
     // Runs `query` (its text and bound values already set).
     explicit QueryRows(Query query);
+    ~QueryRows();
+    QueryRows(const QueryRows&) = delete;
+    QueryRows& operator=(const QueryRows&) = delete;
 
     int rowCount() const { return m_rowCount; }
     const QStringList& fieldNames() const { return m_fields; }  // upper case, in the select's order
@@ -24,11 +38,30 @@ public:
     QVariant value(int row, const QString& field) const;
 
 private:
-    void moveTo(int row) const;
+    struct ClearResult {
+        void operator()(PGresult* r) const { PQclear(r); }
+    };
+    using Result = std::unique_ptr<PGresult, ClearResult>;
 
-    mutable Query m_query;
+    void declare(const Query& query);
+    void declareReadingAll(const PgStatement& statement);
+    Result run(const QByteArray& sql) const;
+    Result runChecked(const QByteArray& sql, const PgStatement* statement = nullptr) const;
+    void loadBatchOf(int row) const;
+    void checkRow(int row) const;
+    void close();
+
+    QSqlDatabase m_db;
+    PGconn* m_conn = nullptr;
+    QString m_sql;
+    QByteArray m_cursor;
+    bool m_heldAcrossCommit = false;
     QStringList m_fields;
     int m_rowCount = 0;
+    mutable Result m_batch;
+    mutable int m_batchStart = 0;
+    mutable int m_cursorAt = 0;   // rows before the cursor's next row
+    mutable std::optional<Query> m_whole;  // not PostgreSQL: the whole result
 };
 
 }  // namespace kavro::platform

@@ -41,6 +41,17 @@ INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social, cgc, situacao, ende
 INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, fechado, situacao, data_emissao,
                               codigo_cliente, codigo_representante, id_categoria_pedido)
   VALUES (9005, 1, 505, 1, 'L', '2024-05-15', 203, 7, 1), (9006, 1, 506, 1, 'L', '2024-05-15', 204, 7, 1);
+-- An order numbered before the others whose customer comes after theirs, with a copy of an item
+-- of 9001 (product P20).
+INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, fechado, situacao, data_emissao,
+                              codigo_cliente, codigo_representante, id_categoria_pedido)
+  VALUES (8999, 1, 499, 1, 'L', '2024-05-15', 201, 7, 1);
+CREATE TEMP TABLE item_copia AS
+  SELECT I.* FROM kavro_ven.item_pedido I JOIN kavro_ven.produto R ON R.sequencial_produto = I.sequencial_produto
+   WHERE I.sequencial_pedido = 9001 AND R.codigo_produto = 'P20';
+UPDATE item_copia SET sequencial_item_pedido = 89991, sequencial_pedido = 8999;
+INSERT INTO kavro_ven.item_pedido SELECT * FROM item_copia;
+DROP TABLE item_copia;
 )");
     }
     void SetUp() override {
@@ -181,6 +192,28 @@ TEST_F(PathfindArquivosTest, TheInitialLoadProductFileLeavesTheCompanyAloneAndSa
                          "A"
                          "\r\n"));
     EXPECT_EQ(dialogs.messageTexts(), QStringList{"Arquivo gerado com sucesso!"});
+}
+
+// The items are read alongside the orders, which are listed by customer: an order numbered
+// before the others but listed after them still gets its own items and only those.
+TEST_F(PathfindArquivosTest, EachOrderLineHasItsOwnItemsWhateverTheOrdersNumbers) {
+    chave(1, {8999, 9001, 9002, 9003});
+    platform::DataSet pedidos, itens;
+    pedidos.setSql(routing::sqlRemessaPedido());
+    itens.setSql(routing::sqlRemessaItensPedido());
+    ScriptedDialogs dialogs;
+    const auto caminho = routing::exportaPedidosPathfind(pasta.path(), 1, pedidos, itens, &progresso);
+    ASSERT_TRUE(caminho);
+    constexpr int kInicioPedido = 43, kParteItens = 118, kLarguraItem = 68;
+    QStringList lidos;
+    for (const QByteArray& linha : linhasComFim(fileBytes(*caminho))) {
+        QString pedido = QString::number(linha.mid(kInicioPedido, 15).toLongLong()) + ":";
+        for (int item = kParteItens; item + kLarguraItem <= linha.size(); item += kLarguraItem)
+            pedido += " " + QString::fromLatin1(linha.mid(item, 15)).trimmed();
+        lidos << pedido;
+    }
+    EXPECT_EQ(lidos, (QStringList{"9001: P10 P20", "9002: P10", "8999: P20", "9003: P30 P40"}));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(PathfindArquivosTest, AQueryThatFailsIsReportedWithTheWritersMessage) {

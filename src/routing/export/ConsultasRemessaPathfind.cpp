@@ -152,7 +152,9 @@ QString sqlRemessaItensPedido() {
            "  JOIN KAVRO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO "
            "  LEFT JOIN KAVRO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
            " WHERE " + pedidosMarcados() +
-           " ORDER BY I.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO";
+           // The orders as the order query lists them, so both are read side by side.
+           " ORDER BY COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE), P.NUMERO_PEDIDO, I.SEQUENCIAL_PEDIDO, "
+           "          PR.CODIGO_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO";
 }
 
 QString sqlRemessaVeiculo() {

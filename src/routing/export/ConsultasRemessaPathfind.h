@@ -14,7 +14,8 @@ QString sqlRemessaCliente();
 QString sqlRemessaProduto();
 // The selected orders with their totals, one row per order that has items.
 QString sqlRemessaPedido();
-// The items of every selected order, ordered by order and product.
+// The items of every selected order: the orders in the order query's order (customer, order
+// number, order), then by product.
 QString sqlRemessaItensPedido();
 // The selected active vehicles; capacities always with "." whatever the session's settings.
 QString sqlRemessaVeiculo();

@@ -8,8 +8,6 @@
 #include "routing/export/LayoutsPathfind.h"
 #include "routing/export/ProgressoExportacao.h"
 
-#include <QHash>
-#include <QVector>
 
 namespace kavro::routing {
 
@@ -34,14 +32,24 @@ void ocultaPainel(ProgressoExportacao* progresso) {
     if (progresso) progresso->oculta();
 }
 
-// The rows of the item query of each order.
-QHash<qint64, QVector<int>> itensPorPedido(const platform::QueryRows& itens) {
-    QHash<qint64, QVector<int>> porPedido;
-    const int pedido = itens.fieldIndex("SEQUENCIAL_PEDIDO");
-    for (int linha = 0; linha < itens.rowCount(); ++linha)
-        porPedido[itens.value(linha, pedido).toLongLong()].push_back(linha);
-    return porPedido;
-}
+// The items of the orders, read alongside them: the item query lists the items in the order
+// query's order of orders, so the items of an order are the ones that follow the last order's.
+class ItensEmOrdem {
+public:
+    explicit ItensEmOrdem(const platform::QueryRows& itens)
+        : m_itens(itens), m_colunaPedido(itens.fieldIndex("SEQUENCIAL_PEDIDO")) {}
+
+    void escreveDoPedido(qint64 pedido, ArquivoTextoRemessa& texto) {
+        for (; m_proximo < m_itens.rowCount() && m_itens.value(m_proximo, m_colunaPedido).toLongLong() == pedido;
+             ++m_proximo)
+            texto.escreve(parteItemPathfind(m_itens, m_proximo));
+    }
+
+private:
+    const platform::QueryRows& m_itens;
+    int m_colunaPedido;
+    int m_proximo = 0;
+};
 }  // namespace
 
 std::optional<QString> exportaClientesPathfind(const QString& pasta, int codigoEmpresa, platform::DataSet& clientes,
@@ -87,7 +95,7 @@ std::optional<QString> exportaPedidosPathfind(const QString& pasta, int codigoEm
                                               platform::DataSet& itens, ProgressoExportacao* progresso,
                                               ArquivosDaExecucao* execucao) {
     Linhas linhasPedidos, linhasItens;
-    QHash<qint64, QVector<int>> itensDoPedido;
+    std::optional<ItensEmOrdem> itensDoPedido;
     int colunaPedido = -1;
     ArquivoPathfind arquivo;
     arquivo.nomeBase = "REMESSA_PEDIDO";
@@ -95,16 +103,16 @@ std::optional<QString> exportaPedidosPathfind(const QString& pasta, int codigoEm
     arquivo.abreConsultas = [&] {
         const int quantos = abreDaEmpresa(pedidos, codigoEmpresa, linhasPedidos);
         abreDaEmpresa(itens, codigoEmpresa, linhasItens);
-        itensDoPedido = itensPorPedido(*linhasItens);
+        itensDoPedido.emplace(*linhasItens);
         colunaPedido = linhasPedidos->fieldIndex("SEQUENCIAL_PEDIDO");
         return quantos;
     };
     arquivo.escreveRegistro = [&](ArquivoTextoRemessa& texto, int linha) {
         texto.escreve(partePedidoPathfind(*linhasPedidos, linha));
-        const qint64 pedido = linhasPedidos->value(linha, colunaPedido).toLongLong();
-        for (int item : itensDoPedido.value(pedido)) texto.escreve(parteItemPathfind(*linhasItens, item));
+        itensDoPedido->escreveDoPedido(linhasPedidos->value(linha, colunaPedido).toLongLong(), texto);
     };
     arquivo.fechaConsultas = [&] {
+        itensDoPedido.reset();
         fecha(pedidos, linhasPedidos);
         fecha(itens, linhasItens);
     };

@@ -32,7 +32,8 @@ std::optional<QString> exportaProdutosPathfind(const QString& pasta, int codigoE
                                                ArquivosDaExecucao* execucao = nullptr);
 
 // Orders, each with all its items on one line. `itens` holds the items of every order of
-// `pedidos` (as `sqlRemessaItensPedido` gives them: SEQUENCIAL_PEDIDO, ordered by product).
+// `pedidos` (as `sqlRemessaItensPedido` gives them: SEQUENCIAL_PEDIDO, the orders in the order
+// of `pedidos`, then by product); both are read side by side, once.
 // The progress panel is hidden at the end. The success message "Arquivos gerados com sucesso!"
 // (`kMensagemArquivosPathfindGerados`) is the caller's, once the orders are recorded as sent.
 std::optional<QString> exportaPedidosPathfind(const QString& pasta, int codigoEmpresa, platform::DataSet& pedidos,
