@@ -22,6 +22,12 @@ const QHash<char16_t, char>& encodingTable() {
 }
 }  // namespace
 
+char windows1252Byte(char16_t unit) {
+    const auto& table = encodingTable();
+    auto it = table.constFind(unit);
+    return it != table.constEnd() && *it != '\x1A' ? *it : '?';
+}
+
 QByteArray toWindows1252(const QString& text) {
     const auto& table = encodingTable();
     QByteArray out;

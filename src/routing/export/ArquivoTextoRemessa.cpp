@@ -28,20 +28,25 @@ namespace {
 // character outside the basic plane (two units, never in the code page) becomes "??", not a
 // single "?" that would shift every later field of the line. A control character inside a value
 // (a line break typed into an address) becomes a blank, so a record stays on its own line.
-QString linhaDeUmBytePorUnidade(QString linha) {
-    for (qsizetype i = 0; i < linha.size(); ++i) {
-        if (linha.at(i).isSurrogate()) linha[i] = u'?';
-        else if (linha.at(i).unicode() < 0x20) linha[i] = u' ';
-    }
-    return linha;
+char byteDaUnidade(char16_t unidade) {
+    if (unidade < 0x20) return ' ';
+    if (unidade < 0x80) return char(unidade);
+    if (QChar::isSurrogate(unidade)) return '?';
+    return platform::windows1252Byte(unidade);
 }
 }  // namespace
 
 void ArquivoTextoRemessa::terminaLinha() {
-    QByteArray bytes = platform::toWindows1252(linhaDeUmBytePorUnidade(m_linha));
-    bytes.append("\r\n", 2);
-    m_linha.clear();
-    grava(bytes);
+    // One buffer for every line of the file: a line is turned into its bytes in one pass.
+    const qsizetype tamanho = m_linha.size();
+    m_bytes.resize(tamanho + 2);
+    char* saida = m_bytes.data();
+    const char16_t* unidades = reinterpret_cast<const char16_t*>(m_linha.constData());
+    for (qsizetype i = 0; i < tamanho; ++i) saida[i] = byteDaUnidade(unidades[i]);
+    saida[tamanho] = '\r';
+    saida[tamanho + 1] = '\n';
+    m_linha.resize(0);
+    grava(m_bytes);
 }
 
 void ArquivoTextoRemessa::escreveLinha(const QString& linha) {

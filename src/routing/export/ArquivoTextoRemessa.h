@@ -41,6 +41,7 @@ private:
     ArquivoProvisorio m_destino;  // before the file: the file's creation fills it
     std::unique_ptr<QFile> m_arquivo;
     QString m_linha;
+    QByteArray m_bytes;
     bool m_concluido = false;
 };
 
