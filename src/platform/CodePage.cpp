@@ -29,7 +29,6 @@ char windows1252Byte(char16_t unit) {
 }
 
 QByteArray toWindows1252(const QString& text) {
-    const auto& table = encodingTable();
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -39,8 +38,7 @@ QByteArray toWindows1252(const QString& text) {
             continue;
         }
         if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
-        auto it = table.constFind(u);
-        out.append(it != table.constEnd() && *it != '\x1A' ? *it : '?');
+        out.append(windows1252Byte(u));
     }
     return out;
 }
