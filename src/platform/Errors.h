@@ -29,11 +29,15 @@ private:
     QString m_sqlState;
 };
 
+// The text of the silent abort, for the places that do name it (an import that stops after its
+// own message reports it as its error).
+inline constexpr const char* kTextoAbortoSilencioso = "Operation aborted";
+
 // The silent abort: ends the current user action after a message was already shown.
 // The handler guard swallows it; nothing is shown.
 class SilentAbort : public std::exception {
 public:
-    const char* what() const noexcept override { return "silent abort"; }
+    const char* what() const noexcept override { return kTextoAbortoSilencioso; }
 };
 
 [[noreturn]] inline void Abort() { throw SilentAbort(); }

@@ -25,7 +25,7 @@ double ImportacaoPathfind::importa(const QString& nomeArquivo, const QByteArray&
         retorno = interpretaRetornoPathfind(bytes);
     } catch (const CabecalhoPathfindInvalido& e) {
         platform::ShowMessage(platform::MessageKind::Information, "Não foi possível importar o arquivo!\r" + e.message());
-        return erroImportacao("Operation aborted");
+        return erroImportacao(QString::fromLatin1(kTextoAbortoSilencioso));
     } catch (const AppError& e) {
         return erroImportacao(e.message());
     }

@@ -25,8 +25,8 @@ constexpr int kChavePedidosDaRota = 3;
 QString textoDoErro(const std::exception_ptr& erro) {
     try {
         std::rethrow_exception(erro);
-    } catch (const SilentAbort&) {
-        return "Operation aborted";
+    } catch (const SilentAbort& e) {
+        return QString::fromLatin1(e.what());
     } catch (const AppError& e) {
         return e.message();
     } catch (const std::exception& e) {
@@ -59,6 +59,7 @@ double ImportacaoRotas::executa(const QString& nomeArquivo, const QByteArray& ar
     m_contexto.inconsistencias->limpa();
     m_total = 0;
     m_idPlano = 0;
+    m_fimComInconsistencias.reset();
     try {
         LimpaClausulaIn(kChaveInconsistencias);
         LimpaClausulaIn(kChaveRomaneios);
@@ -73,6 +74,10 @@ double ImportacaoRotas::executa(const QString& nomeArquivo, const QByteArray& ar
         rotas();
         if (m_total > 0) {
             platform::Session::rollback();
+            if (m_fimComInconsistencias) {
+                platform::ShowMessage(platform::MessageKind::Error, m_fimComInconsistencias->first);
+                return m_fimComInconsistencias->second;
+            }
             platform::ShowMessage(platform::MessageKind::Error, QString::fromUtf8(kPedidosComInconsistencias));
             return 0;
         }
@@ -227,8 +232,16 @@ void ImportacaoRotas::registraInconsistencia(double romaneio, double pedido, con
     InsereClausulaIn(kChaveInconsistencias, linha.idInconsistencia);
 }
 
+void ImportacaoRotas::substituiFimComInconsistencias(const QString& mensagem, double resultado) {
+    m_fimComInconsistencias = std::make_pair(mensagem, resultado);
+}
+
+void ImportacaoRotas::preparaPedidos(const QVector<qint64>& /*pedidos*/) {
+    // The checks read each order as they reach it.
+}
+
 qint64 ImportacaoRotas::vinculaPedido(const RomaneioRota& romaneio, qint64 pedido, const QString& placaPedido,
-                                      qint64 ordemCarregamento) {
+                                      qint64 ordemCarregamento, const std::optional<RotaMonitoramento>& monitoramento) {
     Query::execute("INSERT INTO KAVRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
                    "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO) "
                    "VALUES (:ID, :ID_RETORNO_ROTEIRIZADOR, :CODIGO_EMPRESA, :PLACA, :ORDEM_CARREGAMENTO, "
@@ -242,13 +255,19 @@ qint64 ImportacaoRotas::vinculaPedido(const RomaneioRota& romaneio, qint64 pedid
     const QString ordens = m_roteirizador == Roteirizador::Roadnet
                                ? ", ORDEM_CARREGAMENTO = :ORDEM, ORDEM_ENTREGA = :ORDEM"
                                : QString();
+    const QString rota = monitoramento ? ", ROTA_MONITORAMENTO_ID = :ROTA_ID, ROTA_MONITORAMENTO_CODIGO = :ROTA_CODIGO, "
+                                         "ROTA_MONITORAMENTO_POI = :ROTA_POI"
+                                       : QString();
     Query atualiza("UPDATE KAVRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO, "
                    "USUARIO_INCLUSAO_ROMANEIO = :USUARIO, DATA_INCLUSAO_ROMANEIO = kavro.sysdate()" +
-                   ordens + " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
+                   ordens + rota + " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
     atualiza.bind({{"SEQUENCIAL_ROMANEIO", romaneio.sequencialRomaneio},
                    {"USUARIO", m_usuario},
                    {"SEQUENCIAL_PEDIDO", pedido}});
     if (!ordens.isEmpty()) atualiza.bind("ORDEM", ordemCarregamento);
+    if (monitoramento)
+        atualiza.bind({{"ROTA_ID", monitoramento->id}, {"ROTA_CODIGO", monitoramento->codigo},
+                       {"ROTA_POI", monitoramento->poi}});
     atualiza.exec();
     InsereClausulaIn(kChavePedidosDaRota, static_cast<double>(pedido));
     return Query::scalar("SELECT COALESCE(SEQUENCIAL_LOCAL_ENTREGA, 0) FROM KAVRO_VEN.PEDIDO "

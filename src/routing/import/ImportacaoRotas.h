@@ -4,8 +4,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace kavro::routing {
 
@@ -23,6 +25,13 @@ struct ContextoImportacao {
     std::optional<double> idTipoDespesaPedagio;
     // The import screen's list (`qryInconsistencias`); required. Emptied when an import starts.
     ListaInconsistencias* inconsistencias = nullptr;
+};
+
+// The monitoring route a placed order belongs to (the Pathfind monitoring layout only).
+struct RotaMonitoramento {
+    QString id;      // ROTA_MONITORAMENTO_ID: the file's idRoute
+    QString codigo;  // ROTA_MONITORAMENTO_CODIGO: the line's route code
+    QString poi;     // ROTA_MONITORAMENTO_POI: the line's point of interest
 };
 
 // A load list written for a route.
@@ -60,6 +69,11 @@ public:
     // "Veículo não cadastrado." for the route.
     int codigoVeiculo(double romaneio, const QString& placa);
 
+    // Every order number the file names, in the file's order, before the first route is
+    // written: the orders are read (and locked) once, so the checks can answer from what was read
+    // and from what this import has placed since.
+    void preparaPedidos(const QVector<qint64>& pedidos);
+
     // Checks 1 to 4 in order, stopping at the first that fails; a failure counts one
     // inconsistency. True when the order may be placed on the route.
     bool pedidoAceito(const RomaneioRota& romaneio, qint64 pedido);
@@ -75,7 +89,7 @@ public:
     // (and, for Roadnet, its loading and delivery order) and key list 3. Returns the order's
     // delivery place (0 when none).
     qint64 vinculaPedido(const RomaneioRota& romaneio, qint64 pedido, const QString& placaPedido,
-                         qint64 ordemCarregamento);
+                         qint64 ordemCarregamento, const std::optional<RotaMonitoramento>& monitoramento = {});
     // When the company's ATUALIZAR_COORDENADAS_CLIENTE is 1 and both coordinates are valid:
     // stores them on the delivery place (above 0) or else on the customer, when it exists.
     void atualizaCoordenadas(qint64 localEntrega, qint64 cliente, const QString& latitude, const QString& longitude);
@@ -84,6 +98,10 @@ public:
     void registraInconsistencia(double romaneio, double pedido, const QString& mensagem, const QString& placa);
     // Counts one inconsistency without recording a row (the route's row stands for it).
     void contaInconsistencia() { ++m_total; }
+
+    // Replaces the end with inconsistencies: after the rollback, `mensagem` is shown with the
+    // error icon and the import's result is `resultado` (the monitoring layout's idRoute rule).
+    void substituiFimComInconsistencias(const QString& mensagem, double resultado);
 
     // Renumbers the orders of every load list in key list 2 in the plan's loading order.
     static void AjustaOrdemPedidos();
@@ -100,6 +118,7 @@ private:
     bool m_atualizaCoordenadas = false;
     double m_idPlano = 0;
     int m_total = 0;
+    std::optional<std::pair<QString, double>> m_fimComInconsistencias;
 };
 
 // The three ends' texts.
