@@ -21,11 +21,6 @@ void TF_IntegracaoPedidosRoteirizacao::btnDetalhesRotaClick() {
     throw AppError("Os detalhes da rota importada ainda não estão disponíveis.");
 }
 
-// The planner's return is read by the importer of its layout, which is not part of this version.
-void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
-    throw AppError("O processamento do retorno do roteirizador ainda não está disponível.");
-}
-
 void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick() {
     if (!qryRetorno->isOpen() || qryRetorno->isEmpty()) return;
     if (!Q_Parametros->isOpen()) abreParametros();  // its last reading failed
