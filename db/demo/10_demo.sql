@@ -72,16 +72,20 @@ INSERT INTO kavro.usuario_empresa (usuario, codigo_empresa) VALUES
   ('kavro_app', 4),
   ('kavro_app', 5);
 
--- Planner credentials are fictitious demo values.
+-- Planner credentials are fictitious demo values. The Pathfind distributor (3) books its routes'
+-- tolls: expense type 7 ("Pedágio", below) on trips of category 1 ("Entrega de rota"); the
+-- suite's registers of trip categories and expense groups are not part of this stand-in, so only
+-- their codes appear here.
 INSERT INTO kavro_ven.parametros (codigo_empresa, layout_exportacao_dados, caminho_gravacao_arquivo_exp,
     roteirizar_pedidos, roteirizar_pedidos_filtro, frete_padrao, roteirizacao_crossdocking,
-    atualizar_coordenadas_cliente, layout_integracao, utiliza_monitoramento_viagem, usuario_ws_visilog, senha_ws_visilog) VALUES
-  (1, 1, 'export/empresa_1', 'L', 'E', '0', 0, 0, NULL, 0, NULL, NULL),
-  (2, 2, 'export/empresa_2', 'L', 'E', '0', 0, 0, NULL, 0, 'roteirizacao.demo', 'senha-ficticia-demo'),
-  (3, 3, 'export/empresa_3', 'L', 'E', '0', 1, 1, 'P', 0, NULL, NULL),
-  (4, 4, 'export/empresa_4', 'L', 'E', '0', 0, 0, 'X', 0, NULL, NULL),
-  (5, 5, 'export/empresa_5', 'L', 'T', '0', 0, 0, NULL, 0, NULL, NULL),
-  (6, 1, 'export/empresa_6', 'L', 'E', '0', 0, 0, NULL, 0, NULL, NULL);
+    atualizar_coordenadas_cliente, layout_integracao, utiliza_monitoramento_viagem, usuario_ws_visilog, senha_ws_visilog,
+    id_tipo_despesa_pedagio, id_categoria_viagem) VALUES
+  (1, 1, 'export/empresa_1', 'L', 'E', '0', 0, 0, NULL, 0, NULL, NULL, NULL, NULL),
+  (2, 2, 'export/empresa_2', 'L', 'E', '0', 0, 0, NULL, 0, 'roteirizacao.demo', 'senha-ficticia-demo', NULL, NULL),
+  (3, 3, 'export/empresa_3', 'L', 'E', '0', 1, 1, 'P', 0, NULL, NULL, 7, 1),
+  (4, 4, 'export/empresa_4', 'L', 'E', '0', 0, 0, 'X', 0, NULL, NULL, NULL, NULL),
+  (5, 5, 'export/empresa_5', 'L', 'T', '0', 0, 0, NULL, 0, NULL, NULL, NULL, NULL),
+  (6, 1, 'export/empresa_6', 'L', 'E', '0', 0, 0, NULL, 0, NULL, NULL, NULL, NULL);
 
 -- The Pathfind distributor produces to order: only orders planned ('ES') or finished ('FI') are routed.
 INSERT INTO kavro_pcp.parametros (codigo_empresa, utiliza_producao_encomenda) VALUES (1, 0), (3, 1);
@@ -300,7 +304,8 @@ INSERT INTO kavro_fro.proprietario (codigo_proprietario, descricao, cnpj_cpf) VA
   (1, 'Frigorífico Vale Verde Ltda (frota própria)', '45.923.178/0001-42'),
   (2, 'Transportes Rodofrio Ltda', '77.889.900/0001-66'),
   (3, 'Gelo Sul Logística Ltda', '66.554.433/0001-05'),
-  (4, 'José Carlos Pereira (agregado)', '321.654.987-91');
+  (4, 'José Carlos Pereira (agregado)', '321.654.987-91'),
+  (5, 'Distribuidora de Carnes Pampa Ltda (frota própria)', '87.340.215/0001-30');
 
 INSERT INTO kavro_fro.equipamento (codigo_equipamento, ativo_inativo, numero_placa, uf_placa, capacidade_carga, capacidade_m3,
     codigo_modelo, codigo_proprietario, codigo_denominacao, codigo_tipo, tipo_rodado, tara_kg) VALUES
@@ -311,7 +316,16 @@ INSERT INTO kavro_fro.equipamento (codigo_equipamento, ativo_inativo, numero_pla
   (5, 'A', 'MMX5B02', 'SC', 6000, 30, 2, 3, 1, 1, '02', 3500),
   (6, 'A', 'AYR9F14', 'PR', 12000, 45, 3, 4, 1, 2, '01', 3500),
   (7, 'A', 'FGH-1234', 'SP', 6000, 30, 2, 2, 1, 1, '02', 3500),
-  (8, 'I', 'KLM6J70', 'SP', 6000, 30, 1, 1, 1, 1, '01', 3500);
+  (8, 'I', 'KLM6J70', 'SP', 6000, 30, 1, 1, 1, 1, '01', 3500),
+  (9, 'A', 'IXP-2G64', 'RS', 3000, 16, 4, 5, 2, 3, '04', 2100);
+
+-- The toll of a Pathfind route is booked as a fleet expense of its load list: the expense type
+-- (group 2, "Despesas de viagem"; booked approved) and the supplier standing for the company
+-- itself, found through the entity that carries the company's CNPJ.
+INSERT INTO kavro_fro.tipo_despesa (sequencial_tipo_despesa, id_grupo_despesa, necessita_aprovacao) VALUES (7, 2, 0);
+INSERT INTO kavro_ven.entidade (id_entidade, cpf_cnpj, tipo_entidade, telefone) VALUES
+  (301, '87.340.215/0001-30', 'J', '(54) 3025-1850');
+INSERT INTO kavro_mat.fornecedor (codigo_fornecedor, id_entidade) VALUES (31, 301);
 
 INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, fechado, situacao, situacao_producao,
     situacao_sintegra, data_emissao, data_entrega, data_faturamento, hora_inicial, hora_final, observacao,
@@ -360,6 +374,12 @@ INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, 
   (3010, 3, 3010, 1, 'L', 'FI', NULL, (date_trunc('day', kavro.sysdate()) - interval '7 days'), (date_trunc('day', kavro.sysdate()) + interval '1 days'), NULL, NULL, NULL, NULL, 121, NULL, NULL, 4, 1),
   (3011, 3, 3011, 1, 'L', 'PR', NULL, (date_trunc('day', kavro.sysdate()) - interval '2 days'), (date_trunc('day', kavro.sysdate()) + interval '1 days'), NULL, NULL, NULL, NULL, 118, NULL, NULL, 4, 1),
   (3012, 3, 3012, 1, 'L', 'ES', 'B', (date_trunc('day', kavro.sysdate()) - interval '3 days'), (date_trunc('day', kavro.sysdate()) + interval '1 days'), NULL, NULL, NULL, NULL, 120, NULL, NULL, 4, 1),
+  (3013, 3, 3013, 1, 'C', 'FI', NULL, (date_trunc('day', kavro.sysdate()) - interval '4 days'), (date_trunc('day', kavro.sysdate()) + interval '1 days'), NULL, NULL, NULL, NULL, 119, NULL, NULL, 4, 1),
+  (3014, 3, 3014, 1, 'L', 'FI', NULL, (date_trunc('day', kavro.sysdate()) - interval '3 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), NULL, NULL, NULL, NULL, 117, NULL, NULL, 4, 1),
+  (3015, 3, 3015, 1, 'L', 'FI', NULL, (date_trunc('day', kavro.sysdate()) - interval '3 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), NULL, NULL, NULL, NULL, 119, NULL, NULL, 4, 1),
+  (3016, 3, 3016, 1, 'L', 'FI', NULL, (date_trunc('day', kavro.sysdate()) - interval '3 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), NULL, NULL, NULL, NULL, 118, NULL, NULL, 4, 1),
+  (3017, 3, 3017, 1, 'L', 'FI', NULL, (date_trunc('day', kavro.sysdate()) - interval '3 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), NULL, NULL, NULL, NULL, 120, NULL, NULL, 4, 1),
+  (3018, 3, 3018, 1, 'L', 'FI', NULL, (date_trunc('day', kavro.sysdate()) - interval '3 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), NULL, NULL, NULL, NULL, 121, NULL, NULL, 4, 1),
   (4001, 4, 4001, 1, 'L', NULL, NULL, (date_trunc('day', kavro.sysdate()) - interval '1 days'), (date_trunc('day', kavro.sysdate()) + interval '1 days'), NULL, NULL, NULL, NULL, 124, NULL, NULL, 4, 1),
   (4002, 4, 4002, 1, 'L', NULL, NULL, (date_trunc('day', kavro.sysdate()) - interval '2 days'), (date_trunc('day', kavro.sysdate()) + interval '1 days'), NULL, NULL, NULL, NULL, 125, NULL, NULL, 4, 1),
   (4003, 4, 4003, 1, 'L', NULL, NULL, (date_trunc('day', kavro.sysdate()) - interval '3 days'), (date_trunc('day', kavro.sysdate()) + interval '1 days'), NULL, NULL, NULL, NULL, 123, NULL, NULL, 4, 1),
@@ -480,6 +500,16 @@ INSERT INTO kavro_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
   (30122, 3012, 7, NULL, 0, NULL, 'K', 13.5, NULL, NULL, 3.326, 22.9),
   (30123, 3012, 15, NULL, 0, NULL, 'U', 2, NULL, NULL, NULL, 5.9),
   (30124, 3012, 9, NULL, 0, NULL, 'K', 46.6, NULL, NULL, 5.532, 11.9),
+  (30131, 3013, 1, NULL, 0, NULL, 'K', 18.5, NULL, NULL, 2.31, 69.9),
+  (30132, 3013, 18, NULL, 0, NULL, 'U', 12, NULL, NULL, NULL, 12.5),
+  (30141, 3014, 2, NULL, 0, NULL, 'K', 21.4, NULL, NULL, 3.1, 49.9),
+  (30142, 3014, 17, NULL, 0, NULL, 'U', 24, NULL, NULL, NULL, 9.9),
+  (30151, 3015, 8, NULL, 0, NULL, 'K', 12.7, NULL, NULL, 2.54, 39.9),
+  (30161, 3016, 6, NULL, 0, NULL, 'K', 25.3, NULL, NULL, 2.53, 24.9),
+  (30162, 3016, 19, NULL, 0, NULL, 'U', 10, NULL, NULL, NULL, 18.9),
+  (30171, 3017, 4, NULL, 0, NULL, 'K', 40.2, NULL, NULL, 5.02, 29.9),
+  (30172, 3017, 12, NULL, 0, NULL, 'U', 6, NULL, NULL, NULL, 119.0),
+  (30181, 3018, 3, NULL, 0, NULL, 'K', 15.9, NULL, NULL, 3.97, 44.9),
   (40011, 4001, 10, NULL, 0, NULL, 'U', 26, NULL, NULL, NULL, 17.9),
   (40012, 4001, 12, NULL, 0, NULL, 'U', 26, NULL, NULL, NULL, 119.0),
   (40013, 4001, 4, NULL, 0, NULL, 'K', 12.6, NULL, NULL, 4.189, 29.9),
@@ -541,45 +571,102 @@ INSERT INTO kavro_ven.pedido_integracao (id_pedido_integracao, sequencial_pedido
   (6, 3009, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO-' || to_char(kavro.sysdate() - interval '2 days', 'DD-MM-YYYY') || '_1.txt'),
   (7, 3010, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO-' || to_char(kavro.sysdate() - interval '4 days', 'DD-MM-YYYY') || '.txt'),
   (8, 4005, 'F', 'E', 'API'),
-  (9, 5007, 'L', 'E', 'export/empresa_5/Pedido-' || to_char(kavro.sysdate() - interval '2 days', 'DD-MM-YYYY') || '.txt');
+  (9, 5007, 'L', 'E', 'export/empresa_5/Pedido-' || to_char(kavro.sysdate() - interval '2 days', 'DD-MM-YYYY') || '.txt'),
+  (10, 3014, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO-' || to_char(kavro.sysdate() - interval '1 day', 'DD-MM-YYYY') || '.txt'),
+  (11, 3015, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO-' || to_char(kavro.sysdate() - interval '1 day', 'DD-MM-YYYY') || '.txt'),
+  (12, 3016, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO-' || to_char(kavro.sysdate() - interval '1 day', 'DD-MM-YYYY') || '.txt'),
+  (13, 3017, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO-' || to_char(kavro.sysdate() - interval '1 day', 'DD-MM-YYYY') || '.txt'),
+  (14, 3018, 'L', 'E', 'export/empresa_3/REMESSA_PEDIDO-' || to_char(kavro.sysdate() - interval '1 day', 'DD-MM-YYYY') || '.txt');
 
 INSERT INTO kavro_ven.cliente_integracao (id_cliente_integracao, codigo_cliente, situacao_integracao, nome_arquivo) VALUES
   (1, 114, 'E', 'CLI' || pg_temp.carimbo(kavro.sysdate() - interval '3 days') || '.xls'),
   (2, 115, 'P', 'CLI' || pg_temp.carimbo(kavro.sysdate() - interval '3 days') || '.xls');
 
--- Imported route plans: Pathfind (one with its return file, one whose loading has started, so
--- its undo is refused) and Roadnet.
+-- Imported route plans, each with the file it was imported from, in the planner's own layout
+-- (Windows-1252, lines ended by CR LF):
+-- 1. Pathfind, two routes with their drawings, one with a toll;
+-- 2. Pathfind, an older plan without its file, whose loading has started (its undo is refused);
+-- 3. Roadnet, one route ("," in the distance, the route's date in field 4);
+-- 4. Pathfind, two routes of several orders each, later switched off cross-docking: each order is
+--    loaded in the reverse of its delivery order, so switching cross-docking on in the plan's
+--    details brings the loading order back to the delivery order.
+-- The hand-written returns beside this file (retorno_*.txt) are copied by the run command into
+-- the export folders, for the user to import.
 INSERT INTO kavro_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa, data_importacao, nome_arquivo, situacao, arquivo) VALUES
-  (1, 3, kavro.sysdate() - interval '1 hour', 'RETORNO_PAMPA_ROTAS.txt', 'F', convert_to('HEADERDISTRIBUIDORA DE CARNES PAMPA           ROTEIRIZACAO DIARIA                         
-POLY -29.1678,-51.1794;-29.1702,-51.1810;-29.1755,-51.1703
-000000000003008 ROTA001 IZK3A81 001
-000000000003009 ROTA002 BRA2E19 001
-', 'WIN1252')),
+  (1, 3, kavro.sysdate() - interval '1 hour', 'RETORNO_PAMPA_ROTAS.txt', 'F', convert_to(
+    'HEADER IZK3A81  R01 060001CAXIAS DO SUL - NOSSA SENHORA DE LOURDES         00042.700018.60' || E'\r\n' ||
+    'POLY            ~z_qDv{jwHbe@zaFmn@ibF' || E'\r\n' ||
+    'PEDIDO IZK3A81  001000000000000117 08:00   000000000003008   -29.170210 -51.181940' || E'\r\n' ||
+    'HEADER BRA2E19  R02 063001CAXIAS DO SUL - CENTRO                           00012.300000.00' || E'\r\n' ||
+    'POLY            ~z_qDv{jwHgP{[' || E'\r\n' ||
+    'PEDIDO BRA2E19  001000000000000119 08:30   000000000003009   -29.165240 -51.174380' || E'\r\n', 'WIN1252')),
   (2, 3, kavro.sysdate() - interval '3 days', 'RETORNO_PAMPA_ANTERIOR.txt', 'F', NULL),
-  (3, 5, kavro.sysdate() - interval '1 day', 'ROADNET_RETORNO.csv', 'F', convert_to('ROTA;PLACA;PEDIDO;SEQUENCIA;DISTANCIA
-R01;AYR9F14;5007;1;18,4
-', 'WIN1252'));
+  (3, 5, kavro.sysdate() - interval '1 day', 'ROADNET_RETORNO.txt', 'F', convert_to(
+    'AYR9F14;18,4;1;' || to_char(kavro.sysdate() - interval '1 day', 'YYYY-MM-DD') || ';5007;1' || E'\r\n', 'WIN1252')),
+  (4, 3, kavro.sysdate() - interval '30 minutes', 'RETORNO_PAMPA_CROSSDOCKING.txt', 'F', convert_to(
+    'HEADER IXP-2G64 R01 060003CAXIAS DO SUL - CENTRO E SÃO PELEGRINO           00035.400000.00' || E'\r\n' ||
+    'POLY            ~z_qDv{jwHyk@hh@nb@wh@}Fm[' || E'\r\n' ||
+    'PEDIDO IXP-2G64 001000000000000117 08:00   000000000003014   -29.166512 -51.178925' || E'\r\n' ||
+    'PEDIDO IXP-2G64 002000000000000119 08:40   000000000003015   -29.165240 -51.174380' || E'\r\n' ||
+    'PEDIDO IXP-2G64 003000000000000118 09:20   000000000003016   -29.160833 -51.185610' || E'\r\n' ||
+    'HEADER MMX5B02  R02 053002PORTO ALEGRE - NAVEGANTES E CENTRO HISTÓRICO     00129.800019.40' || E'\r\n' ||
+    'POLY            ~z_qDv{jwHv{cB{fFl|{@dqJl~DrgD' || E'\r\n' ||
+    'PEDIDO MMX5B02  001000000000000120 08:00   000000000003017   -29.996510 -51.201130' || E'\r\n' ||
+    'PEDIDO MMX5B02  002000000000000121 09:30   000000000003018   -30.027140 -51.228110' || E'\r\n', 'WIN1252'));
 
 INSERT INTO kavro_ven.romaneio (sequencial_romaneio, codigo_empresa, data, data_saida, horario_saida, tipo_transporte,
     local_expedicao, frete, codigo_modalidade_frete, liberado, expedido, em_expedicao, km_inicial, km_final,
-    km_total_viagem_roteirizacao, valor_pedagio, usuario_visto, codigo_veiculo, placa_veiculo, cross_docking) VALUES
-  (1, 3, (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days' + interval '6 hours'), 'PR', 'L', 'E', '0', 1, 0, 0, 0, 42.7, 42.7, 18.6, 'kavro_app', 4, 'IZK3A81', 0),
-  (2, 3, (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days' + interval '6 hours'), 'PR', 'L', 'E', '0', 1, 0, 0, 0, 12.3, 12.3, 0, 'kavro_app', 1, 'BRA2E19', 0),
-  (3, 3, (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days' + interval '6 hours'), 'PR', 'L', 'E', '0', 1, 0, 0, 0, 55.0, 55.0, 9.3, 'kavro_app', 2, 'RVT4C27', 0),
-  (4, 5, (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days' + interval '6 hours'), 'PR', 'L', 'E', '0', 1, 0, 0, 0, 18.4, 18.4, 0, 'kavro_app', 6, 'AYR9F14', 0);
+    km_total_viagem_roteirizacao, valor_pedagio, usuario_visto, codigo_veiculo, placa_veiculo, cross_docking,
+    polyline_roteirizador, id_retorno_roteirizador) VALUES
+  (1, 3, (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days' + interval '6 hours'), 'PR', 'L', 'E', '0', 1, 0, 0, 0, 42.7, 42.7, 18.6, 'kavro_app', 4, 'IZK3A81', 0, '~z_qDv{jwHbe@zaFmn@ibF', 1),
+  (2, 3, (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days' + interval '6 hours'), 'PR', 'L', 'E', '0', 1, 0, 0, 0, 12.3, 12.3, 0, 'kavro_app', 1, 'BRA2E19', 0, '~z_qDv{jwHgP{[', 1),
+  (3, 3, (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days' + interval '6 hours'), 'PR', 'L', 'E', '0', 1, 0, 0, 0, 55.0, 55.0, 9.3, 'kavro_app', 2, 'RVT4C27', 0, NULL, 2),
+  (4, 5, (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days' + interval '6 hours'), 'PR', 'L', 'E', '0', 1, 0, 0, 0, 18.4, 18.4, 0, 'kavro_app', 6, 'AYR9F14', 0, NULL, 3),
+  (5, 3, (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days' + interval '6 hours'), 'PR', 'L', 'E', '0', 1, 0, 0, 0, 35.4, 35.4, 0, 'kavro_app', 9, 'IXP-2G64', 0, '~z_qDv{jwHyk@hh@nb@wh@}Fm[', 4),
+  (6, 3, (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days'), (date_trunc('day', kavro.sysdate()) + interval '0 days' + interval '5 hours' + interval '30 minutes'), 'PR', 'L', 'E', '0', 1, 0, 0, 0, 129.8, 129.8, 19.4, 'kavro_app', 5, 'MMX5B02', 0, '~z_qDv{jwHv{cB{fFl|{@dqJl~DrgD', 4);
 
-UPDATE kavro_ven.pedido SET sequencial_romaneio = 1, ordem_carregamento = 1, usuario_inclusao_romaneio = 'kavro_app', data_inclusao_romaneio = kavro.sysdate() WHERE sequencial_pedido = 3008;
-UPDATE kavro_ven.pedido SET sequencial_romaneio = 2, ordem_carregamento = 1, usuario_inclusao_romaneio = 'kavro_app', data_inclusao_romaneio = kavro.sysdate() WHERE sequencial_pedido = 3009;
-UPDATE kavro_ven.pedido SET sequencial_romaneio = 3, ordem_carregamento = 1, usuario_inclusao_romaneio = 'kavro_app', data_inclusao_romaneio = kavro.sysdate() WHERE sequencial_pedido = 3010;
-UPDATE kavro_ven.pedido SET sequencial_romaneio = 4, ordem_carregamento = 1, usuario_inclusao_romaneio = 'kavro_app', data_inclusao_romaneio = kavro.sysdate() WHERE sequencial_pedido = 5007;
+-- Orders on the load lists: loading order (ORDEM_CARREGAMENTO) and delivery order (ORDEM_ENTREGA).
+CREATE FUNCTION pg_temp.no_romaneio(p_pedido bigint, p_romaneio bigint, p_carregamento integer, p_entrega integer)
+RETURNS void LANGUAGE sql AS $$
+  UPDATE kavro_ven.pedido
+     SET sequencial_romaneio = p_romaneio, ordem_carregamento = p_carregamento, ordem_entrega = p_entrega,
+         usuario_inclusao_romaneio = 'kavro_app', data_inclusao_romaneio = kavro.sysdate()
+   WHERE sequencial_pedido = p_pedido
+$$;
+SELECT pg_temp.no_romaneio(3008, 1, 1, 1);
+SELECT pg_temp.no_romaneio(3009, 2, 1, 1);
+SELECT pg_temp.no_romaneio(3010, 3, 1, 1);
+SELECT pg_temp.no_romaneio(5007, 4, 1, 1);
+SELECT pg_temp.no_romaneio(3014, 5, 3, 1);
+SELECT pg_temp.no_romaneio(3015, 5, 2, 2);
+SELECT pg_temp.no_romaneio(3016, 5, 1, 3);
+SELECT pg_temp.no_romaneio(3017, 6, 2, 1);
+SELECT pg_temp.no_romaneio(3018, 6, 1, 2);
 
 INSERT INTO kavro_ven.retorno_roteirizador_pedido (id_retorno_roteirizador_pedido, id_retorno_roteirizador, codigo_empresa,
     sequencial_pedido, placa, ordem_carregamento) VALUES
   (1, 1, 3, 3008, 'IZK3A81', 1),
   (2, 1, 3, 3009, 'BRA2E19', 1),
   (3, 2, 3, 3010, 'RVT4C27', 1),
-  (4, 3, 5, 5007, 'AYR9F14', 1);
+  (4, 3, 5, 5007, 'AYR9F14', 1),
+  (5, 4, 3, 3014, 'IXP-2G64', 1),
+  (6, 4, 3, 3015, 'IXP-2G64', 2),
+  (7, 4, 3, 3016, 'IXP-2G64', 3),
+  (8, 4, 3, 3017, 'MMX5B02', 1),
+  (9, 4, 3, 3018, 'MMX5B02', 2);
+
+-- The tolls of the Pathfind load lists, booked as fleet expenses on the day of the trip.
+INSERT INTO kavro_fro.lancamento_despesa (sequencial_controle, sequencial_romaneio, codigo_equipamento, codigo_proprietario,
+    data_viagem, data_final_viagem, quantidade_entrega, km_inicial, km_final, id_categoria_viagem) VALUES
+  (1, 1, 4, 3, date_trunc('day', kavro.sysdate()), date_trunc('day', kavro.sysdate()), 1, 0, 42.7, 1),
+  (2, 3, 2, 2, date_trunc('day', kavro.sysdate()), date_trunc('day', kavro.sysdate()), 1, 0, 55.0, 1),
+  (3, 6, 5, 3, date_trunc('day', kavro.sysdate()), date_trunc('day', kavro.sysdate()), 2, 0, 129.8, 1);
+
+INSERT INTO kavro_fro.item_lancamento_despesa (sequencial_item_lancamento, sequencial_controle, sequencial_tipo_despesa,
+    data_ocorrencia, valor_despesa, id_grupo_despesa, origem, codigo_fornecedor, situacao_aprovacao, data_criacao, usuario_criacao) VALUES
+  (1, 1, 7, date_trunc('day', kavro.sysdate()), 18.6, 2, 'A', 31, 'A', kavro.sysdate() - interval '1 hour', 'kavro_app'),
+  (2, 2, 7, date_trunc('day', kavro.sysdate()), 9.3, 2, 'A', 31, 'A', kavro.sysdate() - interval '3 days', 'kavro_app'),
+  (3, 3, 7, date_trunc('day', kavro.sysdate()), 19.4, 2, 'A', 31, 'A', kavro.sysdate() - interval '30 minutes', 'kavro_app');
 
 -- Loading of load list 3 has started: its plan cannot be undone.
 INSERT INTO kavro_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido) VALUES (1, 30101);
-
