@@ -18,9 +18,35 @@ struct Campo {
 constexpr Campo kEntregas{"a quantidade de entregas", 25, 26};
 constexpr Campo kDistancia{"a distância", 76, 83};
 constexpr Campo kPedagio{"o valor do pedágio", 84, 90};
-constexpr Campo kOrdem{"a ordem de carregamento", 17, 19};
-constexpr Campo kCliente{"o cliente", 20, 34};
-constexpr Campo kPedido{"o pedido", 44, 58};
+
+// Where an order line's fields are; a text field with `inicio` 0 is not in the layout.
+struct ColunasPedido {
+    Campo placa;
+    Campo ordem;
+    Campo cliente;
+    Campo pedido;
+    Campo latitude;
+    Campo longitude;
+    Campo codigoRota;
+    Campo idRoute;
+    Campo poi;
+};
+
+constexpr Campo kAusente{"", 0, 0};
+
+constexpr ColunasPedido kPedidoSimples{
+    {"a placa", 8, 15},        {"a ordem de carregamento", 17, 19}, {"o cliente", 20, 34},
+    {"o pedido", 44, 58},      {"a latitude", 62, 71},              {"a longitude", 73, 82},
+    kAusente,                  kAusente,                            kAusente};
+
+constexpr ColunasPedido kPedidoMonitoramento{
+    {"a placa", 35, 42},       {"a ordem de carregamento", 44, 46}, {"o cliente", 47, 61},
+    {"o pedido", 71, 85},      {"a latitude", 105, 114},            {"a longitude", 116, 125},
+    {"o código da rota", 1, 9}, {"o idRoute", 10, 34},              {"o ponto de interesse", 87, 101}};
+
+const ColunasPedido& colunasPedido(LayoutPathfind layout) {
+    return layout == LayoutPathfind::Monitoramento ? kPedidoMonitoramento : kPedidoSimples;
+}
 
 bool brancoOuControle(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
 
@@ -33,6 +59,12 @@ QString aparado(QStringView texto) {
 
 QString colunas(const QString& linha, int inicio, int fim) {
     return aparado(QStringView(linha).mid(inicio - 1, fim - inicio + 1));
+}
+
+// A text field, trimmed; empty when the line ends before it or the layout has none.
+QString texto(const QString& linha, const Campo& campo) {
+    if (campo.inicio == 0) return {};
+    return colunas(linha, campo.inicio, campo.fim);
 }
 
 // "o pedido (colunas 44 a 58)"
@@ -87,21 +119,33 @@ RotaPathfind leCabecalho(const QString& linha, int numeroLinha) {
     return rota;
 }
 
-PedidoPathfind lePedido(const QString& linha, int numeroLinha) {
+PedidoPathfind lePedido(const QString& linha, int numeroLinha, const ColunasPedido& c) {
     PedidoPathfind pedido;
     pedido.linha = numeroLinha;
-    pedido.placa = colunas(linha, 8, 15);
-    pedido.ordemCarregamento = inteiro(linha, numeroLinha, kOrdem);
-    pedido.cliente = inteiro(linha, numeroLinha, kCliente);
-    pedido.pedido = inteiro(linha, numeroLinha, kPedido);
-    pedido.latitude = colunas(linha, 62, 71);
-    pedido.longitude = colunas(linha, 73, 82);
+    pedido.codigoRota = texto(linha, c.codigoRota);
+    pedido.idRoute = texto(linha, c.idRoute);
+    pedido.placa = texto(linha, c.placa);
+    pedido.ordemCarregamento = inteiro(linha, numeroLinha, c.ordem);
+    pedido.cliente = inteiro(linha, numeroLinha, c.cliente);
+    pedido.pedido = inteiro(linha, numeroLinha, c.pedido);
+    pedido.poi = texto(linha, c.poi);
+    pedido.latitude = texto(linha, c.latitude);
+    pedido.longitude = texto(linha, c.longitude);
     return pedido;
+}
+
+// The first non-empty idRoute of the file's orders, whichever route they are on.
+QString idRouteDoArquivo(const RetornoPathfind& retorno) {
+    for (const RotaPathfind& rota : retorno.rotas)
+        for (const PedidoPathfind& pedido : rota.pedidos)
+            if (!pedido.idRoute.isEmpty()) return pedido.idRoute;
+    return {};
 }
 
 }  // namespace
 
-RetornoPathfind interpretaRetornoPathfind(const QByteArray& bytes) {
+RetornoPathfind interpretaRetornoPathfind(const QByteArray& bytes, LayoutPathfind layout) {
+    const ColunasPedido& colunasDoPedido = colunasPedido(layout);
     const QStringList linhas = linhasRetorno(bytes);
     validaPrimeiraLinha(linhas.first());
     RetornoPathfind retorno;
@@ -112,8 +156,9 @@ RetornoPathfind interpretaRetornoPathfind(const QByteArray& bytes) {
         const bool desenho = ehDesenho(linha);
         if (cabecalho) retorno.rotas.append(leCabecalho(linha, numeroLinha));
         if (desenho) retorno.rotas.last().desenho = linha.mid(16);
-        if (!cabecalho && !desenho) retorno.rotas.last().pedidos.append(lePedido(linha, numeroLinha));
+        if (!cabecalho && !desenho) retorno.rotas.last().pedidos.append(lePedido(linha, numeroLinha, colunasDoPedido));
     }
+    retorno.idRoute = idRouteDoArquivo(retorno);
     return retorno;
 }
 
