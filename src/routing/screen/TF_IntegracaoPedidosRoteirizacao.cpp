@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MaximisedWindow.h"
+#include "routing/import/TF_RoteirizadosDetalhes.h"
 #include "routing/screen/ConsultasPedidos.h"
 #include "routing/screen/PainelProgresso.h"
 #include "routing/screen/SelecaoGrade.h"
@@ -66,6 +67,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     qryRetorno->setSql(sqlRetornosRoteirizador());
     ligaEventos();
     ativaSemEvento(pgPedidos, tabPedidoPendente);
+    m_detalhes = new TF_RoteirizadosDetalhes(this);
 }
 
 TF_IntegracaoPedidosRoteirizacao::~TF_IntegracaoPedidosRoteirizacao() {

@@ -22,6 +22,7 @@ class TNumEdit;
 namespace kavro::routing {
 
 class PainelProgresso;
+class TF_RoteirizadosDetalhes;
 class VisualizarArquivoRetorno;
 
 // The route-planning integration screen: the user picks a company, a period and optionally a
@@ -158,6 +159,8 @@ private:
     void B_ProcessarRetornoClick();
 
     std::unique_ptr<VisualizarArquivoRetorno> m_visualizador;
+    // The route-plan details, created with this screen and released with it (a child window).
+    TF_RoteirizadosDetalhes* m_detalhes;
 };
 
 // The single instance, cleared when the screen it names is destroyed.

@@ -1,6 +1,7 @@
 // The "Roteirizados" page: the imported route plans, their details, undo and stored return file.
 #include "platform/DataSet.h"
-#include "platform/Errors.h"
+#include "platform/Dialogs.h"
+#include "routing/import/TF_RoteirizadosDetalhes.h"
 #include "routing/screen/DesfazerRoteirizacao.h"
 #include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
 #include "routing/screen/VisualizarArquivoRetorno.h"
@@ -16,9 +17,12 @@ QByteArray arquivoDoPlano(const platform::DataSet& retornos) {
 }
 }  // namespace
 
-// The route-plan details screen (load lists, orders, cross-docking) is not part of this version.
+// The load lists and orders of the plan chosen in the list, with the company's parameters
+// deciding what the details show.
 void TF_IntegracaoPedidosRoteirizacao::btnDetalhesRotaClick() {
-    throw AppError("Os detalhes da rota importada ainda não estão disponíveis.");
+    m_detalhes->dsrRetorno = qryRetorno;
+    m_detalhes->Q_Parametros = Q_Parametros;
+    platform::dialogs().showModal(*m_detalhes);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick() {
