@@ -1,12 +1,95 @@
 // "&Processar Retorno": the planner's answer brought back as route plans.
+#include "platform/DataSet.h"
+#include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "routing/import/TF_ImportacaoPathFindRotas.h"
+#include "routing/import/TF_ImportacaoRoadnetRotas.h"
 #include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
+
+#include <QComboBox>
+#include <memory>
 
 namespace kavro::routing {
 
-// The planner's return is read by the importer of its layout, which is not part of this version.
+using platform::ButtonNo;
+using platform::ButtonYes;
+using platform::MessageKind;
+
+namespace {
+
+constexpr int kLayoutVisilog = 2;
+constexpr int kLayoutPathfind = 3;
+constexpr int kLayoutRavex = 4;
+constexpr int kLayoutRoadnet = 5;
+
+bool temRetorno(int layout) { return layout >= kLayoutVisilog && layout <= kLayoutRoadnet; }
+
+// The web-service planners answer through services this version does not reach yet: nothing is
+// asked of them and nothing changes.
+[[noreturn]] void retornoIndisponivel(int layout) {
+    const QString planejador = layout == kLayoutVisilog ? "Visilog" : "Ravex";
+    throw AppError(QString::fromUtf8("O processamento do retorno do %1 ainda não está disponível. "
+                                     "Nenhuma rota foi importada.")
+                       .arg(planejador));
+}
+
+// The import screen of the file planner (Pathfind or Roadnet), with what it reads from the
+// company's parameters.
+std::unique_ptr<TF_InconsistenciasImportacao> criaTelaImportacao(int layout, const platform::DataSet& parametros,
+                                                                 QWidget* dono) {
+    std::unique_ptr<TF_InconsistenciasImportacao> tela;
+    if (layout == kLayoutPathfind)
+        tela = std::make_unique<TF_ImportacaoPathFindRotas>(dono);
+    else
+        tela = std::make_unique<TF_ImportacaoRoadnetRotas>(dono);
+    const QVariant despesa = parametros.value(0, "ID_TIPO_DESPESA_PEDAGIO");
+    tela->idTipoDespesaPedagio = despesa.isNull() ? 0.0 : despesa.toDouble();
+    tela->fretePadrao = parametros.value(0, "FRETE_PADRAO");
+    return tela;
+}
+
+// The Pathfind monitoring layout serves the companies that follow their trips with Pathfind.
+bool usaLayoutMonitoramento(const platform::DataSet& parametros) {
+    return parametros.value(0, "UTILIZA_MONITORAMENTO_VIAGEM").toInt() == 1 &&
+           parametros.value(0, "LAYOUT_INTEGRACAO").toString() == "P";
+}
+
+double importaArquivo(TF_InconsistenciasImportacao& tela, const platform::DataSet& parametros,
+                      const QString& caminho, int codigoEmpresa) {
+    auto* pathfind = qobject_cast<TF_ImportacaoPathFindRotas*>(&tela);
+    if (pathfind && usaLayoutMonitoramento(parametros)) return pathfind->processaRetorno14_6(caminho, codigoEmpresa);
+    return tela.processaRetorno(caminho, codigoEmpresa);
+}
+
+}  // namespace
+
 void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
-    throw AppError("O processamento do retorno do roteirizador ainda não está disponível.");
+    if (platform::ShowMessage(MessageKind::Confirmation, "Deseja Confirmar o Processo de Retorno?",
+                              ButtonYes | ButtonNo) != ButtonYes)
+        return;
+    // The planner is the chosen company's; without a company there is none to read, so the user
+    // is asked to choose one (a chosen company whose planner has no return ends silently).
+    const int empresa = codigoEmpresa();
+    if (empresa == 0) {
+        platform::ShowMessage(MessageKind::Information,
+                              QString::fromUtf8("Atenção! Selecione a empresa que deseja fazer a importação."));
+        if (cmbEmpresa->isEnabled() && cmbEmpresa->isVisible()) cmbEmpresa->setFocus();
+        return;
+    }
+    if (!Q_Parametros->isOpen()) abreParametros();  // its last reading failed
+    const int layout = layoutExportacao();
+    if (!temRetorno(layout)) return;
+    if (layout == kLayoutVisilog || layout == kLayoutRavex) retornoIndisponivel(layout);
+
+    const QString caminho = platform::dialogs().openFileName("Abrir", "Arquivos de Texto (*.txt)|*.TXT");
+    if (caminho.isEmpty()) return;
+    {
+        // Released when this block ends, also when the import throws (the error then reaches
+        // the exception dialog and the route plans are not searched again).
+        const std::unique_ptr<TF_InconsistenciasImportacao> tela = criaTelaImportacao(layout, *Q_Parametros, this);
+        if (importaArquivo(*tela, *Q_Parametros, caminho, empresa) == 0) platform::dialogs().showModal(*tela);
+    }
+    abreRetornos();
 }
 
 }  // namespace kavro::routing
