@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -17,6 +18,8 @@ QWidget* shownWindow(const QString& objectName) {
 
 QString modalText(QWidget& window) {
     if (auto* box = qobject_cast<QMessageBox*>(&window)) return box->text();
+    if (auto* chooser = qobject_cast<QFileDialog*>(&window))
+        return chooser->windowTitle() + " [" + chooser->nameFilters().join(";;") + "]";
     if (auto* memo = window.findChild<QPlainTextEdit*>("Memo1")) return window.objectName() + ": " + memo->toPlainText();
     return window.objectName();
 }
@@ -43,6 +46,19 @@ void ModalAnswers::closeErrorDialog() {
         auto* ok = window.findChild<QAbstractButton*>("SpeedButton1");
         ASSERT_NE(ok, nullptr);
         ok->click();
+    });
+}
+
+void ModalAnswers::chooseFile(const QString& path) {
+    then([path](QWidget& window) {
+        auto* chooser = qobject_cast<QFileDialog*>(&window);
+        ASSERT_NE(chooser, nullptr) << "a file chooser was expected, not " << window.objectName().toStdString();
+        if (path.isEmpty()) {
+            chooser->reject();
+            return;
+        }
+        chooser->selectFile(path);
+        static_cast<QDialog*>(chooser)->accept();  // the chooser's own accept, as its Open button
     });
 }
 

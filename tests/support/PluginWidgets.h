@@ -25,7 +25,8 @@ T* childNamed(QWidget* parent, const QString& objectName) {
 }
 
 // What a modal window says: a message box's text, the exception dialog's message (its object
-// name, a colon and the text of its memo), or the object name of any other window.
+// name, a colon and the text of its memo), a file chooser's title and its filters in brackets,
+// or the object name of any other window.
 QString modalText(QWidget& window);
 
 // Answers the modal windows that show while it lives. Each one takes the next step of the
@@ -42,6 +43,8 @@ public:
     void press(QMessageBox::StandardButton button);
     // The next modal window is the exception dialog: press its OK.
     void closeErrorDialog();
+    // The next modal window is a file chooser: choose the file at `path` (an empty path cancels).
+    void chooseFile(const QString& path);
 
     // What each modal window said, in order (answered and unexpected ones alike).
     const QStringList& shown() const { return m_shown; }
