@@ -1,6 +1,6 @@
-// "&Gerar" for the generic planner in the library as the host loads it: the user picks the
-// company, searches, ticks two orders and confirms in the library's own message boxes; the
-// planner's files are in the export folder and the orders are recorded as sent.
+// "&Gerar" in the library as the host loads it, for the generic planner and for Roadnet: the user
+// picks the company, searches, ticks two orders and confirms in the library's own message boxes;
+// the planner's files are in the export folder and the orders are recorded as sent.
 #include "PluginFixture.h"
 #include "routing/FixturePedidos.h"
 #include "support/Files.h"
@@ -39,6 +39,27 @@ protected:
     void TearDown() override {
         PluginFixture::TearDown();
         owner("UPDATE kavro_ven.parametros SET caminho_gravacao_arquivo_exp = NULL");
+        owner("UPDATE kavro_ven.parametros SET layout_exportacao_dados = 1 WHERE codigo_empresa = 1");
+        owner("UPDATE kavro_fin.cliente SET latitude = NULL, longitude = NULL WHERE codigo_cliente = 100");
+    }
+
+    // Company 1's pending list searched, orders 8001 and 8002 ticked and "&Gerar" pressed.
+    void geraOitoMilUmEOitoMilDois(QWidget* tela) {
+        auto* empresa = childNamed<QComboBox>(tela, "cmbEmpresa");
+        const int indice = empresa->findData(1);
+        ASSERT_GE(indice, 0);
+        empresa->setCurrentIndex(indice);
+        emit empresa->activated(indice);
+        childNamed<QAbstractButton>(tela, "B_Localizar")->click();
+
+        auto* grade = childNamed<QAbstractItemView>(tela, "cxGridPendentes");
+        ASSERT_EQ(grade->model()->rowCount(), 3);
+        for (qint64 pedido : {8001, 8002}) {
+            const int linha = linhaDoPedido(grade, pedido);
+            ASSERT_GE(linha, 0) << pedido;
+            grade->model()->setData(grade->model()->index(linha, 0), Qt::Checked, Qt::CheckStateRole);
+        }
+        childNamed<QAbstractButton>(tela, "B_Gerar")->click();
     }
 
     static QString integracao(qint64 pedido) {
@@ -63,24 +84,9 @@ protected:
 TEST_F(GerarRoteirizadorTest, WritesThePlannerFilesAndRecordsTheTickedOrders) {
     QWidget* tela = openMainScreen();
     ASSERT_NE(tela, nullptr);
-    auto* empresa = childNamed<QComboBox>(tela, "cmbEmpresa");
-    const int indice = empresa->findData(1);
-    ASSERT_GE(indice, 0);
-    empresa->setCurrentIndex(indice);
-    emit empresa->activated(indice);
-    childNamed<QAbstractButton>(tela, "B_Localizar")->click();
-
-    auto* grade = childNamed<QAbstractItemView>(tela, "cxGridPendentes");
-    ASSERT_EQ(grade->model()->rowCount(), 3);
-    for (qint64 pedido : {8001, 8002}) {
-        const int linha = linhaDoPedido(grade, pedido);
-        ASSERT_GE(linha, 0) << pedido;
-        grade->model()->setData(grade->model()->index(linha, 0), Qt::Checked, Qt::CheckStateRole);
-    }
-
     answers.press(QMessageBox::Yes);
     answers.press(QMessageBox::Ok);
-    childNamed<QAbstractButton>(tela, "B_Gerar")->click();
+    geraOitoMilUmEOitoMilDois(tela);
 
     EXPECT_EQ(answers.shown(),
               QStringList({"Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?",
@@ -95,6 +101,45 @@ TEST_F(GerarRoteirizadorTest, WritesThePlannerFilesAndRecordsTheTickedOrders) {
                          "            101           8002 000000012,500000000000005,000000\r\n"));
     EXPECT_EQ(integracao(8001), "E|" + pedidosArquivo);
     EXPECT_EQ(integracao(8002), "E|" + pedidosArquivo);
+    EXPECT_EQ(integracao(8003), "");
+}
+
+// Roadnet (layout 5): the customer file and the Pedido and Produto files, named by the server's
+// date; the orders recorded under the Pedido file.
+TEST_F(GerarRoteirizadorTest, WritesTheRoadnetFilesAndRecordsTheTickedOrders) {
+    owner("UPDATE kavro_ven.parametros SET layout_exportacao_dados = 5 WHERE codigo_empresa = 1");
+    owner("UPDATE kavro_fin.cliente SET latitude = '-23.5613', longitude = '-46.6565' WHERE codigo_cliente = 100");
+    QWidget* tela = openMainScreen();
+    ASSERT_NE(tela, nullptr);
+    answers.press(QMessageBox::Yes);
+    answers.press(QMessageBox::Ok);
+    answers.press(QMessageBox::Ok);
+    geraOitoMilUmEOitoMilDois(tela);
+
+    EXPECT_EQ(answers.shown(),
+              QStringList({"Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?",
+                           "Arquivo gerado com sucesso!", "Arquivos gerados com sucesso!"}));
+    const QString data = scalar("SELECT kavro.sysdate()").toDateTime().date().toString("dd-MM-yyyy");
+    EXPECT_EQ(fileNames(pasta.path()),
+              QStringList({"Pedido-" + data + ".txt", "Produto-" + data + ".txt", "REMESSA_CLIENTE-" + data + ".txt"}));
+    // Customer 100 at its own address with "," in its coordinates; 101 without a number.
+    EXPECT_EQ(fileBytes(pasta.filePath("REMESSA_CLIENTE-" + data + ".txt")),
+              QByteArray("10100            Mercado Bom Preco Ltda        Rua Augusta,1500                                  "
+                         "Sao Paulo                     Consolacao                    SP                  01304001       "
+                         "1-23,5613   -46,6565   0000000011222333000181\r\n"
+                         "10101            Padaria Pao Quente ME         Avenida Afonso Pena,                              "
+                         "Belo Horizonte                Centro                        MG                  30130001       "
+                         "1                      0000000012345678909   \r\n"));
+    // 8001: 10 units of 0.8 kg; 8002: 12.5 kg at 2.5 kg a unit. The representative's name as the
+    // query gives it, in Windows-1252.
+    EXPECT_EQ(fileBytes(pasta.filePath("Pedido-" + data + ".txt")),
+              QByteArray("8001;100;1;Representa\xE7\xF5" "es Silva Ltda;8,000;0,000;10,00\r\n"
+                         "8002;101;1;Representa\xE7\xF5" "es Silva Ltda;12,500;0,000;5,00\r\n"));
+    EXPECT_EQ(fileBytes(pasta.filePath("Produto-" + data + ".txt")),
+              QByteArray("8001;P002;8,000;0,000;10,00;1\r\n"
+                         "8002;P001;12,500;0,000;5,00;2\r\n"));
+    EXPECT_EQ(integracao(8001), "E|" + pasta.filePath("Pedido-" + data + ".txt").left(100));
+    EXPECT_EQ(integracao(8002), "E|" + pasta.filePath("Pedido-" + data + ".txt").left(100));
     EXPECT_EQ(integracao(8003), "");
 }
 

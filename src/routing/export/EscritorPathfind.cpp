@@ -1,8 +1,10 @@
 #include "routing/export/EscritorPathfind.h"
 
 #include "frame/DatabaseProcedures.h"
+#include "platform/DataSet.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/QueryRows.h"
 #include "routing/export/ArquivoTextoRemessa.h"
 #include "routing/export/ArquivosDaExecucao.h"
 #include "routing/export/NomeArquivoExportacao.h"
@@ -21,9 +23,7 @@ QString mensagemDe(const std::exception& erro) {
 QString escreveArquivo(const QString& pasta, const ArquivoPathfind& arquivo, ProgressoExportacao* progresso,
                        ArquivosDaExecucao* execucao) {
     const int linhas = arquivo.abreConsultas();
-    if (!execucao) removeProvisoriosAbandonados(pasta, QDateTime::currentDateTime());
-    if (!QDir().mkpath(pasta))
-        throw AppError(QString("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(pasta)));
+    preparaPastaRemessa(pasta, execucao);
     const QString base = arquivo.nomeBase + "-" + dataComHifens(frame::DataHoraServidor().date());
     ArquivoTextoRemessa texto(pasta, base, ".txt");
     if (progresso) {
@@ -46,13 +46,34 @@ std::optional<QString> geraArquivoPathfind(const QString& pasta, const ArquivoPa
         caminho = escreveArquivo(pasta, arquivo, progresso, execucao);
     } catch (const std::exception& erro) {
         arquivo.fechaConsultas();
-        platform::ShowMessage(platform::MessageKind::Error,
-                              "Não foi possível gerar o arquivo de remessa para " + arquivo.assunto + "! \n" +
-                                  "Ocorreu o seguinte erro: " + mensagemDe(erro));
+        mostraFalhaRemessa(arquivo.assunto, erro);
         return std::nullopt;
     }
     arquivo.fechaConsultas();
     return caminho;
+}
+
+int abreConsultaRemessa(platform::DataSet& consulta, std::optional<int> codigoEmpresa, LinhasRemessa& linhas) {
+    consulta.close();
+    if (codigoEmpresa) consulta.setParam("CODIGO_EMPRESA", *codigoEmpresa);
+    linhas.emplace(consulta.selectQuery());
+    return linhas->rowCount();
+}
+
+void fechaConsultaRemessa(platform::DataSet& consulta, LinhasRemessa& linhas) {
+    linhas.reset();
+    consulta.close();
+}
+
+void preparaPastaRemessa(const QString& pasta, const ArquivosDaExecucao* execucao) {
+    if (!execucao) removeProvisoriosAbandonados(pasta, QDateTime::currentDateTime());
+    if (!QDir().mkpath(pasta))
+        throw AppError(QString("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(pasta)));
+}
+
+void mostraFalhaRemessa(const QString& assunto, const std::exception& erro) {
+    platform::ShowMessage(platform::MessageKind::Error, "Não foi possível gerar o arquivo de remessa para " + assunto +
+                                                            "! \n" + "Ocorreu o seguinte erro: " + mensagemDe(erro));
 }
 
 }  // namespace kavro::routing

@@ -1,7 +1,14 @@
 #pragma once
+#include "platform/QueryRows.h"
+
 #include <QString>
+#include <exception>
 #include <functional>
 #include <optional>
+
+namespace kavro::platform {
+class DataSet;
+}
 
 namespace kavro::routing {
 
@@ -30,5 +37,22 @@ struct ArquivoPathfind {
 // with the error's own message, the file removed, nullopt returned.
 std::optional<QString> geraArquivoPathfind(const QString& pasta, const ArquivoPathfind& arquivo,
                                            ProgressoExportacao* progresso, ArquivosDaExecucao* execucao);
+
+// Pieces of a writer run, shared by the planners' writers.
+
+// The rows of an export query, read where the database client holds them: tens of thousands of
+// rows are written once each, so the data set only carries the select and its parameters.
+using LinhasRemessa = std::optional<platform::QueryRows>;
+// Closes the query, sets its :CODIGO_EMPRESA when a company is given (a query without that
+// parameter gets none), runs it into `linhas` and gives its number of rows.
+int abreConsultaRemessa(platform::DataSet& consulta, std::optional<int> codigoEmpresa, LinhasRemessa& linhas);
+// Lets the rows go and closes the query.
+void fechaConsultaRemessa(platform::DataSet& consulta, LinhasRemessa& linhas);
+// Creates the folder with its parents (AppError when it cannot). Outside an export run, the
+// temporary files that ended runs left in it are cleared first.
+void preparaPastaRemessa(const QString& pasta, const ArquivosDaExecucao* execucao);
+// The error box of a writer that failed: "Não foi possível gerar o arquivo de remessa para
+// <assunto>! ", a line break, "Ocorreu o seguinte erro: " and the error's own message.
+void mostraFalhaRemessa(const QString& assunto, const std::exception& erro);
 
 }  // namespace kavro::routing

@@ -12,6 +12,7 @@
 #include "routing/export/NomeArquivoExportacao.h"
 #include "routing/export/PastaExportacao.h"
 #include "routing/export/PathfindArquivos.h"
+#include "routing/export/RoadnetArquivos.h"
 
 #include <QFileInfo>
 
@@ -25,6 +26,8 @@ constexpr const char* kConfirmacao =
 constexpr const char* kSelecioneUmPedido =
     "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.";
 constexpr const char* kArquivoGerado = "Arquivo gerado com sucesso!";
+// After the planner writers' files (Pathfind, Roadnet), once their orders are recorded.
+const char* const kMensagemArquivosGerados = kMensagemArquivosPathfindGerados;
 
 enum Layout { Roteirizador = 1, Visilog = 2, Roadnet = 5 };
 
@@ -195,8 +198,27 @@ bool exportaRoadnet(const ContextoExportacao& contexto, const QString& pasta) {
         }))
         return false;
     if (!carregaChavePedidos(contexto) || pedidos.isEmpty()) return false;
-    // The Roadnet customer and order writers take over here once they exist.
-    throw AppError("A exportação de pedidos para o Roadnet não está disponível nesta versão. Nenhum arquivo foi gerado.");
+
+    // Roadnet gets its products from the initial load: an export sends customers and orders.
+    platform::DataSet clientes, pedidosRemessa, itens;
+    clientes.setSql(sqlRemessaCliente());
+    pedidosRemessa.setSql(sqlRemessaPedido());
+    itens.setSql(sqlRemessaItensPedido());
+    const int empresa = contexto.codigoEmpresa;
+    ProgressoExportacao* progresso = contexto.progresso;
+
+    ArquivosDaExecucao arquivos(pasta);
+    if (!exportaClientesRoadnet(pasta, empresa, clientes, progresso, &arquivos)) return false;
+    const std::optional<QString> arquivoPedidos =
+        exportaPedidosRoadnet(pasta, empresa, pedidosRemessa, itens, progresso, arquivos);
+    if (!arquivoPedidos) return false;
+
+    registra(contexto, arquivos, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); }, [&] {
+        const QString publicado = arquivos.publicado(*arquivoPedidos);
+        if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
+    });
+    platform::ShowMessage(MessageKind::Information, kMensagemArquivosGerados);
+    return true;
 }
 
 bool exportaPathfind(const ContextoExportacao& contexto, const QString& pasta) {
@@ -230,7 +252,7 @@ bool exportaPathfind(const ContextoExportacao& contexto, const QString& pasta) {
         const QString publicado = arquivos.publicado(*arquivoPedidos);
         if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
     });
-    platform::ShowMessage(MessageKind::Information, kMensagemArquivosPathfindGerados);
+    platform::ShowMessage(MessageKind::Information, kMensagemArquivosGerados);
     return true;
 }
 }  // namespace

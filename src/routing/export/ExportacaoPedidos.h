@@ -38,11 +38,11 @@ struct ContextoExportacao {
 // Returns true when the files were written and the orders recorded (the success message shown).
 // Returns false when nothing was recorded: the user did not confirm, nothing was ticked, a guard
 // refused the run or a value did not fit its field (its message shown, the progress panel
-// hidden), or a Pathfind writer failed (its message shown).
+// hidden), or a Pathfind or Roadnet writer failed (its message shown).
 // The files are written under temporary names and get their final names only once the orders
 // are recorded, so a run that fails or is killed before that leaves no file a planner reads.
-// Database errors, files that cannot be written and the layouts whose writers are not available
-// in this version (Visilog workbooks, Roadnet files) are thrown as kavro::AppError after the
+// Database errors, files that cannot be written and the layout whose writer is not available
+// in this version (Visilog workbooks) are thrown as kavro::AppError after the
 // same clean-up; the caller's handler guard reports them. Nothing is recorded after a failure;
 // a failed recording's message ends with `kNenhumPedidoRegistrado`. A file the file system
 // refuses its final name after the recording is kept, and the thrown message names it.

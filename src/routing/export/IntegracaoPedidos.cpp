@@ -84,6 +84,18 @@ void registraPedidos(const Lista& lista, const QString& nomeArquivo, const std::
     }
     if (atualizaListas) atualizaListas();
 }
+
+template <typename Lista>
+void corrigeArquivo(const Lista& pedidos, const QString& gravado, const QString& publicado) {
+    QStringList numeros;
+    for (int i = 0; i < pedidos.count(); ++i) numeros << QString::number(numeroDoPedido(pedidos.registro(i).FNumeroPedido));
+    platform::Query::execute(
+        "UPDATE KAVRO_VEN.PEDIDO_INTEGRACAO SET NOME_ARQUIVO = CAST(:PUBLICADO AS text) "
+        " WHERE NOME_ARQUIVO = CAST(:GRAVADO AS text) AND SEQUENCIAL_PEDIDO = ANY(CAST(:PEDIDOS AS bigint[]))",
+        {{"PUBLICADO", publicado.left(kLarguraNomeArquivo)},
+         {"GRAVADO", gravado.left(kLarguraNomeArquivo)},
+         {"PEDIDOS", arrayLiteral(numeros)}});
+}
 }  // namespace
 
 void atualizaPedidoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& nomeArquivo,
@@ -102,14 +114,11 @@ void atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString&
 }
 
 void corrigeArquivoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& gravado, const QString& publicado) {
-    QStringList numeros;
-    for (int i = 0; i < pedidos.count(); ++i) numeros << QString::number(numeroDoPedido(pedidos.registro(i).FNumeroPedido));
-    platform::Query::execute(
-        "UPDATE KAVRO_VEN.PEDIDO_INTEGRACAO SET NOME_ARQUIVO = CAST(:PUBLICADO AS text) "
-        " WHERE NOME_ARQUIVO = CAST(:GRAVADO AS text) AND SEQUENCIAL_PEDIDO = ANY(CAST(:PEDIDOS AS bigint[]))",
-        {{"PUBLICADO", publicado.left(kLarguraNomeArquivo)},
-         {"GRAVADO", gravado.left(kLarguraNomeArquivo)},
-         {"PEDIDOS", arrayLiteral(numeros)}});
+    corrigeArquivo(pedidos, gravado, publicado);
+}
+
+void corrigeArquivoIntegracao(const ListaPedidosRoadnet& pedidos, const QString& gravado, const QString& publicado) {
+    corrigeArquivo(pedidos, gravado, publicado);
 }
 
 void atualizaClienteIntegracao(const ListaClientesRastreador& clientes, const QString& nomeArquivo) {

@@ -30,6 +30,7 @@ void atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString&
 // The orders of the list recorded as sent in `gravado` now carry `publicado`: their file got
 // another name when published (a file had taken the chosen one meanwhile).
 void corrigeArquivoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& gravado, const QString& publicado);
+void corrigeArquivoIntegracao(const ListaPedidosRoadnet& pedidos, const QString& gravado, const QString& publicado);
 
 // Records every customer of the list as sent in the workbook `nomeArquivo` (stored whole), with
 // the record's FSituacaoIntegracao; all together or none.
