@@ -1,5 +1,6 @@
 #include "routing/import/RetornoPathfind.h"
 
+#include "routing/import/CamposRetorno.h"
 #include "routing/import/NumeroRetorno.h"
 
 namespace kavro::routing {
@@ -46,15 +47,6 @@ constexpr ColunasPedido kPedidoMonitoramento{
 
 const ColunasPedido& colunasPedido(LayoutPathfind layout) {
     return layout == LayoutPathfind::Monitoramento ? kPedidoMonitoramento : kPedidoSimples;
-}
-
-bool brancoOuControle(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
-
-QString aparado(QStringView texto) {
-    qsizetype inicio = 0, fim = texto.size();
-    while (inicio < fim && brancoOuControle(texto[inicio])) ++inicio;
-    while (fim > inicio && brancoOuControle(texto[fim - 1])) --fim;
-    return texto.sliced(inicio, fim - inicio).toString();
 }
 
 QString colunas(const QString& linha, int inicio, int fim) {
