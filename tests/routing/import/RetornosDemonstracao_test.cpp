@@ -5,6 +5,7 @@
 // written by hand from the planners' layouts; what is checked here is that the demo data, the
 // files and the importers agree.
 #include "platform/Query.h"
+#include "routing/import/CrossDocking.h"
 #include "routing/import/ImportacaoPathfind.h"
 #include "routing/import/ImportacaoRoadnet.h"
 #include "routing/import/QStringPrinter.h"
@@ -229,22 +230,29 @@ TEST_F(RetornosDemonstracaoTest, ArquivoGuardadoDoPlanoRoadnetDescreveSeuRomanei
 }
 
 // Switched off, the cross-docking plan's load lists load each order in the reverse of its
-// delivery order, so switching cross-docking on changes what the user sees.
-TEST_F(RetornosDemonstracaoTest, PlanoDeCrossDockingCarregaNaOrdemInversaDaEntrega) {
+// delivery order, so switching cross-docking on (the details screen's switch) changes what the
+// user sees.
+TEST_F(RetornosDemonstracaoTest, PlanoDeCrossDockingMudaAOrdemDeCarregamentoAoLigar) {
     EXPECT_EQ(scalar("SELECT roteirizacao_crossdocking FROM kavro_ven.parametros p "
                      "JOIN kavro_ven.retorno_roteirizador r ON r.codigo_empresa = p.codigo_empresa "
                      "WHERE r.id_retorno_roteirizador = 4")
                   .toInt(),
               1);
-    EXPECT_EQ(scalar("SELECT string_agg(ro.sequencial_romaneio || ' ' || COALESCE(ro.cross_docking, 0) || ': ' || "
-                     "p.sequencial_pedido || ' ' || p.ordem_carregamento || '/' || p.ordem_entrega, ', ' "
-                     "ORDER BY ro.sequencial_romaneio, p.ordem_entrega) "
-                     "FROM kavro_ven.retorno_roteirizador_pedido r "
-                     "JOIN kavro_ven.pedido p ON p.sequencial_pedido = r.sequencial_pedido "
-                     "JOIN kavro_ven.romaneio ro ON ro.sequencial_romaneio = p.sequencial_romaneio "
-                     "WHERE r.id_retorno_roteirizador = 4")
-                  .toString(),
-              "5 0: 3014 3/1, 5 0: 3015 2/2, 5 0: 3016 1/3, 6 0: 3017 2/1, 6 0: 3018 1/2");
+    // "load list cross-docking: order loading/delivery, ..." by delivery order.
+    const auto ordens = [] {
+        return scalar("SELECT string_agg(ro.sequencial_romaneio || ' ' || COALESCE(ro.cross_docking, 0) || ': ' || "
+                      "p.sequencial_pedido || ' ' || p.ordem_carregamento || '/' || p.ordem_entrega, ', ' "
+                      "ORDER BY ro.sequencial_romaneio, p.ordem_entrega) "
+                      "FROM kavro_ven.retorno_roteirizador_pedido r "
+                      "JOIN kavro_ven.pedido p ON p.sequencial_pedido = r.sequencial_pedido "
+                      "JOIN kavro_ven.romaneio ro ON ro.sequencial_romaneio = p.sequencial_romaneio "
+                      "WHERE r.id_retorno_roteirizador = 4")
+            .toString();
+    };
+    EXPECT_EQ(ordens(), "5 0: 3014 3/1, 5 0: 3015 2/2, 5 0: 3016 1/3, 6 0: 3017 2/1, 6 0: 3018 1/2");
+
+    EXPECT_EQ(ativaCrossDocking(5), ResultadoCrossDocking::Alterado);
+    EXPECT_EQ(ordens(), "5 1: 3014 1/1, 5 1: 3015 2/2, 5 1: 3016 3/3, 6 0: 3017 2/1, 6 0: 3018 1/2");
 }
 
 }  // namespace
