@@ -17,12 +17,12 @@ struct SituacaoRomaneio {
     int carregamentoIniciado = 0;
 };
 
-// Cross-docking of a load list: its orders are loaded in the reverse order of delivery, so the
-// truck can be unloaded at the cross-dock in the order of the routes that continue from there.
+// Cross-docking of a load list: while it is on, the load list's orders are loaded in their
+// delivery order; switching it off turns the loading order round.
 // Each switch is one block on Data_Base, committed at once (inside a transaction the caller
 // opened, that transaction decides); a database error rolls back the whole block and is thrown.
-// The load list is locked while it is switched, and a load list whose loading has started is
-// never switched.
+// The load list is locked while it is switched, and one whose loading has started is never
+// switched.
 
 // On: CROSS_DOCKING = 1 and every order of the load list takes its delivery order as its
 // loading order.
