@@ -6,6 +6,7 @@
 // export/COPY ratio.
 //
 // Needs the private cluster's environment (eval "$(scripts/db env)"); scripts/bench builds and runs it.
+#include "BenchSupport.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
 #include "platform/Query.h"
@@ -34,84 +35,10 @@
 
 namespace {
 
+using kavro::bench::confere;
+using kavro::bench::Medida;
+using kavro::bench::run;
 using kavro::platform::DataSet;
-
-QString env(const char* name) {
-    const QString value = qEnvironmentVariable(name);
-    if (value.isEmpty()) throw std::runtime_error(std::string(name) + " is not set: run eval \"$(scripts/db env)\" first");
-    return value;
-}
-
-QSqlDatabase connect(const QString& connection, const QString& database, bool asOwner) {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
-    db.setHostName(env("KAVRO_PGHOST"));
-    db.setPort(env("KAVRO_PGPORT").toInt());
-    db.setDatabaseName(database);
-    db.setUserName(asOwner ? env("KAVRO_PGOWNER") : env("KAVRO_PGUSER"));
-    if (!asOwner) db.setConnectOptions("passfile=" + env("KAVRO_PGPASSFILE"));
-    if (!db.open()) throw std::runtime_error("cannot connect to " + database.toStdString() + ": " + db.lastError().text().toStdString());
-    return db;
-}
-
-void run(QSqlDatabase db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql)) throw std::runtime_error(sql.left(120).toStdString() + ": " + q.lastError().text().toStdString());
-}
-
-// Every question answered Yes, every message acknowledged.
-class SilentDialogs : public kavro::platform::Dialogs {
-public:
-    int message(kavro::platform::MessageKind, const QString& text, int buttons, const QString&) override {
-        if (buttons & kavro::platform::ButtonYes) return kavro::platform::ButtonYes;
-        messages << text;
-        return kavro::platform::ButtonOk;
-    }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString existingFolder(const QString&, const QString&) override { return {}; }
-    void setClipboardText(const QString&) override {}
-    QString clipboardText() override { return {}; }
-    bool openWithDesktop(const QString&) override { return false; }
-    QDateTime localNow() override { return QDateTime::currentDateTime(); }
-    int showModal(QDialog&) override { return 0; }
-    void printPreview(const QString&, const std::function<void(QPrinter&)>&) override {}
-    void print(const QString&, const std::function<void(QPrinter&)>&) override {}
-    QStringList messages;
-};
-
-// Resident memory of the process, in MiB, from /proc/self/status.
-double statusMiB(const char* field) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-// The peak resident size is reset before each stage, so each stage reports its own peak.
-void resetPeak() {
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-
-struct Medida {
-    double segundos = 0;
-    double picoMiB = 0;       // peak resident size during the stage
-    double acrescimoMiB = 0;  // that peak above the resident size at the stage's start
-};
-
-Medida mede(const std::function<void()>& etapa) {
-    resetPeak();
-    const double inicio = statusMiB("VmRSS:");
-    QElapsedTimer timer;
-    timer.start();
-    etapa();
-    Medida m;
-    m.segundos = timer.nsecsElapsed() / 1e9;
-    m.picoMiB = statusMiB("VmHWM:");
-    m.acrescimoMiB = m.picoMiB - inicio;
-    return m;
-}
 
 // One company with 500 customers, 20 products and `pedidos` pending orders of 5 items each.
 void semeia(QSqlDatabase owner, int pedidos, const QString& usuario) {
@@ -149,38 +76,26 @@ ANALYZE;
 
 class Rodada {
 public:
-    Rodada(int pedidos, const QString& pasta) : m_pedidos(pedidos), m_pasta(pasta) {
-        m_nome = QString("bench_exportacao_%1_%2").arg(getpid()).arg(pedidos);
-        m_admin = connect("bench_admin_" + QString::number(pedidos), "postgres", true);
-        run(m_admin, QString("DROP DATABASE IF EXISTS %1").arg(m_nome));
-        run(m_admin, QString("CREATE DATABASE %1 TEMPLATE kavro_template").arg(m_nome));
-        m_owner = connect("bench_owner_" + QString::number(pedidos), m_nome, true);
-        semeia(m_owner, pedidos, env("KAVRO_PGUSER"));
-        m_app = connect("bench_app_" + QString::number(pedidos), m_nome, false);
-        kavro::platform::Session::attach(m_app);
+    Rodada(int pedidos, const QString& pasta)
+        : m_pedidos(pedidos), m_pasta(pasta), m_banco("bench_exportacao", pedidos), m_owner(m_banco.owner()),
+          m_app(m_banco.app()) {
+        semeia(m_owner, pedidos, kavro::bench::env("KAVRO_PGUSER"));
     }
-    ~Rodada() {
-        m_pendentes.close();
-        kavro::platform::Session::detach();
-        m_app.close();
-        m_owner.close();
-        QSqlQuery(m_admin).exec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nome));
-        m_admin.close();
-    }
+    ~Rodada() { m_pendentes.close(); }
 
     std::map<QString, Medida> mede() {
         std::map<QString, Medida> etapas;
-        etapas["1 lista pendentes"] = ::mede([&] { abreLista(); });
+        etapas["1 lista pendentes"] = kavro::bench::mede([&] { abreLista(); });
         confere(m_pendentes.rowCount() == m_pedidos, "the pending list holds every seeded order");
-        etapas["2 exportacao generica"] = ::mede([&] { exporta(1); });
+        etapas["2 exportacao generica"] = kavro::bench::mede([&] { exporta(1); });
         confere(arquivosCom("PED") == 1 && contagem("pedido_integracao") == m_pedidos, "generic export written and recorded");
         run(m_owner, "DELETE FROM kavro_ven.pedido_integracao");
         abreLista();
-        etapas["3 exportacao pathfind"] = ::mede([&] { exporta(3); });
+        etapas["3 exportacao pathfind"] = kavro::bench::mede([&] { exporta(3); });
         confere(arquivosCom("REMESSA_PEDIDO") == 1 && contagem("pedido_integracao") == m_pedidos,
                 "Pathfind export written and recorded");
         // Key list 1 still holds the exported orders: the same rows, read by COPY alone.
-        etapas["4 copy consultas pathfind"] = ::mede([&] { copiaConsultasPathfind(); });
+        etapas["4 copy consultas pathfind"] = kavro::bench::mede([&] { copiaConsultasPathfind(); });
         return etapas;
     }
 
@@ -211,7 +126,7 @@ private:
         contexto.parametros = &parametros;
         contexto.codigoEmpresa = 1;
         contexto.atualizaListas = [this] { abreLista(); };
-        SilentDialogs dialogs;
+        kavro::bench::SilentDialogs dialogs;
         kavro::platform::setDialogs(&dialogs);
         const bool gerado = kavro::routing::geraArquivosRemessa(contexto);
         kavro::platform::setDialogs(nullptr);
@@ -251,13 +166,10 @@ private:
     int contagem(const QString& tabela) const {
         return kavro::platform::Query::scalar("SELECT count(*) FROM kavro_ven." + tabela).toInt();
     }
-    static void confere(bool ok, const char* what) {
-        if (!ok) throw std::runtime_error(std::string("check failed: ") + what);
-    }
-
     int m_pedidos;
-    QString m_pasta, m_nome;
-    QSqlDatabase m_admin, m_owner, m_app;
+    QString m_pasta;
+    kavro::bench::BancoDeBench m_banco;
+    QSqlDatabase m_owner, m_app;
     DataSet m_pendentes;
 };
 
@@ -275,20 +187,11 @@ int main(int argc, char** argv) {
                 etapas = rodada.mede();
             }
             resultados[pedidos] = etapas;
-            std::printf("\n%d pending orders, 5 items each\n", pedidos);
-            std::printf("  %-24s %10s %12s %14s\n", "stage", "seconds", "peak MiB", "peak growth MiB");
-            for (const auto& [etapa, m] : etapas)
-                std::printf("  %-24s %10.3f %12.1f %14.1f\n", qPrintable(etapa), m.segundos, m.picoMiB, m.acrescimoMiB);
+            kavro::bench::imprimeTamanho(QString("%1 pending orders, 5 items each").arg(pedidos), etapas);
             std::printf("  Pathfind export / COPY of its rows: %.2f\n",
                         etapas["3 exportacao pathfind"].segundos / etapas["4 copy consultas pathfind"].segundos);
         }
-        std::printf("\nratio 10,000 / 1,000\n");
-        std::printf("  %-24s %10s %14s\n", "stage", "seconds", "peak growth");
-        for (const auto& [etapa, grande] : resultados[10000]) {
-            const Medida& pequeno = resultados[1000][etapa];
-            std::printf("  %-24s %10.2f %14.2f\n", qPrintable(etapa), grande.segundos / pequeno.segundos,
-                        pequeno.acrescimoMiB > 0 ? grande.acrescimoMiB / pequeno.acrescimoMiB : 0.0);
-        }
+        kavro::bench::imprimeRazoes(resultados);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench failed: %s\n", e.what());
         return 1;

@@ -1,0 +1,125 @@
+#include "BenchSupport.h"
+
+#include "platform/Session.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cstdio>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace kavro::bench {
+
+QString env(const char* name) {
+    const QString value = qEnvironmentVariable(name);
+    if (value.isEmpty()) throw std::runtime_error(std::string(name) + " is not set: run eval \"$(scripts/db env)\" first");
+    return value;
+}
+
+QSqlDatabase connect(const QString& connection, const QString& database, bool asOwner) {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
+    db.setHostName(env("KAVRO_PGHOST"));
+    db.setPort(env("KAVRO_PGPORT").toInt());
+    db.setDatabaseName(database);
+    db.setUserName(asOwner ? env("KAVRO_PGOWNER") : env("KAVRO_PGUSER"));
+    if (!asOwner) db.setConnectOptions("passfile=" + env("KAVRO_PGPASSFILE"));
+    if (!db.open())
+        throw std::runtime_error("cannot connect to " + database.toStdString() + ": " + db.lastError().text().toStdString());
+    return db;
+}
+
+void run(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql)) throw std::runtime_error(sql.left(120).toStdString() + ": " + q.lastError().text().toStdString());
+}
+
+void confere(bool ok, const QString& what) {
+    if (!ok) throw std::runtime_error("check failed: " + what.toStdString());
+}
+
+int SilentDialogs::message(platform::MessageKind, const QString& text, int buttons, const QString&) {
+    if (buttons & platform::ButtonYes) return platform::ButtonYes;
+    messages << text;
+    return platform::ButtonOk;
+}
+
+QDateTime SilentDialogs::localNow() { return QDateTime::currentDateTime(); }
+
+namespace {
+
+// A field of /proc/self/status, in MiB.
+double statusMiB(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+void resetPeak() {
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+}  // namespace
+
+Medida mede(const std::function<void()>& etapa) {
+    resetPeak();
+    const double inicio = statusMiB("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    etapa();
+    Medida m;
+    m.segundos = timer.nsecsElapsed() / 1e9;
+    m.picoMiB = statusMiB("VmHWM:");
+    m.acrescimoMiB = m.picoMiB - inicio;
+    return m;
+}
+
+BancoDeBench::BancoDeBench(const QString& prefixo, int tamanho) {
+    const QString sufixo = QString("%1_%2").arg(prefixo).arg(tamanho);
+    m_nome = QString("%1_%2_%3").arg(prefixo).arg(getpid()).arg(tamanho);
+    m_admin = connect("admin_" + sufixo, "postgres", true);
+    run(m_admin, QString("DROP DATABASE IF EXISTS %1").arg(m_nome));
+    run(m_admin, QString("CREATE DATABASE %1 TEMPLATE kavro_template").arg(m_nome));
+    m_owner = connect("owner_" + sufixo, m_nome, true);
+    m_app = connect("app_" + sufixo, m_nome, false);
+    platform::Session::attach(m_app);
+}
+
+BancoDeBench::~BancoDeBench() {
+    platform::Session::detach();
+    m_app.close();
+    m_owner.close();
+    QSqlQuery(m_admin).exec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nome));
+    m_admin.close();
+}
+
+void imprimeTamanho(const QString& titulo, const Etapas& etapas) {
+    std::printf("\n%s\n", qPrintable(titulo));
+    std::printf("  %-26s %10s %12s %16s\n", "stage", "seconds", "peak MiB", "peak growth MiB");
+    for (const auto& [etapa, m] : etapas)
+        std::printf("  %-26s %10.3f %12.1f %16.1f\n", qPrintable(etapa), m.segundos, m.picoMiB, m.acrescimoMiB);
+}
+
+void imprimeRazoes(const std::map<int, Etapas>& resultados) {
+    if (resultados.size() < 2) return;
+    const auto& [menor, pequenos] = *resultados.begin();
+    const auto& [maior, grandes] = *resultados.rbegin();
+    const QLocale c(QLocale::English);
+    std::printf("\nratio %s / %s\n", qPrintable(c.toString(maior)), qPrintable(c.toString(menor)));
+    std::printf("  %-26s %10s %16s\n", "stage", "seconds", "peak growth");
+    for (const auto& [etapa, grande] : grandes) {
+        const auto pequeno = pequenos.find(etapa);
+        if (pequeno == pequenos.end()) continue;
+        std::printf("  %-26s %10.2f %16.2f\n", qPrintable(etapa), grande.segundos / pequeno->second.segundos,
+                    pequeno->second.acrescimoMiB > 0 ? grande.acrescimoMiB / pequeno->second.acrescimoMiB : 0.0);
+    }
+}
+
+}  // namespace kavro::bench
