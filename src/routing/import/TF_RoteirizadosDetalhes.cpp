@@ -218,9 +218,10 @@ void TF_RoteirizadosDetalhes::apresentaParametros() {
 // The check box's new value is in the row already: 1 switches the load list on, anything else off.
 void TF_RoteirizadosDetalhes::cxGridPedidosDBTableViewCross_DockingPropertiesEditValueChanged(int linha) {
     if (!carregamentoIniciado(linha)) {
-        const bool ativa = qryRomaneios->value(linha, "CROSS_DOCKING").toInt() == 1;
-        // Refused by the database when loading started after the list was read.
-        if (alteraCrossDocking(linha, ativa) || !carregamentoIniciado(linha)) return;
+        alteraCrossDocking(linha, qryRomaneios->value(linha, "CROSS_DOCKING").toInt() == 1);
+        // Loading that started after the list was read is refused by the database; the row has
+        // been read again and says so now.
+        if (!carregamentoIniciado(linha)) return;
     } else {
         releRomaneio(linha);
     }
@@ -252,7 +253,7 @@ void TF_RoteirizadosDetalhes::inverteCrossDocking() {
     qryRomaneios->setCurrentRow(foco);
 }
 
-bool TF_RoteirizadosDetalhes::alteraCrossDocking(int linha, bool ativa) {
+void TF_RoteirizadosDetalhes::alteraCrossDocking(int linha, bool ativa) {
     const qint64 romaneio = qryRomaneios->value(linha, "SEQUENCIAL_ROMANEIO").toLongLong();
     ResultadoCrossDocking resultado;
     try {
@@ -267,12 +268,11 @@ bool TF_RoteirizadosDetalhes::alteraCrossDocking(int linha, bool ativa) {
     }
     if (resultado != ResultadoCrossDocking::Alterado) {
         releRomaneio(linha);
-        return false;
+        return;
     }
     qryPedidos->close();
     qryPedidosBeforeOpen();
     qryPedidos->open();
-    return true;
 }
 
 bool TF_RoteirizadosDetalhes::carregamentoIniciado(int linha) const {

@@ -60,9 +60,9 @@ private:
 
     void marcaCrossDockingTodos(int valor);
     void inverteCrossDocking();
-    // Switches the load list of a row on or off; answers whether it was switched. A switch the
-    // database refuses or that changes nothing leaves the row with the stored values.
-    bool alteraCrossDocking(int linha, bool ativa);
+    // Switches the load list of a row on or off and shows its orders again. A switch the database
+    // refuses, that changes nothing or that fails leaves the row with the stored values.
+    void alteraCrossDocking(int linha, bool ativa);
     bool carregamentoIniciado(int linha) const;
     // The row's cross-docking value in the grid, written by the screen (not an edit of the user).
     void defineCrossDocking(int linha, const QVariant& valor);
