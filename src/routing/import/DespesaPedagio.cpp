@@ -17,10 +17,15 @@ void recusaDespesa(ImportacaoRotas& importacao, const RomaneioRota& romaneio, co
     importacao.contaInconsistencia();
 }
 
+// The company's trip category, supplier and expense type and the vehicle's owner are read once
+// per import (`linhaFixa`): the import writes none of them. A missing one is still recorded
+// on each route that needs it.
 QVariant categoriaViagem(ImportacaoRotas& importacao, const RomaneioRota& romaneio, int codigoEmpresa) {
-    const QVariant categoria = Query::scalar(
-        "SELECT p.id_categoria_viagem FROM KAVRO_VEN.parametros p WHERE p.codigo_empresa = :codigo_empresa",
-        {{"codigo_empresa", codigoEmpresa}});
+    const QVariant categoria = importacao
+                                   .linhaFixa("SELECT p.id_categoria_viagem FROM KAVRO_VEN.parametros p "
+                                              "WHERE p.codigo_empresa = :codigo_empresa",
+                                              {{"codigo_empresa", codigoEmpresa}})
+                                   .value(0);
     if (!categoria.isNull()) return categoria;
     recusaDespesa(importacao, romaneio, "Não foi configurado a Categoria de Viagem no Parametros de Vendas.");
     return 0;
@@ -32,54 +37,62 @@ QVariant controleDoRomaneio(double romaneio) {
                          {{"SEQUENCIAL_ROMANEIO", romaneio}});
 }
 
-qint64 proprietarioDoVeiculo(int codigoVeiculo) {
-    const QVariant dono = frame::BuscaValor("KAVRO_FRO.EQUIPAMENTO", "CODIGO_PROPRIETARIO", "CODIGO_EQUIPAMENTO",
-                                            QString(), codigoVeiculo);
+qint64 proprietarioDoVeiculo(ImportacaoRotas& importacao, int codigoVeiculo) {
+    const QVariant dono = importacao
+                              .linhaFixa("SELECT CODIGO_PROPRIETARIO FROM KAVRO_FRO.EQUIPAMENTO "
+                                         "WHERE CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO LIMIT 1",
+                                         {{"CODIGO_EQUIPAMENTO", codigoVeiculo}})
+                              .value(0);
     if (dono.isNull())
         throw AppError(QString("O veículo %1 não tem proprietário cadastrado; a despesa de pedágio não pode ser "
                                "lançada.").arg(codigoVeiculo));
     return dono.toLongLong();
 }
 
-// The expense header of the load list, written or brought up to date; its control number.
+// The expense header of the load list, written or brought up to date; its control number (none
+// when the database refused a new header, recorded as the route's inconsistency).
 QVariant gravaCabecalho(ImportacaoRotas& importacao, const RomaneioRota& romaneio, const RotaPathfind& rota,
                         const QVariant& categoria) {
     const platform::Params comuns{{"CODIGO_EQUIPAMENTO", romaneio.codigoVeiculo},
                                   {"KM_FINAL", rota.distancia},
                                   {"QUANTIDADE_ENTREGA", rota.entregas},
                                   {"SEQUENCIAL_ROMANEIO", romaneio.sequencialRomaneio}};
-    if (!controleDoRomaneio(romaneio.sequencialRomaneio).isNull()) {
+    const QVariant existente = controleDoRomaneio(romaneio.sequencialRomaneio);
+    if (!existente.isNull()) {
         Query atualiza("UPDATE KAVRO_FRO.LANCAMENTO_DESPESA SET CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO, "
                        "KM_INICIAL = 0, KM_FINAL = :KM_FINAL, DATA_FINAL_VIAGEM = date_trunc('day', kavro.sysdate()), "
                        "QUANTIDADE_ENTREGA = :QUANTIDADE_ENTREGA WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO");
         atualiza.bind(comuns).exec();
-    } else {
-        Query insere("INSERT INTO KAVRO_FRO.LANCAMENTO_DESPESA (SEQUENCIAL_CONTROLE, CODIGO_EQUIPAMENTO, "
-                     "CODIGO_PROPRIETARIO, DATA_VIAGEM, DATA_FINAL_VIAGEM, QUANTIDADE_ENTREGA, KM_INICIAL, KM_FINAL, "
-                     "SEQUENCIAL_ROMANEIO, ID_CATEGORIA_VIAGEM) VALUES (nextval('kavro_fro.sq_lancamento_despesa'), "
-                     ":CODIGO_EQUIPAMENTO, :CODIGO_PROPRIETARIO, date_trunc('day', kavro.sysdate()), "
-                     "date_trunc('day', kavro.sysdate()), :QUANTIDADE_ENTREGA, 0, :KM_FINAL, :SEQUENCIAL_ROMANEIO, "
-                     ":ID_CATEGORIA_VIAGEM)");
-        insere.bind(comuns);
-        insere.bind({{"CODIGO_PROPRIETARIO", proprietarioDoVeiculo(romaneio.codigoVeiculo)},
-                     {"ID_CATEGORIA_VIAGEM", categoria}});
-        try {
-            insere.exec();
-        } catch (const platform::ConexaoPerdida&) {
-            throw;
-        } catch (const DbError& e) {
-            recusaDespesa(importacao, romaneio, e.message());
-        }
+        return existente;
     }
-    return controleDoRomaneio(romaneio.sequencialRomaneio);
+    Query insere("INSERT INTO KAVRO_FRO.LANCAMENTO_DESPESA (SEQUENCIAL_CONTROLE, CODIGO_EQUIPAMENTO, "
+                 "CODIGO_PROPRIETARIO, DATA_VIAGEM, DATA_FINAL_VIAGEM, QUANTIDADE_ENTREGA, KM_INICIAL, KM_FINAL, "
+                 "SEQUENCIAL_ROMANEIO, ID_CATEGORIA_VIAGEM) VALUES (nextval('kavro_fro.sq_lancamento_despesa'), "
+                 ":CODIGO_EQUIPAMENTO, :CODIGO_PROPRIETARIO, date_trunc('day', kavro.sysdate()), "
+                 "date_trunc('day', kavro.sysdate()), :QUANTIDADE_ENTREGA, 0, :KM_FINAL, :SEQUENCIAL_ROMANEIO, "
+                 ":ID_CATEGORIA_VIAGEM) RETURNING SEQUENCIAL_CONTROLE");
+    insere.bind(comuns);
+    insere.bind({{"CODIGO_PROPRIETARIO", proprietarioDoVeiculo(importacao, romaneio.codigoVeiculo)},
+                 {"ID_CATEGORIA_VIAGEM", categoria}});
+    try {
+        insere.exec();
+    } catch (const platform::ConexaoPerdida&) {
+        throw;
+    } catch (const DbError& e) {
+        recusaDespesa(importacao, romaneio, e.message());
+        return QVariant();
+    }
+    return insere.next() ? insere.value(0) : QVariant();
 }
 
 qint64 fornecedorDaEmpresa(ImportacaoRotas& importacao, const RomaneioRota& romaneio, int codigoEmpresa) {
-    const QVariant fornecedor = Query::scalar(
-        "SELECT f.codigo_fornecedor FROM KAVRO_FIS.empresa emp, KAVRO_VEN.entidade et, KAVRO_MAT.fornecedor f "
-        "WHERE f.id_entidade = et.id_entidade AND et.cpf_cnpj = emp.cgc AND emp.codigo_empresa = :codigo_empresa "
-        "ORDER BY f.codigo_fornecedor LIMIT 1",
-        {{"codigo_empresa", codigoEmpresa}});
+    const QVariant fornecedor =
+        importacao
+            .linhaFixa("SELECT f.codigo_fornecedor FROM KAVRO_FIS.empresa emp, KAVRO_VEN.entidade et, "
+                       "KAVRO_MAT.fornecedor f WHERE f.id_entidade = et.id_entidade AND et.cpf_cnpj = emp.cgc "
+                       "AND emp.codigo_empresa = :codigo_empresa ORDER BY f.codigo_fornecedor LIMIT 1",
+                       {{"codigo_empresa", codigoEmpresa}})
+            .value(0);
     if (!fornecedor.isNull()) return fornecedor.toLongLong();
     recusaDespesa(importacao, romaneio, "Não Existe nenhuma Fornecedor vinculados a Empresa.");
     return 0;
@@ -87,12 +100,12 @@ qint64 fornecedorDaEmpresa(ImportacaoRotas& importacao, const RomaneioRota& roma
 
 void gravaItem(ImportacaoRotas& importacao, const RomaneioRota& romaneio, const QVariant& controle,
                double idTipoDespesaPedagio, double valor, qint64 fornecedor) {
-    Query tipo("SELECT TD.SEQUENCIAL_TIPO_DESPESA, TD.ID_GRUPO_DESPESA, TD.NECESSITA_APROVACAO "
-               "FROM KAVRO_FRO.TIPO_DESPESA TD WHERE TD.SEQUENCIAL_TIPO_DESPESA = :SEQUENCIAL_TIPO_DESPESA");
-    tipo.bind("SEQUENCIAL_TIPO_DESPESA", idTipoDespesaPedagio).exec();
-    const bool temTipo = tipo.next();
-    const qint64 grupo = temTipo ? tipo.value("ID_GRUPO_DESPESA").toLongLong() : 0;
-    const bool aprovacao = temTipo && tipo.value("NECESSITA_APROVACAO").toInt() == 1;
+    const QVariantList tipo = importacao.linhaFixa("SELECT TD.ID_GRUPO_DESPESA, TD.NECESSITA_APROVACAO "
+                                                   "FROM KAVRO_FRO.TIPO_DESPESA TD "
+                                                   "WHERE TD.SEQUENCIAL_TIPO_DESPESA = :SEQUENCIAL_TIPO_DESPESA",
+                                                   {{"SEQUENCIAL_TIPO_DESPESA", idTipoDespesaPedagio}});
+    const qint64 grupo = tipo.isEmpty() ? 0 : tipo.value(0).toLongLong();
+    const bool aprovacao = !tipo.isEmpty() && tipo.value(1).toInt() == 1;
     const platform::Params valores{{"SEQUENCIAL_CONTROLE", controle},
                                    {"SEQUENCIAL_TIPO_DESPESA", idTipoDespesaPedagio},
                                    {"VALOR_DESPESA", valor},

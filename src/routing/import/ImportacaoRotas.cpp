@@ -9,18 +9,14 @@
 
 namespace kavro::routing {
 
-using frame::InsereClausulaIn;
 using frame::LimpaClausulaIn;
 using frame::ProximoSequencial;
 using platform::Query;
 
 namespace {
 
-// Key lists of a file import: the inconsistencies raised, the load lists created, the orders
-// of the route being read.
-constexpr int kChaveInconsistencias = 1;
-constexpr int kChaveRomaneios = 2;
-constexpr int kChavePedidosDaRota = 3;
+// The server refuses every statement of a transaction after a failed one that was not undone.
+constexpr const char* kTransacaoAbortada = "25P02";
 
 QString textoDoErro(const std::exception_ptr& erro) {
     try {
@@ -31,6 +27,16 @@ QString textoDoErro(const std::exception_ptr& erro) {
         return e.message();
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
+    }
+}
+
+bool conexaoPerdida(const std::exception_ptr& erro) {
+    try {
+        std::rethrow_exception(erro);
+    } catch (const platform::ConexaoPerdida&) {
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -50,7 +56,7 @@ double erroImportacao(const QString& texto) {
 }
 
 ImportacaoRotas::ImportacaoRotas(const ContextoImportacao& contexto, Roteirizador roteirizador)
-    : m_contexto(contexto), m_roteirizador(roteirizador) {
+    : m_contexto(contexto), m_roteirizador(roteirizador), m_gravacoes(contexto.codigoEmpresa, roteirizador) {
     if (!m_contexto.inconsistencias) throw AppError("A importação de rotas precisa da lista de inconsistências.");
 }
 
@@ -60,39 +66,74 @@ double ImportacaoRotas::executa(const QString& nomeArquivo, const QByteArray& ar
     m_total = 0;
     m_idPlano = 0;
     m_fimComInconsistencias.reset();
+    m_pedidos.limpa();
+    m_gravacoes.descarta();
+    m_linhasFixas.clear();
+    std::optional<double> fim;
     try {
-        LimpaClausulaIn(kChaveInconsistencias);
-        LimpaClausulaIn(kChaveRomaneios);
-        if (!platform::Session::inTransaction()) platform::Session::begin();
-        m_usuario = frame::UsuarioAtual();
-        m_atualizaCoordenadas =
-            Query::scalar("select atualizar_coordenadas_cliente from KAVRO_VEN.parametros "
-                          "where codigo_empresa = :codigo_empresa",
-                          {{"codigo_empresa", m_contexto.codigoEmpresa}})
-                .toInt() == 1;
-        gravaPlano(nomeArquivo);
-        rotas();
-        if (m_total > 0) {
-            platform::Session::rollback();
-            if (m_fimComInconsistencias) {
-                platform::ShowMessage(platform::MessageKind::Error, m_fimComInconsistencias->first);
-                return m_fimComInconsistencias->second;
-            }
-            platform::ShowMessage(platform::MessageKind::Error, QString::fromUtf8(kPedidosComInconsistencias));
-            return 0;
-        }
-        // Stored and renumbered before the commit: a file whose import is committed is always
-        // kept with its plan, and a failure here leaves nothing of the import behind.
-        guardaArquivo(arquivo);
-        AjustaOrdemPedidos();
-        platform::Session::commit();
+        fim = termina(nomeArquivo, arquivo, rotas);
     } catch (...) {
-        const QString texto = textoDoErro(std::current_exception());
+        const QString texto = textoDoErroComGravacoes(std::current_exception());
+        m_gravacoes.descarta();
         desfazSemFalhar();
         return erroImportacao(texto);
     }
+    if (fim) return *fim;
+    // Told after the commit, outside the error handling: a committed import is never
+    // reported as failed.
     platform::ShowMessage(platform::MessageKind::Information, QString::fromUtf8(kImportadoComSucesso));
     return m_idPlano;
+}
+
+std::optional<double> ImportacaoRotas::termina(const QString& nomeArquivo, const QByteArray& arquivo,
+                                               const std::function<void()>& rotas) {
+    LimpaClausulaIn(kChaveInconsistencias);
+    LimpaClausulaIn(kChaveRomaneios);
+    if (!platform::Session::inTransaction()) platform::Session::begin();
+    m_usuario = frame::UsuarioAtual();
+    m_atualizaCoordenadas = Query::scalar("select atualizar_coordenadas_cliente from KAVRO_VEN.parametros "
+                                          "where codigo_empresa = :codigo_empresa",
+                                          {{"codigo_empresa", m_contexto.codigoEmpresa}})
+                                .toInt() == 1;
+    gravaPlano(nomeArquivo);
+    m_gravacoes.configura(m_idPlano, m_usuario, true);
+    rotas();
+    // Everything held is written before the end is decided: a write the database refuses is
+    // an error of the import whatever was counted.
+    m_gravacoes.grava();
+    m_gravacoes.descarta();
+    if (m_total > 0) return terminaComInconsistencias();
+    // Stored and renumbered before the commit: a file whose import is committed is always
+    // kept with its plan, and a failure here leaves nothing of the import behind.
+    guardaArquivo(arquivo);
+    AjustaOrdemPedidos();
+    platform::Session::commit();
+    return std::nullopt;
+}
+
+double ImportacaoRotas::terminaComInconsistencias() {
+    platform::Session::rollback();
+    if (m_fimComInconsistencias) {
+        platform::ShowMessage(platform::MessageKind::Error, m_fimComInconsistencias->first);
+        return m_fimComInconsistencias->second;
+    }
+    platform::ShowMessage(platform::MessageKind::Error, QString::fromUtf8(kPedidosComInconsistencias));
+    return 0;
+}
+
+// The writes still held were made before whatever stopped the routes: when one of them fails,
+// its error is the import's, as it would have been had it been written at once.
+QString ImportacaoRotas::textoDoErroComGravacoes(const std::exception_ptr& erro) {
+    if (!m_gravacoes.temPendentes() || conexaoPerdida(erro) || !platform::Session::inTransaction())
+        return textoDoErro(erro);
+    try {
+        m_gravacoes.grava();
+    } catch (const DbError& e) {
+        if (e.sqlState() != QLatin1String(kTransacaoAbortada)) return e.message();
+    } catch (...) {
+        return textoDoErro(std::current_exception());
+    }
+    return textoDoErro(erro);
 }
 
 void ImportacaoRotas::gravaPlano(const QString& nomeArquivo) {
@@ -112,22 +153,24 @@ void ImportacaoRotas::guardaArquivo(const QByteArray& arquivo) {
 }
 
 RomaneioRota ImportacaoRotas::criaRomaneio(const QString& placa, double distancia, double pedagio) {
-    LimpaClausulaIn(kChavePedidosDaRota);
+    m_gravacoes.limpaChave(kChavePedidosDaRota);
     RomaneioRota romaneio;
     romaneio.sequencialRomaneio = ProximoSequencial("KAVRO_VEN.SQ_ROMANEIO");
     romaneio.placa = placa;
     romaneio.codigoVeiculo = codigoVeiculo(romaneio.sequencialRomaneio, placa);
     QString frete = m_contexto.fretePadrao.toString().trimmed();
     if (frete.isEmpty()) frete = "0";
+    // The plan is named so that undoing it finds every load list it made, also one that ends
+    // without orders (a plan's load lists are otherwise found through their orders).
     Query::execute(
         "INSERT INTO KAVRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPORTACAO, TIPO_TRANSPORTE, EXPEDIDO, "
         "LIBERADO, VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, CODIGO_MODALIDADE_FRETE, FRETE, DATA, "
         "DATA_SAIDA, KM_FINAL, KM_INICIAL, VALE, SOBRA, EM_EXPEDICAO, IMPRESSO_FATURAMENTO, IMPRESSO_ESTOQUE, "
         "NAO_POSSUI_BO, NAO_POSSUI_CHEQUE, PAGAR_DESCARGA, PAGAR_ENTREGA, DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM, "
-        "USUARIO_VISTO, CODIGO_VEICULO, VALOR_PEDAGIO, KM_TOTAL_VIAGEM_ROTEIRIZACAO) "
+        "USUARIO_VISTO, CODIGO_VEICULO, VALOR_PEDAGIO, KM_TOTAL_VIAGEM_ROTEIRIZACAO, ID_RETORNO_ROTEIRIZADOR) "
         "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, 0, 'PR', 0, 1, 0, 'L', 0, :CODIGO_MODALIDADE_FRETE, 'E', "
         "kavro.sysdate(), kavro.sysdate(), :KM_FINAL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :USUARIO_VISTO, "
-        ":CODIGO_VEICULO, :VALOR_PEDAGIO, :KM_TOTAL_VIAGEM_ROTEIRIZACAO)",
+        ":CODIGO_VEICULO, :VALOR_PEDAGIO, :KM_TOTAL_VIAGEM_ROTEIRIZACAO, :ID_RETORNO_ROTEIRIZADOR)",
         {{"SEQUENCIAL_ROMANEIO", romaneio.sequencialRomaneio},
          {"CODIGO_EMPRESA", m_contexto.codigoEmpresa},
          {"CODIGO_MODALIDADE_FRETE", frete},
@@ -135,8 +178,9 @@ RomaneioRota ImportacaoRotas::criaRomaneio(const QString& placa, double distanci
          {"USUARIO_VISTO", m_usuario},
          {"CODIGO_VEICULO", romaneio.codigoVeiculo > 0 ? QVariant(romaneio.codigoVeiculo) : QVariant()},
          {"VALOR_PEDAGIO", pedagio},
-         {"KM_TOTAL_VIAGEM_ROTEIRIZACAO", distancia}});
-    InsereClausulaIn(kChaveRomaneios, romaneio.sequencialRomaneio);
+         {"KM_TOTAL_VIAGEM_ROTEIRIZACAO", distancia},
+         {"ID_RETORNO_ROTEIRIZADOR", m_idPlano > 0 ? QVariant(m_idPlano) : QVariant()}});
+    m_gravacoes.insereChave(kChaveRomaneios, romaneio.sequencialRomaneio);
     return romaneio;
 }
 
@@ -153,14 +197,17 @@ QString ImportacaoRotas::condicaoPlaca() const {
 }
 
 int ImportacaoRotas::codigoVeiculo(double romaneio, const QString& placa) {
-    const QVariant codigo = Query::scalar("SELECT E.CODIGO_EQUIPAMENTO FROM KAVRO_FRO.EQUIPAMENTO E WHERE " +
-                                              condicaoPlaca() +
-                                              " AND E.ATIVO_INATIVO = 'A' ORDER BY E.CODIGO_EQUIPAMENTO LIMIT 1",
-                                          {{"placa", placa}});
+    const QVariant codigo = linhaFixa("SELECT E.CODIGO_EQUIPAMENTO FROM KAVRO_FRO.EQUIPAMENTO E WHERE " +
+                                          condicaoPlaca() +
+                                          " AND E.ATIVO_INATIVO = 'A' ORDER BY E.CODIGO_EQUIPAMENTO LIMIT 1",
+                                      {{"placa", placa}})
+                                .value(0);
     if (!codigo.isNull()) return codigo.toInt();
     registraInconsistencia(romaneio, 0, QString::fromUtf8(kVeiculoNaoCadastrado), placa);
     return 0;
 }
+
+void ImportacaoRotas::preparaPedidos(const QVector<qint64>& pedidos) { m_pedidos.le(pedidos, m_contexto.codigoEmpresa); }
 
 bool ImportacaoRotas::pedidoAceito(const RomaneioRota& romaneio, qint64 pedido) {
     const double numero = romaneio.sequencialRomaneio;
@@ -184,38 +231,53 @@ bool ImportacaoRotas::recusa(double romaneio, qint64 pedido, const QString& plac
 }
 
 bool ImportacaoRotas::pedidoNaoEhEmpresaCorrente(double romaneio, qint64 pedido, const QString& placa) {
-    const QVariant existe = Query::scalar("SELECT 1 FROM KAVRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
-                                          "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-                                          {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", m_contexto.codigoEmpresa}});
-    if (!existe.isNull()) return false;
+    bool daEmpresa = false;
+    if (const PedidoLido* lido = m_pedidos.lido(pedido))
+        daEmpresa = lido->daEmpresa;
+    else
+        daEmpresa = !Query::scalar("SELECT 1 FROM KAVRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
+                                   "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+                                   {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", m_contexto.codigoEmpresa}})
+                        .isNull();
+    if (daEmpresa) return false;
     return recusa(romaneio, pedido, placa, "O pedido não é da empresa selecionada.");
 }
 
 bool ImportacaoRotas::pedidoTemRomaneio(double romaneio, qint64 pedido, const QString& placa) {
-    // The order is locked first: an import running beside this one waits here and then sees the
-    // load list the other one gave it.
-    const QVariant vinculado = Query::scalar(
-        "SELECT R.SEQUENCIAL_ROMANEIO FROM (SELECT P.SEQUENCIAL_ROMANEIO FROM KAVRO_VEN.PEDIDO P "
-        "WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA FOR UPDATE) P "
-        "JOIN KAVRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO",
-        {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", m_contexto.codigoEmpresa}});
-    if (vinculado.isNull()) return false;
-    return recusa(romaneio, pedido, placa,
-                  "O pedido já está vinculado ao romaneio " + QString::number(vinculado.toLongLong()) + ".");
+    std::optional<qint64> vinculado;
+    if (const auto colocado = m_pedidos.romaneioColocado(pedido)) {
+        vinculado = static_cast<qint64>(*colocado);
+    } else if (const PedidoLido* lido = m_pedidos.lido(pedido)) {
+        vinculado = lido->romaneio;
+    } else {
+        // Locked first: an import running beside this one is waited for, and the load list it
+        // gave the order is the locked row's own (a join would not see a load list created
+        // while this statement waited).
+        const QVariant numero = Query::scalar(
+            "SELECT P.SEQUENCIAL_ROMANEIO FROM KAVRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
+            "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA FOR UPDATE",
+            {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", m_contexto.codigoEmpresa}});
+        if (!numero.isNull()) vinculado = numero.toLongLong();
+    }
+    if (!vinculado) return false;
+    return recusa(romaneio, pedido, placa, "O pedido já está vinculado ao romaneio " + QString::number(*vinculado) + ".");
 }
 
 bool ImportacaoRotas::pedidoCancelado(double romaneio, qint64 pedido, const QString& placa) {
-    const QVariant cancelado = Query::scalar(
-        "SELECT 1 FROM KAVRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
-        "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.SITUACAO IN ('C','R')",
-        {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", m_contexto.codigoEmpresa}});
-    if (cancelado.isNull()) return false;
+    bool cancelado = false;
+    if (const PedidoLido* lido = m_pedidos.lido(pedido))
+        cancelado = lido->daEmpresa && lido->cancelado;
+    else
+        cancelado = !Query::scalar("SELECT 1 FROM KAVRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
+                                   "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.SITUACAO IN ('C','R')",
+                                   {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", m_contexto.codigoEmpresa}})
+                         .isNull();
+    if (!cancelado) return false;
     return recusa(romaneio, pedido, placa, "O pedido está cancelado ou reprovado.");
 }
 
 void ImportacaoRotas::limpaInconsistenciaPedido(double /*romaneio*/, qint64 pedido) {
-    Query::execute("DELETE FROM KAVRO_VEN.RETORNO_ROTEIRIZADOR_INCONSIS WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
-                   {{"SEQUENCIAL_PEDIDO", pedido}});
+    m_gravacoes.limpaInconsistencias(pedido);
 }
 
 void ImportacaoRotas::registraInconsistencia(double romaneio, double pedido, const QString& mensagem,
@@ -229,47 +291,18 @@ void ImportacaoRotas::registraInconsistencia(double romaneio, double pedido, con
     linha.dataImportacao = frame::DataHoraServidor();
     linha.placa = placa;
     m_contexto.inconsistencias->adiciona(linha);
-    InsereClausulaIn(kChaveInconsistencias, linha.idInconsistencia);
+    m_gravacoes.insereChave(kChaveInconsistencias, linha.idInconsistencia);
 }
 
 void ImportacaoRotas::substituiFimComInconsistencias(const QString& mensagem, double resultado) {
     m_fimComInconsistencias = std::make_pair(mensagem, resultado);
 }
 
-void ImportacaoRotas::preparaPedidos(const QVector<qint64>& /*pedidos*/) {
-    // The checks read each order as they reach it.
-}
-
 qint64 ImportacaoRotas::vinculaPedido(const RomaneioRota& romaneio, qint64 pedido, const QString& placaPedido,
                                       qint64 ordemCarregamento, const std::optional<RotaMonitoramento>& monitoramento) {
-    Query::execute("INSERT INTO KAVRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
-                   "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO) "
-                   "VALUES (:ID, :ID_RETORNO_ROTEIRIZADOR, :CODIGO_EMPRESA, :PLACA, :ORDEM_CARREGAMENTO, "
-                   ":SEQUENCIAL_PEDIDO)",
-                   {{"ID", ProximoSequencial("KAVRO_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO")},
-                    {"ID_RETORNO_ROTEIRIZADOR", m_idPlano},
-                    {"CODIGO_EMPRESA", m_contexto.codigoEmpresa},
-                    {"PLACA", placaPedido},
-                    {"ORDEM_CARREGAMENTO", ordemCarregamento},
-                    {"SEQUENCIAL_PEDIDO", pedido}});
-    const QString ordens = m_roteirizador == Roteirizador::Roadnet
-                               ? ", ORDEM_CARREGAMENTO = :ORDEM, ORDEM_ENTREGA = :ORDEM"
-                               : QString();
-    const QString rota = monitoramento ? ", ROTA_MONITORAMENTO_ID = :ROTA_ID, ROTA_MONITORAMENTO_CODIGO = :ROTA_CODIGO, "
-                                         "ROTA_MONITORAMENTO_POI = :ROTA_POI"
-                                       : QString();
-    Query atualiza("UPDATE KAVRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO, "
-                   "USUARIO_INCLUSAO_ROMANEIO = :USUARIO, DATA_INCLUSAO_ROMANEIO = kavro.sysdate()" +
-                   ordens + rota + " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
-    atualiza.bind({{"SEQUENCIAL_ROMANEIO", romaneio.sequencialRomaneio},
-                   {"USUARIO", m_usuario},
-                   {"SEQUENCIAL_PEDIDO", pedido}});
-    if (!ordens.isEmpty()) atualiza.bind("ORDEM", ordemCarregamento);
-    if (monitoramento)
-        atualiza.bind({{"ROTA_ID", monitoramento->id}, {"ROTA_CODIGO", monitoramento->codigo},
-                       {"ROTA_POI", monitoramento->poi}});
-    atualiza.exec();
-    InsereClausulaIn(kChavePedidosDaRota, static_cast<double>(pedido));
+    m_gravacoes.vincula({pedido, romaneio.sequencialRomaneio, placaPedido, ordemCarregamento, monitoramento});
+    m_pedidos.colocado(pedido, romaneio.sequencialRomaneio);
+    if (const PedidoLido* lido = m_pedidos.lido(pedido); lido && lido->daEmpresa) return lido->localEntrega;
     return Query::scalar("SELECT COALESCE(SEQUENCIAL_LOCAL_ENTREGA, 0) FROM KAVRO_VEN.PEDIDO "
                          "WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
                          {{"SEQUENCIAL_PEDIDO", pedido}})
@@ -279,16 +312,26 @@ qint64 ImportacaoRotas::vinculaPedido(const RomaneioRota& romaneio, qint64 pedid
 void ImportacaoRotas::atualizaCoordenadas(qint64 localEntrega, qint64 cliente, const QString& latitude,
                                           const QString& longitude) {
     if (!m_atualizaCoordenadas || !coordenadasValidas(latitude, longitude)) return;
-    if (localEntrega > 0) {
-        Query::execute("UPDATE KAVRO_FIN.LOCAL_ENTREGA SET LATITUDE = :LATITUDE, LONGITUDE = :LONGITUDE "
-                       "WHERE SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA",
-                       {{"LATITUDE", latitude}, {"LONGITUDE", longitude}, {"SEQUENCIAL_LOCAL_ENTREGA", localEntrega}});
-        return;
-    }
     // No row is written for a customer code the suite does not know.
-    Query::execute("UPDATE KAVRO_FIN.CLIENTE SET LATITUDE = :LATITUDE, LONGITUDE = :LONGITUDE "
-                   "WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE",
-                   {{"LATITUDE", latitude}, {"LONGITUDE", longitude}, {"CODIGO_CLIENTE", cliente}});
+    if (localEntrega > 0)
+        m_gravacoes.coordenadas(DestinoCoordenadas::LocalEntrega, localEntrega, latitude, longitude);
+    else
+        m_gravacoes.coordenadas(DestinoCoordenadas::Cliente, cliente, latitude, longitude);
+}
+
+QVariantList ImportacaoRotas::linhaFixa(const QString& sql, platform::Params params) {
+    QString chave = sql;
+    for (const auto& [nome, valor] : params) chave += u'\x1f' + nome + u'=' + valor.toString();
+    const auto lida = m_linhasFixas.constFind(chave);
+    if (lida != m_linhasFixas.cend()) return lida.value();
+    Query consulta(sql);
+    consulta.bind(params);
+    consulta.exec();
+    QVariantList linha;
+    if (consulta.next())
+        for (int coluna = 0; coluna < consulta.columnCount(); ++coluna) linha << consulta.value(coluna);
+    m_linhasFixas.insert(chave, linha);
+    return linha;
 }
 
 void ImportacaoRotas::AjustaOrdemPedidos() {

@@ -1,7 +1,13 @@
 #pragma once
+#include "routing/import/GravacoesImportacao.h"
 #include "routing/import/ListaInconsistencias.h"
+#include "routing/import/PedidosImportacao.h"
+#include "routing/import/Roteirizador.h"
+
+#include "platform/Query.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -10,10 +16,6 @@
 #include <utility>
 
 namespace kavro::routing {
-
-// The file planners whose returns become load lists; they differ in the plate rule of the
-// vehicle look-up and in the order columns an accepted order gets.
-enum class Roteirizador { Pathfind, Roadnet };
 
 // What a file route import reads from the main screen.
 struct ContextoImportacao {
@@ -27,13 +29,6 @@ struct ContextoImportacao {
     ListaInconsistencias* inconsistencias = nullptr;
 };
 
-// The monitoring route a placed order belongs to (the Pathfind monitoring layout only).
-struct RotaMonitoramento {
-    QString id;      // ROTA_MONITORAMENTO_ID: the file's idRoute
-    QString codigo;  // ROTA_MONITORAMENTO_CODIGO: the line's route code
-    QString poi;     // ROTA_MONITORAMENTO_POI: the line's point of interest
-};
-
 // A load list written for a route.
 struct RomaneioRota {
     double sequencialRomaneio = 0;
@@ -44,6 +39,11 @@ struct RomaneioRota {
 // The common core of the file route imports: the route plan, one load list per route, the
 // per-order checks, the accepted orders' links and the transaction with its three ends. An
 // importer parses its file first and then drives this core inside `executa`.
+//
+// Inside `executa` the links, key lists, coordinates and deletions of stored inconsistencies are
+// held and written together after the last route, before the end is decided; the checks answer
+// from the orders read by `preparaPedidos` and from what the import has placed. Every end is
+// the one writing each row at once would give: the same rows, ids, messages and all-or-nothing.
 class ImportacaoRotas {
 public:
     ImportacaoRotas(const ContextoImportacao& contexto, Roteirizador roteirizador);
@@ -54,7 +54,9 @@ public:
     //   renumbered (`AjustaOrdemPedidos`), then the commit; "Arquivo importado com sucesso!";
     //   the plan's id.
     // - inconsistencies counted: everything is rolled back, the list keeps its rows; 0.
-    // - any error, also of the storing, the renumbering or the commit: rolled back; -1.
+    // - any error, also of the held writes, the storing, the renumbering or the commit: rolled
+    //   back; -1. When the routes stop on an error, a held write that fails is reported instead:
+    //   it came first.
     // `rotas` writes the routes through the methods below.
     double executa(const QString& nomeArquivo, const QByteArray& arquivo, const std::function<void()>& rotas);
 
@@ -63,7 +65,8 @@ public:
     int codigoEmpresa() const { return m_contexto.codigoEmpresa; }
 
     // A new load list for a route (distance in km, toll value; Roadnet passes toll 0), its
-    // vehicle resolved by `codigoVeiculo`; it goes to key list 2 and key list 3 starts empty.
+    // vehicle resolved by `codigoVeiculo`; it names the import's plan (so undoing the plan
+    // removes it even when it holds no order), goes to key list 2, and key list 3 starts empty.
     RomaneioRota criaRomaneio(const QString& placa, double distancia, double pedagio);
     // The active vehicle with this plate (the planner's plate rule), or 0 after recording
     // "Veículo não cadastrado." for the route.
@@ -71,7 +74,7 @@ public:
 
     // Every order number the file names, in the file's order, before the first route is
     // written: the orders are read (and locked) once, so the checks can answer from what was read
-    // and from what this import has placed since.
+    // and from what this import has placed since. An order it was not given is read when checked.
     void preparaPedidos(const QVector<qint64>& pedidos);
 
     // Checks 1 to 4 in order, stopping at the first that fails; a failure counts one
@@ -106,7 +109,17 @@ public:
     // Renumbers the orders of every load list in key list 2 in the plan's loading order.
     static void AjustaOrdemPedidos();
 
+    // The first row of a select of what the import itself never writes (company parameters,
+    // registrations, vehicles), read once per import: the same statement with the same
+    // parameters answers from the first read afterwards. Empty when there is no row.
+    QVariantList linhaFixa(const QString& sql, platform::Params params = {});
+
 private:
+    // The import up to its commit (none) or its other end's result.
+    std::optional<double> termina(const QString& nomeArquivo, const QByteArray& arquivo,
+                                  const std::function<void()>& rotas);
+    double terminaComInconsistencias();
+    QString textoDoErroComGravacoes(const std::exception_ptr& erro);
     void gravaPlano(const QString& nomeArquivo);
     void guardaArquivo(const QByteArray& arquivo);
     bool recusa(double romaneio, qint64 pedido, const QString& placa, const QString& mensagem);
@@ -119,6 +132,9 @@ private:
     double m_idPlano = 0;
     int m_total = 0;
     std::optional<std::pair<QString, double>> m_fimComInconsistencias;
+    PedidosImportacao m_pedidos;
+    GravacoesImportacao m_gravacoes;
+    QHash<QString, QVariantList> m_linhasFixas;
 };
 
 // The three ends' texts.
