@@ -40,7 +40,8 @@ QString ScriptedDialogs::saveFileName(const QString& title, const QString& filte
     return m_saveNames.dequeue();
 }
 
-QString ScriptedDialogs::openFileName(const QString& title, const QString&, const QString&) {
+QString ScriptedDialogs::openFileName(const QString& title, const QString&, const QString& folder) {
+    openFolders << folder;
     if (m_openNames.isEmpty()) throw std::logic_error("unscripted open dialog: " + title.toStdString());
     return m_openNames.dequeue();
 }

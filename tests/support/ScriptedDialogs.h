@@ -62,6 +62,8 @@ public:
 
     QStringList saveTitles;
     QStringList saveFilters;
+    // The folder each open-file chooser started in.
+    QStringList openFolders;
 
 private:
     QQueue<int> m_answers;

@@ -7,6 +7,7 @@
 #include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <memory>
 
 namespace kavro::routing {
@@ -61,6 +62,13 @@ double importaArquivo(TF_InconsistenciasImportacao& tela, const platform::DataSe
     return tela.processaRetorno(caminho, codigoEmpresa);
 }
 
+// The planner's answers usually sit beside the files sent to it: the chooser starts in the
+// company's export folder when it exists.
+QString pastaInicial(const platform::DataSet& parametros) {
+    const QString pasta = parametros.value(0, "CAMINHO_GRAVACAO_ARQUIVO_EXP").toString().trimmed();
+    return !pasta.isEmpty() && QDir(pasta).exists() ? pasta : QString();
+}
+
 }  // namespace
 
 void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
@@ -81,7 +89,8 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
     if (!temRetorno(layout)) return;
     if (layout == kLayoutVisilog || layout == kLayoutRavex) retornoIndisponivel(layout);
 
-    const QString caminho = platform::dialogs().openFileName("Abrir", "Arquivos de Texto (*.txt)|*.TXT");
+    const QString caminho = platform::dialogs().openFileName("Abrir", "Arquivos de Texto (*.txt)|*.TXT",
+                                                                  pastaInicial(*Q_Parametros));
     if (caminho.isEmpty()) return;
     {
         // Released when this block ends, also when the import throws (the error then reaches

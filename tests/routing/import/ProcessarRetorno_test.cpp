@@ -222,6 +222,22 @@ TEST_F(ProcessarRetornoTest, CancelarOArquivoNaoImportaNemBuscaDeNovo) {
     EXPECT_EQ(restos(), 0);
 }
 
+TEST_F(ProcessarRetornoTest, OEscolhedorComecaNaPastaDeExportacaoQuandoElaExiste) {
+    const struct {
+        QString pasta;
+        QString esperada;
+    } casos[] = {{pasta.path(), pasta.path()}, {pasta.filePath("nao-existe"), QString()}, {QString(), QString()}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pasta.toStdString());
+        TestDatabase::instance().ownerExec(
+            QString("UPDATE kavro_ven.parametros SET caminho_gravacao_arquivo_exp = '%1'").arg(c.pasta));
+        abreTela();
+        dialogos.openFolders.clear();
+        processa(QString());
+        EXPECT_EQ(dialogos.openFolders, QStringList{c.esperada});
+    }
+}
+
 TEST_F(ProcessarRetornoTest, ArquivoSemInconsistenciasImportaEListaOPlano) {
     abreTela();
     const QString caminho = gravaRetorno({cabecalho("ABC-1D23", "02"), linhaPedido(9001, 1), linhaPedido(9002, 2)},
