@@ -112,22 +112,23 @@ void gravaItem(ImportacaoRotas& importacao, const RomaneioRota& romaneio, const 
                                    {"ID_GRUPO_DESPESA", grupo},
                                    {"CODIGO_FORNECEDOR", fornecedor},
                                    {"SITUACAO_APROVACAO", QString(aprovacao ? "P" : "A")}};
+    // The item of the toll type is brought up to date, or written when the header has none: one
+    // statement, in which the insert sees whether the update found the item.
     try {
-        Query atualiza("UPDATE KAVRO_FRO.ITEM_LANCAMENTO_DESPESA SET DATA_OCORRENCIA = date_trunc('day', kavro.sysdate()), "
-                       "VALOR_DESPESA = :VALOR_DESPESA, ID_GRUPO_DESPESA = :ID_GRUPO_DESPESA, ORIGEM = 'A', "
-                       "CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR, SITUACAO_APROVACAO = :SITUACAO_APROVACAO, "
-                       "DATA_CRIACAO = kavro.sysdate(), USUARIO_CRIACAO = session_user "
-                       "WHERE SEQUENCIAL_CONTROLE = :SEQUENCIAL_CONTROLE "
-                       "AND SEQUENCIAL_TIPO_DESPESA = :SEQUENCIAL_TIPO_DESPESA");
-        atualiza.bind(valores).exec();
-        if (atualiza.numRowsAffected() > 0) return;
-        Query insere("INSERT INTO KAVRO_FRO.ITEM_LANCAMENTO_DESPESA (SEQUENCIAL_ITEM_LANCAMENTO, SEQUENCIAL_CONTROLE, "
-                     "SEQUENCIAL_TIPO_DESPESA, DATA_OCORRENCIA, VALOR_DESPESA, ID_GRUPO_DESPESA, ORIGEM, "
-                     "CODIGO_FORNECEDOR, SITUACAO_APROVACAO, DATA_CRIACAO, USUARIO_CRIACAO) VALUES "
-                     "(nextval('kavro_fro.sq_item_lancamento_despesa'), :SEQUENCIAL_CONTROLE, :SEQUENCIAL_TIPO_DESPESA, "
-                     "date_trunc('day', kavro.sysdate()), :VALOR_DESPESA, :ID_GRUPO_DESPESA, 'A', :CODIGO_FORNECEDOR, "
-                     ":SITUACAO_APROVACAO, kavro.sysdate(), session_user)");
-        insere.bind(valores).exec();
+        Query grava("WITH ATUALIZADO AS (UPDATE KAVRO_FRO.ITEM_LANCAMENTO_DESPESA "
+                    "SET DATA_OCORRENCIA = date_trunc('day', kavro.sysdate()), VALOR_DESPESA = :VALOR_DESPESA, "
+                    "ID_GRUPO_DESPESA = :ID_GRUPO_DESPESA, ORIGEM = 'A', CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR, "
+                    "SITUACAO_APROVACAO = :SITUACAO_APROVACAO, DATA_CRIACAO = kavro.sysdate(), "
+                    "USUARIO_CRIACAO = session_user WHERE SEQUENCIAL_CONTROLE = :SEQUENCIAL_CONTROLE "
+                    "AND SEQUENCIAL_TIPO_DESPESA = :SEQUENCIAL_TIPO_DESPESA RETURNING 1) "
+                    "INSERT INTO KAVRO_FRO.ITEM_LANCAMENTO_DESPESA (SEQUENCIAL_ITEM_LANCAMENTO, SEQUENCIAL_CONTROLE, "
+                    "SEQUENCIAL_TIPO_DESPESA, DATA_OCORRENCIA, VALOR_DESPESA, ID_GRUPO_DESPESA, ORIGEM, "
+                    "CODIGO_FORNECEDOR, SITUACAO_APROVACAO, DATA_CRIACAO, USUARIO_CRIACAO) "
+                    "SELECT nextval('kavro_fro.sq_item_lancamento_despesa'), :SEQUENCIAL_CONTROLE, "
+                    ":SEQUENCIAL_TIPO_DESPESA, date_trunc('day', kavro.sysdate()), :VALOR_DESPESA, :ID_GRUPO_DESPESA, "
+                    "'A', :CODIGO_FORNECEDOR, :SITUACAO_APROVACAO, kavro.sysdate(), session_user "
+                    "WHERE NOT EXISTS (SELECT 1 FROM ATUALIZADO)");
+        grava.bind(valores).exec();
     } catch (const platform::ConexaoPerdida&) {
         throw;
     } catch (const DbError& e) {

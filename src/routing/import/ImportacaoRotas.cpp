@@ -155,31 +155,37 @@ void ImportacaoRotas::guardaArquivo(const QByteArray& arquivo) {
 RomaneioRota ImportacaoRotas::criaRomaneio(const QString& placa, double distancia, double pedagio) {
     m_gravacoes.limpaChave(kChavePedidosDaRota);
     RomaneioRota romaneio;
-    romaneio.sequencialRomaneio = ProximoSequencial("KAVRO_VEN.SQ_ROMANEIO");
     romaneio.placa = placa;
-    romaneio.codigoVeiculo = codigoVeiculo(romaneio.sequencialRomaneio, placa);
     QString frete = m_contexto.fretePadrao.toString().trimmed();
     if (frete.isEmpty()) frete = "0";
-    // The plan is named so that undoing it finds every load list it made, also one that ends
-    // without orders (a plan's load lists are otherwise found through their orders).
-    Query::execute(
+    // One statement takes the load list's number, finds the route's vehicle (as `codigoVeiculo`
+    // does) and writes the row. The plan is named so that undoing it finds every load list it
+    // made, also one that ends without orders (a plan's load lists are otherwise found through
+    // their orders).
+    Query insere(
         "INSERT INTO KAVRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPORTACAO, TIPO_TRANSPORTE, EXPEDIDO, "
         "LIBERADO, VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, CODIGO_MODALIDADE_FRETE, FRETE, DATA, "
         "DATA_SAIDA, KM_FINAL, KM_INICIAL, VALE, SOBRA, EM_EXPEDICAO, IMPRESSO_FATURAMENTO, IMPRESSO_ESTOQUE, "
         "NAO_POSSUI_BO, NAO_POSSUI_CHEQUE, PAGAR_DESCARGA, PAGAR_ENTREGA, DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM, "
         "USUARIO_VISTO, CODIGO_VEICULO, VALOR_PEDAGIO, KM_TOTAL_VIAGEM_ROTEIRIZACAO, ID_RETORNO_ROTEIRIZADOR) "
-        "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, 0, 'PR', 0, 1, 0, 'L', 0, :CODIGO_MODALIDADE_FRETE, 'E', "
-        "kavro.sysdate(), kavro.sysdate(), :KM_FINAL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :USUARIO_VISTO, "
-        ":CODIGO_VEICULO, :VALOR_PEDAGIO, :KM_TOTAL_VIAGEM_ROTEIRIZACAO, :ID_RETORNO_ROTEIRIZADOR)",
-        {{"SEQUENCIAL_ROMANEIO", romaneio.sequencialRomaneio},
-         {"CODIGO_EMPRESA", m_contexto.codigoEmpresa},
-         {"CODIGO_MODALIDADE_FRETE", frete},
-         {"KM_FINAL", distancia},
-         {"USUARIO_VISTO", m_usuario},
-         {"CODIGO_VEICULO", romaneio.codigoVeiculo > 0 ? QVariant(romaneio.codigoVeiculo) : QVariant()},
-         {"VALOR_PEDAGIO", pedagio},
-         {"KM_TOTAL_VIAGEM_ROTEIRIZACAO", distancia},
-         {"ID_RETORNO_ROTEIRIZADOR", m_idPlano > 0 ? QVariant(m_idPlano) : QVariant()}});
+        "VALUES (nextval('KAVRO_VEN.SQ_ROMANEIO'), :CODIGO_EMPRESA, 0, 'PR', 0, 1, 0, 'L', 0, :CODIGO_MODALIDADE_FRETE, "
+        "'E', kavro.sysdate(), kavro.sysdate(), :KM_FINAL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :USUARIO_VISTO, (" +
+        sqlVeiculo() +
+        "), :VALOR_PEDAGIO, :KM_TOTAL_VIAGEM_ROTEIRIZACAO, :ID_RETORNO_ROTEIRIZADOR) "
+        "RETURNING SEQUENCIAL_ROMANEIO, CODIGO_VEICULO");
+    insere.bind({{"CODIGO_EMPRESA", m_contexto.codigoEmpresa},
+                 {"CODIGO_MODALIDADE_FRETE", frete},
+                 {"KM_FINAL", distancia},
+                 {"USUARIO_VISTO", m_usuario},
+                 {"placa", placa},
+                 {"VALOR_PEDAGIO", pedagio},
+                 {"KM_TOTAL_VIAGEM_ROTEIRIZACAO", distancia},
+                 {"ID_RETORNO_ROTEIRIZADOR", m_idPlano > 0 ? QVariant(m_idPlano) : QVariant()}});
+    insere.exec();
+    insere.next();
+    romaneio.sequencialRomaneio = insere.value(0).toDouble();
+    romaneio.codigoVeiculo = insere.value(1).isNull() ? 0 : insere.value(1).toInt();
+    if (romaneio.codigoVeiculo == 0) veiculoNaoCadastrado(romaneio.sequencialRomaneio, placa);
     m_gravacoes.insereChave(kChaveRomaneios, romaneio.sequencialRomaneio);
     return romaneio;
 }
@@ -196,15 +202,21 @@ QString ImportacaoRotas::condicaoPlaca() const {
     return {};
 }
 
+// The active vehicle with the plate bound as :placa, the lowest code first.
+QString ImportacaoRotas::sqlVeiculo() const {
+    return "SELECT E.CODIGO_EQUIPAMENTO FROM KAVRO_FRO.EQUIPAMENTO E WHERE " + condicaoPlaca() +
+           " AND E.ATIVO_INATIVO = 'A' ORDER BY E.CODIGO_EQUIPAMENTO LIMIT 1";
+}
+
 int ImportacaoRotas::codigoVeiculo(double romaneio, const QString& placa) {
-    const QVariant codigo = linhaFixa("SELECT E.CODIGO_EQUIPAMENTO FROM KAVRO_FRO.EQUIPAMENTO E WHERE " +
-                                          condicaoPlaca() +
-                                          " AND E.ATIVO_INATIVO = 'A' ORDER BY E.CODIGO_EQUIPAMENTO LIMIT 1",
-                                      {{"placa", placa}})
-                                .value(0);
+    const QVariant codigo = linhaFixa(sqlVeiculo(), {{"placa", placa}}).value(0);
     if (!codigo.isNull()) return codigo.toInt();
-    registraInconsistencia(romaneio, 0, QString::fromUtf8(kVeiculoNaoCadastrado), placa);
+    veiculoNaoCadastrado(romaneio, placa);
     return 0;
+}
+
+void ImportacaoRotas::veiculoNaoCadastrado(double romaneio, const QString& placa) {
+    registraInconsistencia(romaneio, 0, QString::fromUtf8(kVeiculoNaoCadastrado), placa);
 }
 
 void ImportacaoRotas::preparaPedidos(const QVector<qint64>& pedidos) { m_pedidos.le(pedidos, m_contexto.codigoEmpresa); }

@@ -65,7 +65,7 @@ public:
     int codigoEmpresa() const { return m_contexto.codigoEmpresa; }
 
     // A new load list for a route (distance in km, toll value; Roadnet passes toll 0), its
-    // vehicle resolved by `codigoVeiculo`; it names the import's plan (so undoing the plan
+    // vehicle resolved as `codigoVeiculo` does; it names the import's plan (so undoing the plan
     // removes it even when it holds no order), goes to key list 2, and key list 3 starts empty.
     RomaneioRota criaRomaneio(const QString& placa, double distancia, double pedagio);
     // The active vehicle with this plate (the planner's plate rule), or 0 after recording
@@ -124,6 +124,8 @@ private:
     void guardaArquivo(const QByteArray& arquivo);
     bool recusa(double romaneio, qint64 pedido, const QString& placa, const QString& mensagem);
     QString condicaoPlaca() const;
+    QString sqlVeiculo() const;
+    void veiculoNaoCadastrado(double romaneio, const QString& placa);
 
     ContextoImportacao m_contexto;
     Roteirizador m_roteirizador;
