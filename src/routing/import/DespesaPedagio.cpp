@@ -37,15 +37,15 @@ QVariant controleDoRomaneio(double romaneio) {
                          {{"SEQUENCIAL_ROMANEIO", romaneio}});
 }
 
-qint64 proprietarioDoVeiculo(ImportacaoRotas& importacao, int codigoVeiculo) {
+qint64 proprietarioDoVeiculo(ImportacaoRotas& importacao, const RomaneioRota& romaneio) {
     const QVariant dono = importacao
                               .linhaFixa("SELECT CODIGO_PROPRIETARIO FROM KAVRO_FRO.EQUIPAMENTO "
                                          "WHERE CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO LIMIT 1",
-                                         {{"CODIGO_EQUIPAMENTO", codigoVeiculo}})
+                                         {{"CODIGO_EQUIPAMENTO", romaneio.codigoVeiculo}})
                               .value(0);
     if (dono.isNull())
-        throw AppError(QString("O veículo %1 não tem proprietário cadastrado; a despesa de pedágio não pode ser "
-                               "lançada.").arg(codigoVeiculo));
+        throw AppError(QString("O veículo de placa %1 não tem proprietário cadastrado; a despesa de pedágio não "
+                               "pode ser lançada.").arg(romaneio.placa));
     return dono.toLongLong();
 }
 
@@ -72,7 +72,7 @@ QVariant gravaCabecalho(ImportacaoRotas& importacao, const RomaneioRota& romanei
                  "date_trunc('day', kavro.sysdate()), :QUANTIDADE_ENTREGA, 0, :KM_FINAL, :SEQUENCIAL_ROMANEIO, "
                  ":ID_CATEGORIA_VIAGEM) RETURNING SEQUENCIAL_CONTROLE");
     insere.bind(comuns);
-    insere.bind({{"CODIGO_PROPRIETARIO", proprietarioDoVeiculo(importacao, romaneio.codigoVeiculo)},
+    insere.bind({{"CODIGO_PROPRIETARIO", proprietarioDoVeiculo(importacao, romaneio)},
                  {"ID_CATEGORIA_VIAGEM", categoria}});
     try {
         insere.exec();

@@ -139,7 +139,8 @@ TEST_F(DespesaPedagioTest, VeiculoSemProprietarioEncerraComErro) {
     EXPECT_EQ(resultado, -1);
     ASSERT_EQ(mensagens().size(), 1);
     EXPECT_EQ(mensagens()[0], QString::fromUtf8(kErroImportacao) +
-                                  "O veículo 31 não tem proprietário cadastrado; a despesa de pedágio não pode ser lançada.");
+                                  "O veículo de placa ABC 1D23 não tem proprietário cadastrado; a despesa de pedágio não "
+                                  "pode ser lançada.");
     EXPECT_EQ(restos(), 0);
 }
 
