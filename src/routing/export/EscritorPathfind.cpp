@@ -76,4 +76,18 @@ void mostraFalhaRemessa(const QString& assunto, const std::exception& erro) {
                                                             "! \n" + "Ocorreu o seguinte erro: " + mensagemDe(erro));
 }
 
+std::optional<QString> geraArquivoDeRegistros(const QString& pasta, const QString& nomeBase, const QString& assunto,
+                                              platform::DataSet& consulta, std::optional<int> codigoEmpresa,
+                                              RegistroRemessa registro, ProgressoExportacao* progresso,
+                                              ArquivosDaExecucao* execucao) {
+    LinhasRemessa linhas;
+    ArquivoPathfind arquivo;
+    arquivo.nomeBase = nomeBase;
+    arquivo.assunto = assunto;
+    arquivo.abreConsultas = [&] { return abreConsultaRemessa(consulta, codigoEmpresa, linhas); };
+    arquivo.escreveRegistro = [&](ArquivoTextoRemessa& texto, int linha) { texto.escreve(registro(*linhas, linha)); };
+    arquivo.fechaConsultas = [&] { fechaConsultaRemessa(consulta, linhas); };
+    return geraArquivoPathfind(pasta, arquivo, progresso, execucao);
+}
+
 }  // namespace kavro::routing

@@ -38,6 +38,20 @@ struct ArquivoPathfind {
 std::optional<QString> geraArquivoPathfind(const QString& pasta, const ArquivoPathfind& arquivo,
                                            ProgressoExportacao* progresso, ArquivosDaExecucao* execucao);
 
+// The writers of one record per row of one query (customers, products of either planner):
+// `registro` gives a row's record; the company is set on the query when given.
+using RegistroRemessa = QString (*)(const platform::QueryRows& linhas, int linha);
+std::optional<QString> geraArquivoDeRegistros(const QString& pasta, const QString& nomeBase, const QString& assunto,
+                                              platform::DataSet& consulta, std::optional<int> codigoEmpresa,
+                                              RegistroRemessa registro, ProgressoExportacao* progresso,
+                                              ArquivosDaExecucao* execucao);
+
+// The company a product query is filtered by: the export's (flag 0); none for the initial load
+// (flag 1), whose product query has no company.
+inline std::optional<int> empresaDoProduto(int codigoEmpresa, int cargaInicial) {
+    return cargaInicial == 0 ? std::optional(codigoEmpresa) : std::nullopt;
+}
+
 // Pieces of a writer run, shared by the planners' writers.
 
 // The rows of an export query, read where the database client holds them: tens of thousands of

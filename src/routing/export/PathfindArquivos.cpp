@@ -20,33 +20,16 @@ void ocultaPainel(ProgressoExportacao* progresso) {
 
 std::optional<QString> exportaClientesPathfind(const QString& pasta, int codigoEmpresa, platform::DataSet& clientes,
                                                ProgressoExportacao* progresso, ArquivosDaExecucao* execucao) {
-    LinhasRemessa linhas;
-    ArquivoPathfind arquivo;
-    arquivo.nomeBase = "REMESSA_CLIENTE";
-    arquivo.assunto = "clientes";
-    arquivo.abreConsultas = [&] { return abreConsultaRemessa(clientes, codigoEmpresa, linhas); };
-    arquivo.escreveRegistro = [&](ArquivoTextoRemessa& texto, int linha) {
-        texto.escreve(linhaClientePathfind(*linhas, linha));
-    };
-    arquivo.fechaConsultas = [&] { fechaConsultaRemessa(clientes, linhas); };
-    return geraArquivoPathfind(pasta, arquivo, progresso, execucao);
+    return geraArquivoDeRegistros(pasta, "REMESSA_CLIENTE", "clientes", clientes, codigoEmpresa, linhaClientePathfind,
+                                  progresso, execucao);
 }
 
 std::optional<QString> exportaProdutosPathfind(const QString& pasta, int codigoEmpresa, int cargaInicial,
                                                platform::DataSet& produtos, ProgressoExportacao* progresso,
                                                ArquivosDaExecucao* execucao) {
-    LinhasRemessa linhas;
-    ArquivoPathfind arquivo;
-    arquivo.nomeBase = "REMESSA_PRODUTO";
-    arquivo.assunto = "produtos";
-    arquivo.abreConsultas = [&] {
-        return abreConsultaRemessa(produtos, cargaInicial == 0 ? std::optional(codigoEmpresa) : std::nullopt, linhas);
-    };
-    arquivo.escreveRegistro = [&](ArquivoTextoRemessa& texto, int linha) {
-        texto.escreve(linhaProdutoPathfind(*linhas, linha));
-    };
-    arquivo.fechaConsultas = [&] { fechaConsultaRemessa(produtos, linhas); };
-    const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso, execucao);
+    const std::optional<QString> caminho =
+        geraArquivoDeRegistros(pasta, "REMESSA_PRODUTO", "produtos", produtos, empresaDoProduto(codigoEmpresa, cargaInicial),
+                               linhaProdutoPathfind, progresso, execucao);
     if (caminho) {
         ocultaPainel(progresso);
         if (cargaInicial == 1) platform::ShowMessage(platform::MessageKind::Information, "Arquivo gerado com sucesso!");

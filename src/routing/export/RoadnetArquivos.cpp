@@ -55,16 +55,8 @@ QString escrevePedidosEItens(const QString& pasta, const platform::QueryRows& pe
 
 std::optional<QString> exportaClientesRoadnet(const QString& pasta, int codigoEmpresa, platform::DataSet& clientes,
                                               ProgressoExportacao* progresso, ArquivosDaExecucao* execucao) {
-    LinhasRemessa linhas;
-    ArquivoPathfind arquivo;
-    arquivo.nomeBase = "REMESSA_CLIENTE";
-    arquivo.assunto = "clientes";
-    arquivo.abreConsultas = [&] { return abreConsultaRemessa(clientes, codigoEmpresa, linhas); };
-    arquivo.escreveRegistro = [&](ArquivoTextoRemessa& texto, int linha) {
-        texto.escreve(linhaClienteRoadnet(*linhas, linha));
-    };
-    arquivo.fechaConsultas = [&] { fechaConsultaRemessa(clientes, linhas); };
-    const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso, execucao);
+    const std::optional<QString> caminho = geraArquivoDeRegistros(pasta, "REMESSA_CLIENTE", "clientes", clientes,
+                                                                  codigoEmpresa, linhaClienteRoadnet, progresso, execucao);
     if (caminho) platform::ShowMessage(platform::MessageKind::Information, kArquivoGerado);
     return caminho;
 }
@@ -72,18 +64,9 @@ std::optional<QString> exportaClientesRoadnet(const QString& pasta, int codigoEm
 std::optional<QString> exportaProdutosRoadnet(const QString& pasta, int codigoEmpresa, int cargaInicial,
                                               platform::DataSet& produtos, ProgressoExportacao* progresso,
                                               ArquivosDaExecucao* execucao) {
-    LinhasRemessa linhas;
-    ArquivoPathfind arquivo;
-    arquivo.nomeBase = "REMESSA_PRODUTO";
-    arquivo.assunto = "produtos";
-    arquivo.abreConsultas = [&] {
-        return abreConsultaRemessa(produtos, cargaInicial == 0 ? std::optional(codigoEmpresa) : std::nullopt, linhas);
-    };
-    arquivo.escreveRegistro = [&](ArquivoTextoRemessa& texto, int linha) {
-        texto.escreve(linhaProdutoRoadnet(*linhas, linha));
-    };
-    arquivo.fechaConsultas = [&] { fechaConsultaRemessa(produtos, linhas); };
-    const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso, execucao);
+    const std::optional<QString> caminho =
+        geraArquivoDeRegistros(pasta, "REMESSA_PRODUTO", "produtos", produtos, empresaDoProduto(codigoEmpresa, cargaInicial),
+                               linhaProdutoRoadnet, progresso, execucao);
     if (caminho) {
         ocultaPainel(progresso);
         platform::ShowMessage(platform::MessageKind::Information, kArquivoGerado);
