@@ -45,7 +45,9 @@ TEST_F(MasterDetailGridTest, DetalheSegueALinhaDoMestre) {
         SCOPED_TRACE(c.linhaMestre);
         mestre.setCurrentRow(c.linhaMestre);
         EXPECT_EQ(mostrados(), c.ids);
-        if (!c.ids.isEmpty()) EXPECT_EQ(detalhe.value(detalhe.currentRow(), "ID").toInt(), c.ids.first());
+        if (!c.ids.isEmpty()) {
+            EXPECT_EQ(detalhe.value(detalhe.currentRow(), "ID").toInt(), c.ids.first());
+        }
         EXPECT_EQ(grade.detailRows(c.linhaMestre).size(), c.ids.size());
     }
 }
