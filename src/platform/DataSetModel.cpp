@@ -51,7 +51,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
         if (!col.checkBox) return {};
         return m_data->value(index.row(), col.field).toInt() == 1 ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(col.alignment);
+        // As a plain int: a value of a type Qt registers on first use (the alignment flags) would
+        // leave Qt's type registry pointing into this library after the host unloads it, and a
+        // reloaded library would then read freed memory.
+        return QVariant(int(col.alignment));
     case Qt::ForegroundRole:
         if (m_rowColour) {
             QColor c = m_rowColour(index.row());

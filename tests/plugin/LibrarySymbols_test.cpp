@@ -54,4 +54,27 @@ TEST(LibrarySymbols, NoFileButTheLoadBlockBuildsGlobalsAtLoadTime) {
     EXPECT_TRUE(files.isEmpty()) << "files with globals built at load time: " << files.join(", ").toStdString();
 }
 
+// The host may unload the library and load it again. A value type that Qt registers on first use
+// and whose type description the library itself carries (flags, enums, structs in a QVariant)
+// would stay in Qt's registry pointing into the unloaded library; the reloaded one then reads
+// freed memory. Only the library's own screens and widgets may carry one (moc describes them;
+// they are not put into QVariants).
+TEST(LibrarySymbols, CarriesNoTypeDescriptionThatOutlivesAnUnload) {
+    QProcess nm;
+    nm.start("nm", {"-C", "--defined-only", KAVRO_PLUGIN_PATH});
+    ASSERT_TRUE(nm.waitForFinished(60000) && nm.exitStatus() == QProcess::NormalExit && nm.exitCode() == 0);
+    // "<address> <kind> <name>", the demangled name holding blanks of its own.
+    static const QRegularExpression description("^\\S+ \\S (?:.*::)?QMetaTypeInterfaceWrapper<(.+)>::metaType$");
+    QStringList outsiders;
+    int descriptions = 0;
+    for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = description.match(line);
+        if (m.hasMatch()) ++descriptions;
+        if (m.hasMatch() && !m.captured(1).startsWith("kavro::")) outsiders << m.captured(1);
+    }
+    // The library's own screens are described, so the reading of the symbols is not empty.
+    EXPECT_GT(descriptions, 0);
+    EXPECT_TRUE(outsiders.isEmpty()) << "types registered from inside the library: " << outsiders.join(", ").toStdString();
+}
+
 }  // namespace
