@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     try {
         std::map<int, kavro::bench::Etapas> resultados;
-        for (const auto [pedidos, rotas] : {std::pair{1000, 50}, std::pair{10000, 500}}) {
+        for (const auto& [pedidos, rotas] : {std::pair{1000, 50}, std::pair{10000, 500}}) {
             kavro::bench::Etapas etapas;
             {
                 Rodada rodada(pedidos, rotas);
