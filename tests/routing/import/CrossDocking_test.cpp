@@ -27,13 +27,9 @@ const char* nome(ResultadoCrossDocking r) {
 
 // Load list 7001 (or the one given) with orders 9001, 9002, 9003 … (or from the first given),
 // with the loading and delivery orders given.
-RomaneioRota romaneio(const QVariant& crossDocking, const QVector<QVariant>& carregamento,
-                      const QVector<QVariant>& entrega = {}, qint64 id = 7001, qint64 primeiroPedido = 9001) {
-    RomaneioRota r{.id = id, .crossDocking = crossDocking, .veiculo = 71};
-    for (int i = 0; i < carregamento.size(); ++i)
-        r.pedidos << PedidoRota{.id = primeiroPedido + i, .ordemCarregamento = carregamento[i],
-                                .ordemEntrega = entrega.value(i)};
-    return r;
+RomaneioRota romaneioDoPlano(const QVariant& crossDocking, const QVector<QVariant>& carregamento,
+                             const QVector<QVariant>& entrega = {}, qint64 id = 7001, qint64 primeiroPedido = 9001) {
+    return romaneio(id, crossDocking, primeiroPedido, carregamento, entrega);
 }
 
 class CrossDockingTest : public DatabaseTest {
@@ -109,7 +105,7 @@ TEST_F(CrossDockingTest, OrdensDeCarregamentoDeCadaTroca) {
     for (const CasoSwitch& c : casos) {
         SCOPED_TRACE(c.caso);
         apagaPlanos();
-        inserePlano(700, 1, {romaneio(c.crossDockingAntes, c.carregamento, c.entrega)});
+        inserePlano(700, 1, {romaneioDoPlano(c.crossDockingAntes, c.carregamento, c.entrega)});
         const ResultadoCrossDocking r =
             c.ativa ? routing::ativaCrossDocking(7001) : routing::desativaCrossDocking(7001);
         EXPECT_STREQ(nome(r), nome(c.resultado));
@@ -119,7 +115,7 @@ TEST_F(CrossDockingTest, OrdensDeCarregamentoDeCadaTroca) {
 }
 
 TEST_F(CrossDockingTest, DesligarDuasVezesNaoDesfazAPrimeira) {
-    inserePlano(700, 1, {romaneio(1, {1, 2, 3})});
+    inserePlano(700, 1, {romaneioDoPlano(1, {1, 2, 3})});
     EXPECT_STREQ(nome(routing::desativaCrossDocking(7001)), "Alterado");
     EXPECT_EQ(ordens(7001), "3,2,1");
     EXPECT_STREQ(nome(routing::desativaCrossDocking(7001)), "Inalterado");
@@ -130,7 +126,7 @@ TEST_F(CrossDockingTest, CarregamentoIniciadoRecusaAsDuasTrocas) {
     for (bool ativa : {true, false}) {
         SCOPED_TRACE(ativa ? "ligar" : "desligar");
         apagaPlanos();
-        inserePlano(700, 1, {romaneio(ativa ? 0 : 1, {1, 2, 3}, {5, 1, 3})});
+        inserePlano(700, 1, {romaneioDoPlano(ativa ? 0 : 1, {1, 2, 3}, {5, 1, 3})});
         iniciaCarregamento(9002);
         const ResultadoCrossDocking r = ativa ? routing::ativaCrossDocking(7001) : routing::desativaCrossDocking(7001);
         EXPECT_STREQ(nome(r), "CarregamentoIniciado");
@@ -143,7 +139,7 @@ TEST_F(CrossDockingTest, SoOsPedidosDoRomaneioMudam) {
     RomaneioRota outro{.id = 7002, .crossDocking = 1, .veiculo = 72,
                        .pedidos = {{.id = 9101, .ordemCarregamento = 1, .ordemEntrega = 8},
                                    {.id = 9102, .ordemCarregamento = 2, .ordemEntrega = 7}}};
-    inserePlano(700, 1, {romaneio(1, {1, 2, 3}, {6, 5, 4}), outro});
+    inserePlano(700, 1, {romaneioDoPlano(1, {1, 2, 3}, {6, 5, 4}), outro});
     routing::desativaCrossDocking(7001);
     EXPECT_EQ(ordens(7002), "1,2");
     routing::ativaCrossDocking(7001);
@@ -153,7 +149,7 @@ TEST_F(CrossDockingTest, SoOsPedidosDoRomaneioMudam) {
 }
 
 TEST_F(CrossDockingTest, TrocaGravadaNaHoraEVistaPorOutraSessao) {
-    inserePlano(700, 1, {romaneio(0, {1, 2, 3}, {5, 1, 3})});
+    inserePlano(700, 1, {romaneioDoPlano(0, {1, 2, 3}, {5, 1, 3})});
     routing::ativaCrossDocking(7001);
     EXPECT_FALSE(platform::Session::inTransaction());
     QSqlDatabase outra = TestDatabase::instance().openOwnerSession("outra_sessao_cross_docking");
@@ -169,8 +165,8 @@ TEST_F(CrossDockingTest, TrocaGravadaNaHoraEVistaPorOutraSessao) {
 // The load list is written first and the orders after it (on) or the orders first and the load
 // list last (off): a failure in the block's last statement leaves nothing of its first.
 TEST_F(CrossDockingTest, ErroDoBancoDesfazOBlocoInteiro) {
-    inserePlano(700, 1, {romaneio(0, {1, 2, 3}, {4, 99, 2})});
-    inserePlano(701, 1, {romaneio(1, {1, 2, 3}, {}, 7999, 9201)});
+    inserePlano(700, 1, {romaneioDoPlano(0, {1, 2, 3}, {4, 99, 2})});
+    inserePlano(701, 1, {romaneioDoPlano(1, {1, 2, 3}, {}, 7999, 9201)});
 
     try {
         routing::ativaCrossDocking(7001);
@@ -188,7 +184,7 @@ TEST_F(CrossDockingTest, ErroDoBancoDesfazOBlocoInteiro) {
 }
 
 TEST_F(CrossDockingTest, SituacaoDoRomaneioComoEstaGravada) {
-    inserePlano(700, 1, {romaneio(QVariant(), {1, 2}), RomaneioRota{.id = 7002, .crossDocking = 1,
+    inserePlano(700, 1, {romaneioDoPlano(QVariant(), {1, 2}), RomaneioRota{.id = 7002, .crossDocking = 1,
                                                                    .pedidos = {{.id = 9101}, {.id = 9102}}}});
     iniciaCarregamento(9101);
     iniciaCarregamento(9102);

@@ -91,4 +91,14 @@ inline void apagaPlanos() {
           "DELETE FROM kavro_ven.romaneio; DELETE FROM kavro_ven.retorno_roteirizador;");
 }
 
+// Load list `id` with orders from `primeiroPedido` on, given their loading and delivery orders.
+inline RomaneioRota romaneio(qint64 id, const QVariant& crossDocking, qint64 primeiroPedido,
+                             const QVector<QVariant>& carregamento, const QVector<QVariant>& entrega = {}) {
+    RomaneioRota r{.id = id, .crossDocking = crossDocking, .veiculo = 71};
+    for (int i = 0; i < carregamento.size(); ++i)
+        r.pedidos << PedidoRota{.id = primeiroPedido + i, .ordemCarregamento = carregamento[i],
+                                .ordemEntrega = entrega.value(i)};
+    return r;
+}
+
 }  // namespace kavro::test::roteirizados

@@ -27,16 +27,6 @@ using routing::TF_RoteirizadosDetalhes;
 
 constexpr const char* kRecusa = "Não é possível selecionar um Romaneio com o carregamento já iniciado!";
 
-// Load list `id` with orders from `primeiroPedido` on, given their loading and delivery orders.
-RomaneioRota romaneio(qint64 id, const QVariant& crossDocking, qint64 primeiroPedido,
-                      const QVector<QVariant>& carregamento, const QVector<QVariant>& entrega = {}) {
-    RomaneioRota r{.id = id, .crossDocking = crossDocking, .veiculo = 71};
-    for (int i = 0; i < carregamento.size(); ++i)
-        r.pedidos << PedidoRota{.id = primeiroPedido + i, .ordemCarregamento = carregamento[i],
-                                .ordemEntrega = entrega.value(i)};
-    return r;
-}
-
 class RoteirizadosDetalhesTest : public DatabaseTest {
 protected:
     static void SetUpTestSuite() {
