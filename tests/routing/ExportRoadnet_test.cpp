@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "routing/FixtureRoadnet.h"
 #include "support/DatabaseTest.h"
+#include "support/Files.h"
 #include "support/ScriptedDialogs.h"
 
 namespace kavro::test {
@@ -36,10 +37,6 @@ const QByteArray kItens =
     "9003;P30;7,500;0,000;1,00;4\r\n"
     "9003;P40;1,000;0,000;1,00;5\r\n"
     "9003;P50;20,000;20,000;2,00;6\r\n";
-
-QStringList todos(const QString& pasta) {
-    return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 class ExportRoadnetTest : public ExportacaoTest {
 protected:
@@ -80,7 +77,7 @@ TEST_F(ExportRoadnetTest, WritesTheCustomerAndOrderFilesAndRecordsTheOrdersUnder
     // No product file: Roadnet gets its products from the initial load.
     EXPECT_EQ(fileNames(exportacao), (QStringList{"Pedido-14-12-2026.txt", "Produto-14-12-2026.txt",
                                                  "REMESSA_CLIENTE-14-12-2026.txt"}));
-    EXPECT_EQ(todos(exportacao).size(), 3);  // no temporary file left
+    EXPECT_EQ(allFileNames(exportacao).size(), 3);  // no temporary file left
     EXPECT_EQ(fileBytes(caminho("REMESSA_CLIENTE-14-12-2026.txt")), kClientes);
     EXPECT_EQ(fileBytes(caminho("Pedido-14-12-2026.txt")), kPedidos);
     EXPECT_EQ(fileBytes(caminho("Produto-14-12-2026.txt")), kItens);
@@ -158,7 +155,7 @@ TEST_F(ExportRoadnetTest, AWriterThatFailsHalfWayPublishesNothingAndRecordsNothi
               "Não foi possível gerar o arquivo de remessa para pedidos! \nOcorreu o seguinte erro: Pedido 9002: o "
               "valor \"NaN\" do campo PESO_CCO não é um número.");
     EXPECT_TRUE(progresso.eventos.contains("avanca 1"));
-    EXPECT_TRUE(todos(exportacao).isEmpty()) << todos(exportacao).join(", ").toStdString();
+    EXPECT_TRUE(allFileNames(exportacao).isEmpty()) << allFileNames(exportacao).join(", ").toStdString();
     EXPECT_EQ(integrados(), 0);
 }
 
@@ -177,7 +174,7 @@ TEST_F(ExportRoadnetTest, ARecordingThatFailsLeavesNoFileAndNoRow) {
         EXPECT_TRUE(e.message().endsWith(routing::kNenhumPedidoRegistrado)) << e.message().toStdString();
     }
     EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacao, "Arquivo gerado com sucesso!"}));
-    EXPECT_TRUE(todos(exportacao).isEmpty()) << todos(exportacao).join(", ").toStdString();
+    EXPECT_TRUE(allFileNames(exportacao).isEmpty()) << allFileNames(exportacao).join(", ").toStdString();
     EXPECT_EQ(integrados(), 0);
     EXPECT_EQ(refrescos, 1);
 }
@@ -207,7 +204,7 @@ TEST_F(ExportRoadnetTest, TheGuardsStopTheRunBeforeAnyFile) {
         EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacao, caso.mensagem})) << caso.nome;
         EXPECT_EQ(dialogs.messages().value(1).kind, MessageKind::Error) << caso.nome;
         EXPECT_EQ(progresso.eventos, QStringList{"oculta"}) << caso.nome;
-        EXPECT_TRUE(todos(exportacao).isEmpty()) << caso.nome;
+        EXPECT_TRUE(allFileNames(exportacao).isEmpty()) << caso.nome;
         EXPECT_EQ(integrados(), 0) << caso.nome;
     }
 }

@@ -8,6 +8,7 @@
 #include "routing/export/ConsultasRemessaPathfind.h"
 #include "routing/FixtureRoadnet.h"
 #include "support/DatabaseTest.h"
+#include "support/Files.h"
 #include "support/ScriptedDialogs.h"
 
 namespace kavro::test {
@@ -86,10 +87,6 @@ const QByteArray kItens =
 // 1234,567 as a total and 1.234,567 as the grouped CCO weight.
 const QByteArray kPedido9004 = "9004;201;8;Vendas Norte Ltda;1234,567;1.234,567;123,46\r\n";
 const QByteArray kItem9004 = "9004;P50;1234,567;1.234,567;123,00;1\r\n";
-
-QStringList todos(const QString& pasta) {
-    return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 class RoadnetArquivosTest : public DatabaseTest {
 protected:
@@ -253,7 +250,7 @@ TEST_F(RoadnetArquivosTest, AValueThatIsNoNumberStopsTheWriterHalfWayAndLeavesNo
         ScriptedDialogs dialogs;
         routing::ArquivosDaExecucao execucao(pasta.path());
         EXPECT_FALSE(routing::exportaPedidosRoadnet(pasta.path(), 1, pedidos, itens, &progresso, execucao));
-        EXPECT_TRUE(todos(pasta.path()).isEmpty()) << todos(pasta.path()).join(", ").toStdString();
+        EXPECT_TRUE(allFileNames(pasta.path()).isEmpty()) << allFileNames(pasta.path()).join(", ").toStdString();
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_EQ(dialogs.messages().at(0).kind, MessageKind::Error);
         EXPECT_EQ(dialogs.messages().at(0).text,
@@ -274,7 +271,7 @@ TEST_F(RoadnetArquivosTest, AQueryThatFailsIsReportedWithTheWritersMessage) {
     EXPECT_TRUE(dialogs.messages().at(0).text.startsWith(
         "Não foi possível gerar o arquivo de remessa para pedidos! \nOcorreu o seguinte erro: "))
         << dialogs.messages().at(0).text.toStdString();
-    EXPECT_TRUE(todos(pasta.path()).isEmpty());
+    EXPECT_TRUE(allFileNames(pasta.path()).isEmpty());
 }
 
 }  // namespace

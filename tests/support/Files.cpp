@@ -13,4 +13,8 @@ QByteArray fileBytes(const QString& path) {
 
 QStringList fileNames(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
+QStringList allFileNames(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 }  // namespace kavro::test

@@ -11,5 +11,7 @@ QByteArray fileBytes(const QString& path);
 
 // The files of a folder, by name.
 QStringList fileNames(const QString& folder);
+// Every file of a folder, by name, hidden ones included (the temporary files a writer leaves).
+QStringList allFileNames(const QString& folder);
 
 }  // namespace kavro::test
