@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+namespace kavro::monitoring {
+
+// The forgiving look-up of the outside services' replies: the first scalar pair named `chave`
+// (ignoring the case of a-z and blanks around the name) found depth-first in the reply, its
+// value as text (a string unquoted and unescaped, a number exactly as written, "true", "false",
+// "null"); empty when there is none or the text is not a JSON object. Arrays are searched in
+// their first element only; an empty array, or one whose first element is not an object, is
+// skipped. Characters outside ASCII come back as "?". A small scanner of its own, so pair order
+// and number texts are kept; never raises, whatever the text.
+QString getCamposJsonString(const QString& json, const QString& chave);
+
+}  // namespace kavro::monitoring

@@ -1,0 +1,60 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+namespace kavro::platform {
+
+enum class HttpMethod { Get, Post, Put, Delete };
+
+// One request to an outside web service. The address is final: values put into it were encoded
+// by the caller (`encodeUrlComponent`).
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Get;
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headers;  // besides the ones below
+    QByteArray body;                               // sent as is (also with GET when not empty)
+    QByteArray contentType;                        // empty: no Content-Type header
+    // Authorisation: HTTP basic with these credentials, or a bearer token; never both.
+    QString basicUser;
+    QString basicPassword;
+    QString bearerToken;
+    // The whole call (connecting, sending, waiting, reading) ends within this time.
+    int timeoutMs = 30000;
+    // A reply body larger than this is refused (the transfer is stopped).
+    qint64 maxReplyBytes = 16 * 1024 * 1024;
+};
+
+enum class HttpFailure {
+    None,      // a reply was read (any status)
+    Network,   // no connection, refused, reset, TLS error, ...
+    Timeout,   // the time-out ran out
+    TooLarge,  // the reply passed maxReplyBytes
+    Redirect,  // a redirect to another origin, or from https to http
+};
+
+struct HttpReply {
+    int status = 0;  // 0 when no reply was read
+    QByteArray body;
+    HttpFailure failure = HttpFailure::None;
+    QString errorText;  // Portuguese, for the user; never carries credentials or bodies
+    bool ok() const { return failure == HttpFailure::None; }
+};
+
+// The library's HTTP client over Qt Network. A call blocks its caller until the reply or the
+// time-out, while the application keeps repainting; user input is held back meanwhile, so no
+// other action starts in the middle of a call. TLS certificates are verified as usual;
+// redirects are followed only to the same origin, never from https to http. Nothing of a
+// request or a reply (bodies, headers, credentials) is ever logged.
+class HttpClient {
+public:
+    HttpReply send(const HttpRequest& request);
+};
+
+// A value put into an address as one URL component: everything but letters, digits and
+// "-._~" percent-encoded as UTF-8 ("/" is "%2F", a blank "%20", "ã" "%C3%A3").
+QString encodeUrlComponent(const QString& value);
+
+}  // namespace kavro::platform
