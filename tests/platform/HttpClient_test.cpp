@@ -1,0 +1,189 @@
+// The library's HTTP client against the loopback fake: what it sends, what it reads, and how
+// every call ends (time-out, size cap, redirects, nothing listening).
+#include "platform/HttpClient.h"
+#include "simulator/ServidorFalso.h"
+#include "support/SecretRegistry.h"
+
+#include <gtest/gtest.h>
+
+using namespace kavro::platform;
+using kavro::simulator::RespostaRoteirizada;
+using kavro::simulator::ServidorFalso;
+
+namespace {
+
+const QString kSenha = kavro::test::registerSecret("senha do teste do cliente HTTP", "cl13nte-Http-S3nha");
+
+RespostaRoteirizada resposta(int status, const std::string& corpo, int atrasoMs = 0) {
+    RespostaRoteirizada r;
+    r.status = status;
+    r.corpo = corpo;
+    r.atrasoMs = atrasoMs;
+    return r;
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpRequest pedido(const QString& caminho, HttpMethod metodo = HttpMethod::Get) {
+        HttpRequest r;
+        r.method = metodo;
+        r.url = QUrl(QString::fromStdString(servidor.base()) + caminho);
+        r.timeoutMs = 5000;
+        return r;
+    }
+    ServidorFalso servidor;
+    HttpClient cliente;
+};
+
+TEST_F(HttpClientTest, AnyStatusIsAReadReplyWithItsBody) {
+    struct Caso {
+        int status;
+        std::string corpo;
+    };
+    for (const Caso& c : {Caso{200, R"({"success":true})"}, Caso{201, "criado"}, Caso{401, R"({"erro":"token"})"},
+                          Caso{404, "sem recurso"}, Caso{500, "falha interna"}, Caso{503, ""}}) {
+        servidor.responde("GET", "/estado", resposta(c.status, c.corpo));
+        const HttpReply r = cliente.send(pedido("/estado"));
+        EXPECT_EQ(r.failure, HttpFailure::None) << c.status;
+        EXPECT_TRUE(r.ok()) << c.status;
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.body.toStdString(), c.corpo);
+    }
+}
+
+TEST_F(HttpClientTest, SendsMethodBodyContentTypeAndHeaders) {
+    struct Caso {
+        HttpMethod metodo;
+        std::string nome;
+    };
+    for (const Caso& c : {Caso{HttpMethod::Get, "GET"}, Caso{HttpMethod::Post, "POST"}, Caso{HttpMethod::Put, "PUT"},
+                          Caso{HttpMethod::Delete, "DELETE"}}) {
+        servidor.limpa();
+        servidor.responde(c.nome, "/pedido", resposta(200, "{}"));
+        HttpRequest r = pedido("/pedido", c.metodo);
+        r.body = R"({"a":"1","b":"ção"})";
+        r.contentType = "application/json";
+        r.headers = {{"X-App-Trafegus", "app-7"}, {"Accept", "application/json"}};
+        ASSERT_EQ(cliente.send(r).status, 200) << c.nome;
+        const auto recebidas = servidor.recebidas();
+        ASSERT_EQ(recebidas.size(), 1u);
+        EXPECT_EQ(recebidas[0].metodo, c.nome);
+        // The fake's server reads no body of a GET.
+        if (c.metodo != HttpMethod::Get) EXPECT_EQ(recebidas[0].corpo, R"({"a":"1","b":"ção"})") << c.nome;
+        EXPECT_EQ(recebidas[0].cabecalhos.at("content-type"), "application/json");
+        EXPECT_EQ(recebidas[0].cabecalhos.at("x-app-trafegus"), "app-7");
+        EXPECT_EQ(recebidas[0].cabecalhos.count("authorization"), 0u);
+    }
+}
+
+TEST_F(HttpClientTest, BasicAndBearerAuthorisation) {
+    servidor.responde("GET", "/x", resposta(200, "{}"), true);
+    HttpRequest basica = pedido("/x");
+    basica.basicUser = "usuário";
+    basica.basicPassword = kSenha;
+    cliente.send(basica);
+    HttpRequest portador = pedido("/x");
+    portador.bearerToken = "abc.def-123";
+    cliente.send(portador);
+    const auto recebidas = servidor.recebidas();
+    ASSERT_EQ(recebidas.size(), 2u);
+    EXPECT_EQ(QByteArray::fromStdString(recebidas[0].cabecalhos.at("authorization")),
+              "Basic " + ("usuário:" + kSenha).toUtf8().toBase64());
+    EXPECT_EQ(recebidas[1].cabecalhos.at("authorization"), "Bearer abc.def-123");
+}
+
+TEST_F(HttpClientTest, TimeOutEndsTheCallWithoutAReply) {
+    servidor.responde("POST", "/lento", resposta(200, "resposta tardia", 1500));
+    HttpRequest r = pedido("/lento", HttpMethod::Post);
+    r.timeoutMs = 200;
+    r.basicUser = "u";
+    r.basicPassword = kSenha;
+    const HttpReply resposta = cliente.send(r);
+    EXPECT_EQ(resposta.failure, HttpFailure::Timeout);
+    EXPECT_EQ(resposta.status, 0);
+    EXPECT_TRUE(resposta.body.isEmpty());
+    EXPECT_TRUE(resposta.errorText.startsWith("Tempo limite")) << resposta.errorText.toStdString();
+    EXPECT_FALSE(resposta.errorText.contains(kSenha));
+}
+
+TEST_F(HttpClientTest, ReplyLargerThanTheCapIsRefused) {
+    servidor.responde("GET", "/grande", resposta(200, std::string(5000, 'x')));
+    servidor.responde("GET", "/cabe", resposta(200, std::string(1000, 'y')));
+    HttpRequest grande = pedido("/grande");
+    grande.maxReplyBytes = 1000;
+    const HttpReply r = cliente.send(grande);
+    EXPECT_EQ(r.failure, HttpFailure::TooLarge);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_FALSE(r.errorText.contains("xxx"));
+    HttpRequest cabe = pedido("/cabe");
+    cabe.maxReplyBytes = 1000;
+    EXPECT_EQ(cliente.send(cabe).body.size(), 1000);
+}
+
+TEST_F(HttpClientTest, RedirectsOnlyWithinTheSameOrigin) {
+    ServidorFalso outro;
+    outro.responde("GET", "/destino", resposta(200, "outro"), true);
+    RespostaRoteirizada mesma = resposta(302, "");
+    mesma.cabecalhos = {{"Location", "/novo"}};
+    servidor.responde("GET", "/mesma", mesma);
+    servidor.responde("GET", "/novo", resposta(200, "seguido"));
+    RespostaRoteirizada fora = resposta(302, "");
+    fora.cabecalhos = {{"Location", outro.base() + "/destino"}};
+    servidor.responde("GET", "/fora", fora);
+    RespostaRoteirizada seguro = resposta(301, "");
+    seguro.cabecalhos = {{"Location", "https://127.0.0.1:" + std::to_string(servidor.porta()) + "/novo"}};
+    servidor.responde("GET", "/esquema", seguro);
+
+    const HttpReply seguido = cliente.send(pedido("/mesma"));
+    EXPECT_EQ(seguido.failure, HttpFailure::None);
+    EXPECT_EQ(seguido.status, 200);
+    EXPECT_EQ(seguido.body, "seguido");
+
+    for (const QString& caminho : {QString("/fora"), QString("/esquema")}) {
+        const HttpReply recusado = cliente.send(pedido(caminho));
+        EXPECT_EQ(recusado.failure, HttpFailure::Redirect) << caminho.toStdString();
+        EXPECT_EQ(recusado.status, 0);
+        EXPECT_FALSE(recusado.errorText.isEmpty());
+    }
+    EXPECT_TRUE(outro.recebidas().empty());
+}
+
+TEST_F(HttpClientTest, NothingListeningIsANetworkFailure) {
+    int porta = 0;
+    {
+        ServidorFalso fechado;
+        porta = fechado.porta();
+    }
+    HttpRequest r;
+    r.url = QUrl(QString("http://127.0.0.1:%1/x").arg(porta));
+    r.timeoutMs = 5000;
+    const HttpReply resposta = cliente.send(r);
+    EXPECT_EQ(resposta.failure, HttpFailure::Network);
+    EXPECT_EQ(resposta.status, 0);
+    EXPECT_EQ(resposta.errorText, QString("Falha de comunicação com http://127.0.0.1:%1: conexão recusada.").arg(porta));
+}
+
+TEST_F(HttpClientTest, EncodedComponentsReachTheServerAsTheSameValue) {
+    struct Caso {
+        QString valor;
+        QString codificado;
+    };
+    for (const Caso& c : {Caso{"a/b", "a%2Fb"}, Caso{"São Paulo", "S%C3%A3o%20Paulo"}, Caso{"x&y=z", "x%26y%3Dz"},
+                          Caso{"A-z_0.9~", "A-z_0.9~"}, Caso{"50%", "50%25"}, Caso{"a+b?c#", "a%2Bb%3Fc%23"}}) {
+        EXPECT_EQ(encodeUrlComponent(c.valor), c.codificado);
+        servidor.limpa();
+        servidor.responde("GET", "/cidade/" + c.valor.toStdString(), resposta(200, "{}"));
+        const HttpReply r =
+            cliente.send(pedido("/cidade/" + encodeUrlComponent(c.valor) + "?nome=" + encodeUrlComponent(c.valor)));
+        EXPECT_EQ(r.status, 200) << c.valor.toStdString();
+        const auto recebidas = servidor.recebidas();
+        ASSERT_EQ(recebidas.size(), 1u);
+        EXPECT_EQ(recebidas[0].caminho, "/cidade/" + c.codificado.toStdString());
+        EXPECT_EQ(recebidas[0].caminhoDecodificado, "/cidade/" + c.valor.toStdString());
+        ASSERT_EQ(recebidas[0].parametros.count("nome"), 1u);
+        EXPECT_EQ(recebidas[0].parametros.find("nome")->second, c.valor.toStdString());
+    }
+}
+
+}  // namespace
