@@ -46,6 +46,9 @@ public:
     int vCodigoEmpresa = 0;
     int vIdApi = 0;             // the API of the company's layout (FormShow)
     int vStatusCode = 0;        // status of the last failed or completed call; 999 before any call
+    // Status of the last reply the screen's client read (0 before any, or when none was read):
+    // the "Envia" and "Envia Carga" failures are worded from it.
+    int vStatusUltimaResposta = 0;
     double vSequencialRomaneio = 0;
     double vCodigoCliente = 0;
     double vSequencialTipoCliente = 0;
