@@ -88,7 +88,6 @@ Operacao consultaLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, double AId
 
 bool executaConsultaLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
                                 const Operacao& op) {
-    if (tela.vErro) return false;
     const bool resultado = executaOperacao(tela, AIdAPI, ARecurso, op);
     if (!resultado) tela.vErro = true;
     return resultado;
