@@ -131,6 +131,8 @@ protected:
         asOwner("DELETE FROM kavro_mat.integracao_api");
     }
 
+    static void apagaLogs() { asOwner("DELETE FROM kavro_mat.integracao_log"); }
+
     // The credentials are written with statement logging off, so the server log holds them only
     // when the application itself sends them.
     void criaApi(const ApiTeste& a) {
