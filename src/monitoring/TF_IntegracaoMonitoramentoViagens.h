@@ -167,6 +167,8 @@ public:
 
     // True while an action runs: the screen cannot be closed meanwhile.
     bool acaoEmAndamento() const { return m_acoes > 0; }
+    // Escape and the window's close ask this; refused while an action runs.
+    void reject() override;
 
     // The log rows held back while a unit of work of the route import is open (LogIntegracao.h).
     LogAdiado& logAdiado() { return m_logAdiado; }
@@ -174,7 +176,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void montaComponentes();
