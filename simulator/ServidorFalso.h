@@ -35,6 +35,8 @@ struct RespostaRoteirizada {
 class ServidorFalso {
 public:
     ServidorFalso();
+    // Listens on `porta` of 127.0.0.1 (0: a free one); throws when it cannot.
+    explicit ServidorFalso(int porta);
     ~ServidorFalso();
     ServidorFalso(const ServidorFalso&) = delete;
     ServidorFalso& operator=(const ServidorFalso&) = delete;
