@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <stdexcept>
 
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace kavro;
 using namespace kavro::test;
 using namespace kavro::test::monitoramento;

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace kavro;
 using namespace kavro::test;
 using namespace kavro::test::monitoramento;
@@ -216,6 +219,38 @@ TEST_F(TelaMonitoramento, TheHeaderShowsTheLoadListItsDriverAndPlate) {
     EXPECT_EQ(tela->dbPlaca->text(), "");
 }
 
+// The order send's data is opened only for Ravex and only for its own process name.
+TEST_F(TelaMonitoramento, TheOrderDataIsOpenedForRavexOrderSendsOnly) {
+    configuraRavex();
+    asOwner("INSERT INTO kavro_fin.tipo_cliente (sequencial_tipo_cliente, descricao) VALUES (31, 'VAREJO')");
+    asOwner("INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social, sequencial_tipo_cliente) "
+            "VALUES (610, 'CLIENTE', 31)");
+    asOwner("INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente) VALUES (815, 4, 610)");
+    struct Caso {
+        QVariant layout;
+        QString processo;
+        bool abre;
+    };
+    const Caso casos[] = {
+        {"X", "EnviaPedidoRavex", true},
+        {"X", "MonitoramentoRavex", false},
+        {"X", "outro", false},
+        {"T", "EnviaPedidoRavex", false},
+        {QVariant(), "EnviaPedidoRavex", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.layout.toString() + " " + c.processo).toStdString());
+        configuraEmpresa({.layout = c.layout, .idApiTrafegus = 1});
+        auto tela = telaMostrada();
+        tela->vSequencialPedido = 815;
+        tela->openQuerys(c.processo);
+        EXPECT_EQ(tela->Q_Pedido->isOpen(), c.abre);
+        EXPECT_EQ(tela->Q_ValidaClienteRavex->isOpen(), c.abre);
+        EXPECT_EQ(tela->vCodigoCliente, c.abre ? 610 : 0);
+        EXPECT_EQ(tela->vSequencialTipoCliente, c.abre ? 31 : 0);
+    }
+}
+
 TEST_F(TelaMonitoramento, CancelaAnsweredNoChangesNothingAndWritesNothing) {
     configuraSemSenha();
     auto tela = telaMostrada();
@@ -324,6 +359,29 @@ TEST_F(TelaMonitoramento, TheFailureRowsResourceAndItsPendingClassAfterA200) {
     EXPECT_EQ(rows[0].situacao, "Integração Pendente (Falha)");
     EXPECT_EQ(rows[0].resolve, 1);
     EXPECT_TRUE(servidor.recebidas().empty()) << "the stored token was reused";
+}
+
+// A failure row that cannot be written is reported, never dropped: a red line, then the error
+// goes on to the exception dialog.
+TEST_F(TelaMonitoramento, AFailureRowThatCannotBeWrittenIsReported) {
+    configuraSemSenha();
+    asOwner("CREATE FUNCTION pg_temp_recusa_log() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$BEGIN RAISE EXCEPTION 'log recusado pelo servidor'; END$$");
+    asOwner("CREATE TRIGGER recusa_log BEFORE INSERT ON kavro_mat.integracao_log "
+            "FOR EACH ROW EXECUTE FUNCTION pg_temp_recusa_log()");
+    auto tela = telaMostrada();
+    EXPECT_THROW(tela->btnEnviaPedidosClick(), DbError);
+    asOwner("DROP TRIGGER recusa_log ON kavro_mat.integracao_log");
+    asOwner("DROP FUNCTION pg_temp_recusa_log()");
+    // The server's message may run over several lines; its first one follows the handler's line.
+    const std::vector<LinhaTela> l = linhas(*tela);
+    const auto aborto = std::find_if(l.begin(), l.end(), [](const LinhaTela& x) { return x.texto == "Operation aborted"; });
+    ASSERT_NE(aborto, l.end());
+    ASSERT_NE(aborto + 1, l.end());
+    EXPECT_TRUE((aborto + 1)->texto.contains("log recusado pelo servidor")) << *(aborto + 1);
+    EXPECT_EQ((aborto + 1)->cor, kVermelho);
+    EXPECT_FALSE(tela->acaoEmAndamento());
+    EXPECT_TRUE(logs().empty());
 }
 
 TEST_F(TelaMonitoramento, AValidationRefusalWritesItsRedLineAndNoRow) {
