@@ -20,8 +20,8 @@ struct Valor {
     enum class Tipo { Objeto, Lista, Escalar };
     Tipo tipo = Tipo::Escalar;
     QString texto;
-    std::vector<std::pair<QString, Valor>> pares;
-    std::vector<Valor> itens;
+    std::vector<QString> nomes;  // an object's names, in step with `itens`
+    std::vector<Valor> itens;    // an object's values or an array's elements
 };
 
 // Every character outside ASCII becomes "?" (a surrogate pair is one character).
@@ -93,7 +93,8 @@ private:
             pulaBrancos();
             Valor item;
             if (!le(item, profundidade)) return false;
-            valor.pares.emplace_back(std::move(nome), std::move(item));
+            valor.nomes.push_back(std::move(nome));
+            valor.itens.push_back(std::move(item));
             pulaBrancos();
             if (fim()) return false;
             if (atual() == '}') { ++m_pos; return true; }
@@ -218,13 +219,14 @@ bool nomeConfere(const QString& nome, const QString& chave) {
 // other array is passed over.
 QString buscaCampoJson(const Valor& objeto, const QString& chave) {
     QString resultado;
-    for (const auto& [nome, valor] : objeto.pares) {
+    for (size_t i = 0; i < objeto.itens.size(); ++i) {
+        const Valor& valor = objeto.itens[i];
         if (valor.tipo == Valor::Tipo::Objeto) {
             resultado = buscaCampoJson(valor, chave);
         } else if (valor.tipo == Valor::Tipo::Lista) {
             if (!valor.itens.empty() && valor.itens.front().tipo == Valor::Tipo::Objeto)
                 resultado = buscaCampoJson(valor.itens.front(), chave);
-        } else if (nomeConfere(nome, chave)) {
+        } else if (nomeConfere(objeto.nomes[i], chave)) {
             return valor.texto;
         }
         if (!resultado.isEmpty()) break;
