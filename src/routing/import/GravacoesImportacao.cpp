@@ -1,6 +1,7 @@
 #include "routing/import/GravacoesImportacao.h"
 
 #include "frame/DatabaseProcedures.h"
+#include "routing/import/LinhasRetorno.h"
 #include "platform/PgArray.h"
 #include "platform/Query.h"
 
@@ -116,30 +117,10 @@ void GravacoesImportacao::coordenadas(DestinoCoordenadas destino, qint64 chave, 
 // --- each write at once -----------------------------------------------------------------------
 
 void GravacoesImportacao::vinculaAgora(const VinculoPedido& vinculo) {
-    Query::execute("INSERT INTO KAVRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
-                   "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO) "
-                   "VALUES (:ID, :ID_RETORNO_ROTEIRIZADOR, :CODIGO_EMPRESA, :PLACA, :ORDEM_CARREGAMENTO, "
-                   ":SEQUENCIAL_PEDIDO)",
-                   {{"ID", frame::ProximoSequencial("KAVRO_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO")},
-                    {"ID_RETORNO_ROTEIRIZADOR", m_idPlano},
-                    {"CODIGO_EMPRESA", m_codigoEmpresa},
-                    {"PLACA", vinculo.placa},
-                    {"ORDEM_CARREGAMENTO", vinculo.ordemCarregamento},
-                    {"SEQUENCIAL_PEDIDO", vinculo.pedido}});
-    const QString ordens = m_roteirizador == Roteirizador::Roadnet
-                               ? ", ORDEM_CARREGAMENTO = :ORDEM, ORDEM_ENTREGA = :ORDEM"
-                               : QString();
-    const auto& rota = vinculo.monitoramento;
-    const QString colunasRota = rota ? ", ROTA_MONITORAMENTO_ID = :ROTA_ID, ROTA_MONITORAMENTO_CODIGO = :ROTA_CODIGO, "
-                                       "ROTA_MONITORAMENTO_POI = :ROTA_POI"
-                                     : QString();
-    Query atualiza("UPDATE KAVRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO, "
-                   "USUARIO_INCLUSAO_ROMANEIO = :USUARIO, DATA_INCLUSAO_ROMANEIO = kavro.sysdate()" +
-                   ordens + colunasRota + " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
-    atualiza.bind({{"SEQUENCIAL_ROMANEIO", vinculo.romaneio}, {"USUARIO", m_usuario}, {"SEQUENCIAL_PEDIDO", vinculo.pedido}});
-    if (!ordens.isEmpty()) atualiza.bind("ORDEM", vinculo.ordemCarregamento);
-    if (rota) atualiza.bind({{"ROTA_ID", rota->id}, {"ROTA_CODIGO", rota->codigo}, {"ROTA_POI", rota->poi}});
-    atualiza.exec();
+    inserePlanoPedido(m_idPlano, m_codigoEmpresa, vinculo.placa, vinculo.ordemCarregamento, vinculo.pedido);
+    const auto ordem = m_roteirizador == Roteirizador::Roadnet ? std::optional<qint64>(vinculo.ordemCarregamento)
+                                                               : std::nullopt;
+    vinculaPedidoRomaneio(vinculo.pedido, vinculo.romaneio, m_usuario, ordem, vinculo.monitoramento);
     frame::InsereClausulaIn(kChavePedidosDaRota, static_cast<double>(vinculo.pedido));
 }
 

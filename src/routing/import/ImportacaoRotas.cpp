@@ -6,6 +6,7 @@
 #include "platform/Query.h"
 #include "platform/Session.h"
 #include "routing/import/Coordenadas.h"
+#include "routing/import/LinhasRetorno.h"
 
 namespace kavro::routing {
 
@@ -138,12 +139,7 @@ QString ImportacaoRotas::textoDoErroComGravacoes(const std::exception_ptr& erro)
 
 void ImportacaoRotas::gravaPlano(const QString& nomeArquivo) {
     m_idPlano = ProximoSequencial("KAVRO_VEN.SQ_RETORNO_ROTEIRIZADOR");
-    Query::execute("INSERT INTO KAVRO_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
-                   "DATA_IMPORTACAO, NOME_ARQUIVO, SITUACAO) "
-                   "VALUES (:ID_RETORNO_ROTEIRIZADOR, :CODIGO_EMPRESA, kavro.sysdate(), :NOME_ARQUIVO, 'F')",
-                   {{"ID_RETORNO_ROTEIRIZADOR", m_idPlano},
-                    {"CODIGO_EMPRESA", m_contexto.codigoEmpresa},
-                    {"NOME_ARQUIVO", nomeArquivo}});
+    inserePlano(m_idPlano, m_contexto.codigoEmpresa, nomeArquivo);
 }
 
 void ImportacaoRotas::guardaArquivo(const QByteArray& arquivo) {
@@ -154,62 +150,27 @@ void ImportacaoRotas::guardaArquivo(const QByteArray& arquivo) {
 
 RomaneioRota ImportacaoRotas::criaRomaneio(const QString& placa, double distancia, double pedagio) {
     m_gravacoes.limpaChave(kChavePedidosDaRota);
+    LinhaRomaneio linha;
+    linha.codigoEmpresa = m_contexto.codigoEmpresa;
+    linha.fretePadrao = m_contexto.fretePadrao;
+    linha.km = distancia;
+    linha.pedagio = pedagio;
+    linha.usuario = m_usuario;
+    linha.idPlano = m_idPlano;
+    linha.placa = placa;
+    linha.regraPlaca = m_roteirizador;
+    const RomaneioInserido inserido = insereRomaneio(linha);
     RomaneioRota romaneio;
     romaneio.placa = placa;
-    QString frete = m_contexto.fretePadrao.toString().trimmed();
-    if (frete.isEmpty()) frete = "0";
-    // One statement takes the load list's number, finds the route's vehicle (as `codigoVeiculo`
-    // does) and writes the row. The plan is named so that undoing it finds every load list it
-    // made, also one that ends without orders (a plan's load lists are otherwise found through
-    // their orders).
-    Query insere(
-        "INSERT INTO KAVRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPORTACAO, TIPO_TRANSPORTE, EXPEDIDO, "
-        "LIBERADO, VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, CODIGO_MODALIDADE_FRETE, FRETE, DATA, "
-        "DATA_SAIDA, KM_FINAL, KM_INICIAL, VALE, SOBRA, EM_EXPEDICAO, IMPRESSO_FATURAMENTO, IMPRESSO_ESTOQUE, "
-        "NAO_POSSUI_BO, NAO_POSSUI_CHEQUE, PAGAR_DESCARGA, PAGAR_ENTREGA, DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM, "
-        "USUARIO_VISTO, CODIGO_VEICULO, VALOR_PEDAGIO, KM_TOTAL_VIAGEM_ROTEIRIZACAO, ID_RETORNO_ROTEIRIZADOR) "
-        "VALUES (nextval('KAVRO_VEN.SQ_ROMANEIO'), :CODIGO_EMPRESA, 0, 'PR', 0, 1, 0, 'L', 0, :CODIGO_MODALIDADE_FRETE, "
-        "'E', kavro.sysdate(), kavro.sysdate(), :KM_FINAL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :USUARIO_VISTO, (" +
-        sqlVeiculo() +
-        "), :VALOR_PEDAGIO, :KM_TOTAL_VIAGEM_ROTEIRIZACAO, :ID_RETORNO_ROTEIRIZADOR) "
-        "RETURNING SEQUENCIAL_ROMANEIO, CODIGO_VEICULO");
-    insere.bind({{"CODIGO_EMPRESA", m_contexto.codigoEmpresa},
-                 {"CODIGO_MODALIDADE_FRETE", frete},
-                 {"KM_FINAL", distancia},
-                 {"USUARIO_VISTO", m_usuario},
-                 {"placa", placa},
-                 {"VALOR_PEDAGIO", pedagio},
-                 {"KM_TOTAL_VIAGEM_ROTEIRIZACAO", distancia},
-                 {"ID_RETORNO_ROTEIRIZADOR", m_idPlano > 0 ? QVariant(m_idPlano) : QVariant()}});
-    insere.exec();
-    insere.next();
-    romaneio.sequencialRomaneio = insere.value(0).toDouble();
-    romaneio.codigoVeiculo = insere.value(1).isNull() ? 0 : insere.value(1).toInt();
+    romaneio.sequencialRomaneio = inserido.sequencial;
+    romaneio.codigoVeiculo = inserido.codigoVeiculo;
     if (romaneio.codigoVeiculo == 0) veiculoNaoCadastrado(romaneio.sequencialRomaneio, placa);
     m_gravacoes.insereChave(kChaveRomaneios, romaneio.sequencialRomaneio);
     return romaneio;
 }
 
-QString ImportacaoRotas::condicaoPlaca() const {
-    switch (m_roteirizador) {
-    case Roteirizador::Pathfind:
-        // Inner blanks count: "ABC-1234" is "ABC 1234" but not "ABC1234".
-        return "TRIM(REPLACE(E.NUMERO_PLACA, '-', ' ')) = TRIM(REPLACE(:placa, '-', ' '))";
-    case Roteirizador::Roadnet:
-        return "REPLACE(REPLACE(TRIM(E.NUMERO_PLACA), '-', ''), ' ', '') = "
-               "REPLACE(REPLACE(TRIM(:placa), '-', ''), ' ', '')";
-    }
-    return {};
-}
-
-// The active vehicle with the plate bound as :placa, the lowest code first.
-QString ImportacaoRotas::sqlVeiculo() const {
-    return "SELECT E.CODIGO_EQUIPAMENTO FROM KAVRO_FRO.EQUIPAMENTO E WHERE " + condicaoPlaca() +
-           " AND E.ATIVO_INATIVO = 'A' ORDER BY E.CODIGO_EQUIPAMENTO LIMIT 1";
-}
-
 int ImportacaoRotas::codigoVeiculo(double romaneio, const QString& placa) {
-    const QVariant codigo = linhaFixa(sqlVeiculo(), {{"placa", placa}}).value(0);
+    const QVariant codigo = linhaFixa(sqlVeiculoPorPlaca(m_roteirizador), {{"placa", placa}}).value(0);
     if (!codigo.isNull()) return codigo.toInt();
     veiculoNaoCadastrado(romaneio, placa);
     return 0;
@@ -247,10 +208,7 @@ bool ImportacaoRotas::pedidoNaoEhEmpresaCorrente(double romaneio, qint64 pedido,
     if (const PedidoLido* lido = m_pedidos.lido(pedido))
         daEmpresa = lido->daEmpresa;
     else
-        daEmpresa = !Query::scalar("SELECT 1 FROM KAVRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
-                                   "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-                                   {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", m_contexto.codigoEmpresa}})
-                        .isNull();
+        daEmpresa = pedidoDaEmpresa(pedido, m_contexto.codigoEmpresa);
     if (daEmpresa) return false;
     return recusa(romaneio, pedido, placa, "O pedido não é da empresa selecionada.");
 }
@@ -262,14 +220,7 @@ bool ImportacaoRotas::pedidoTemRomaneio(double romaneio, qint64 pedido, const QS
     } else if (const PedidoLido* lido = m_pedidos.lido(pedido)) {
         vinculado = lido->romaneio;
     } else {
-        // Locked first: an import running beside this one is waited for, and the load list it
-        // gave the order is the locked row's own (a join would not see a load list created
-        // while this statement waited).
-        const QVariant numero = Query::scalar(
-            "SELECT P.SEQUENCIAL_ROMANEIO FROM KAVRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
-            "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA FOR UPDATE",
-            {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", m_contexto.codigoEmpresa}});
-        if (!numero.isNull()) vinculado = numero.toLongLong();
+        vinculado = romaneioDoPedido(pedido, m_contexto.codigoEmpresa);
     }
     if (!vinculado) return false;
     return recusa(romaneio, pedido, placa, "O pedido já está vinculado ao romaneio " + QString::number(*vinculado) + ".");
@@ -280,10 +231,7 @@ bool ImportacaoRotas::pedidoCancelado(double romaneio, qint64 pedido, const QStr
     if (const PedidoLido* lido = m_pedidos.lido(pedido))
         cancelado = lido->daEmpresa && lido->cancelado;
     else
-        cancelado = !Query::scalar("SELECT 1 FROM KAVRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
-                                   "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.SITUACAO IN ('C','R')",
-                                   {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", m_contexto.codigoEmpresa}})
-                         .isNull();
+        cancelado = pedidoCanceladoOuReprovado(pedido, m_contexto.codigoEmpresa);
     if (!cancelado) return false;
     return recusa(romaneio, pedido, placa, "O pedido está cancelado ou reprovado.");
 }

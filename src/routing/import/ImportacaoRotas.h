@@ -123,8 +123,6 @@ private:
     void gravaPlano(const QString& nomeArquivo);
     void guardaArquivo(const QByteArray& arquivo);
     bool recusa(double romaneio, qint64 pedido, const QString& placa, const QString& mensagem);
-    QString condicaoPlaca() const;
-    QString sqlVeiculo() const;
     void veiculoNaoCadastrado(double romaneio, const QString& placa);
 
     ContextoImportacao m_contexto;
