@@ -141,6 +141,12 @@ std::string tokenNovo() {
     return token;
 }
 
+std::optional<std::string> emitido(const std::map<std::string, std::string>& registro, const std::string& chave) {
+    auto it = registro.find(chave);
+    if (it == registro.end()) return std::nullopt;
+    return it->second;
+}
+
 bool soDigitos(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
@@ -148,6 +154,15 @@ bool soDigitos(const std::string& s) {
 }  // namespace
 
 const std::vector<RecursoRavex>& recursosRavex() { return kRecursos; }
+
+ConfiguracaoRavex configuracaoDemonstracao() {
+    ConfiguracaoRavex c;
+    c.transportadorasConhecidas = {"14.725.836/0001-91", "77.889.900/0001-66"};
+    c.produtoRecusado = "AVE099";
+    c.placas = {"RAX3F21", "SCJ-4B52", "QWE5H19"};
+    c.pedidosPorRota = 2;
+    return c;
+}
 
 SimuladorRavex::SimuladorRavex(ConfiguracaoRavex configuracao)
     : m_config(std::move(configuracao)), m_agora([] { return Relogio::now(); }) {
@@ -376,16 +391,17 @@ std::string SimuladorRavex::novoId() { return std::to_string(m_proximoId++); }
 
 std::optional<std::string> SimuladorRavex::idPedido(const std::string& numero) const {
     std::lock_guard trava(m_mutex);
-    auto it = m_idPedidos.find(numero);
-    if (it == m_idPedidos.end()) return std::nullopt;
-    return it->second;
+    return emitido(m_idPedidos, numero);
 }
 
 std::optional<std::string> SimuladorRavex::idProduto(const std::string& codigo) const {
     std::lock_guard trava(m_mutex);
-    auto it = m_produtos.find(codigo);
-    if (it == m_produtos.end()) return std::nullopt;
-    return it->second;
+    return emitido(m_produtos, codigo);
+}
+
+std::optional<std::string> SimuladorRavex::idTransportadora(const std::string& cnpj) const {
+    std::lock_guard trava(m_mutex);
+    return emitido(m_transportadoras, cnpj);
 }
 
 std::size_t SimuladorRavex::rotasPlanejadas() const {

@@ -35,6 +35,11 @@ struct ConfiguracaoRavex {
     int pedidosPorRota = 3;
 };
 
+// What the demo data of company 4 expects of Ravex (db/demo): the carriers it knows (one demo
+// vehicle's owner is known, another's is not), the product it refuses, and the plates of the
+// company's vehicles for routes planned before any vehicle was sent.
+ConfiguracaoRavex configuracaoDemonstracao();
+
 // A lenient Ravex on the loopback fake: a password grant gives a token, the lookups answer by
 // name, every send is accepted with a new id (the same id when the same thing is sent again),
 // the carrier lookup knows the configured CNPJs, and the routes are planned from the orders it
@@ -59,6 +64,7 @@ public:
     // What it received and issued.
     std::optional<std::string> idPedido(const std::string& numero) const;
     std::optional<std::string> idProduto(const std::string& codigo) const;
+    std::optional<std::string> idTransportadora(const std::string& cnpj) const;
     std::size_t rotasPlanejadas() const;
 
 private:

@@ -42,18 +42,6 @@ Opcoes leOpcoes(int argc, char** argv) {
     return opcoes;
 }
 
-// What the demo data of company 4 expects of Ravex: the carriers it knows (one demo vehicle's
-// owner is known, another's is not), the product it refuses, and the plates of the company's
-// vehicles for routes planned before any vehicle was sent.
-kavro::simulator::ConfiguracaoRavex configuracaoDemo() {
-    kavro::simulator::ConfiguracaoRavex c;
-    c.transportadorasConhecidas = {"14.725.836/0001-91", "77.889.900/0001-66"};
-    c.produtoRecusado = "AVE099";
-    c.placas = {"RAX3F21", "SCJ-4B52", "QWE5H19"};
-    c.pedidosPorRota = 2;
-    return c;
-}
-
 // Waits for SIGTERM or SIGINT (blocked first, so the server's threads never take them).
 void esperaFim(sigset_t& sinais) {
     int sinal = 0;
@@ -80,7 +68,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (opcoes.ravex) {
-        ravex = std::make_unique<kavro::simulator::SimuladorRavex>(configuracaoDemo());
+        ravex = std::make_unique<kavro::simulator::SimuladorRavex>(kavro::simulator::configuracaoDemonstracao());
         ravex->instala(*servidor);
     }
     std::printf("%d\n", servidor->porta());
