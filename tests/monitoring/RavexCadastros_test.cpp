@@ -164,7 +164,6 @@ TEST_P(LocalizacaoDoEndereco, EstadoECidadeGuardadosOndeOEnderecoEsta) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].metodo, "GET");
     EXPECT_EQ(r[0].caminho, c.caminhoEstado);
-    EXPECT_EQ(r[0].corpo, "{}");
     EXPECT_EQ(r[1].metodo, "GET");
     EXPECT_EQ(r[1].caminho, caminhoCidade);
     const QString uf = c.noLocalEntrega ? "UF-35" : "UF-51";

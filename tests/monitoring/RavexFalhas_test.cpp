@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         FixtureMonitoramento::SetUp();
         apagaCadastrosRavex();
+        configuraEmpresa({.idApiRavex = QVariant()});  // the orders' company; its API comes with the test's
         criaCadastrosRavex();
         // The order itself is at Ravex and has no items: only its customer is missing.
         asOwner("UPDATE kavro_ven.pedido SET id_integracao_ravex = 'PED-1' WHERE sequencial_pedido = 9001");
