@@ -457,6 +457,7 @@ TEST_F(TelaIntegracaoPedidosTest, EnviarSemPedidoMarcadoAvisaENaoEnvia) {
     EXPECT_FALSE(t.pnlProgressBar->isVisible());
 }
 
+// A company without a monitoring API: the monitoring screen shows why nothing was sent.
 TEST_F(TelaIntegracaoPedidosTest, EnviarComPedidoMarcadoNaoFingeQueEnviou) {
     owner("UPDATE kavro_ven.parametros SET layout_exportacao_dados = 4 WHERE codigo_empresa = 1");
     pedidoDeHoje(7601);
@@ -464,9 +465,8 @@ TEST_F(TelaIntegracaoPedidosTest, EnviarComPedidoMarcadoNaoFingeQueEnviou) {
     t.B_Localizar->click();
     t.b_SelecionarTodos->click();
     t.B_Gerar->click();
-    ASSERT_EQ(dialogos.messages().size(), 1);
-    EXPECT_EQ(dialogos.messages()[0].kind, platform::MessageKind::Error);
-    EXPECT_TRUE(dialogos.messages()[0].text.contains("Ravex"));
+    EXPECT_TRUE(dialogos.messages().isEmpty());
+    EXPECT_EQ(dialogos.modalShown(), QStringList({"F_IntegracaoMonitoramentoViagens"}));
     EXPECT_FALSE(t.pnlProgressBar->isVisible());
     EXPECT_EQ(scalar("SELECT count(*) FROM kavro_ven.pedido_integracao").toInt(), 0);
     // The ticked order went to key list 1 for the send.

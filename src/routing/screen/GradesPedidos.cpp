@@ -61,6 +61,26 @@ QVector<GridColumn> colunasRoteirizados() {
             texto("INCONSISTENCIAS", "Inconsistências")};
 }
 
+QVector<GridColumn> colunasCargaProdutos() {
+    GridColumn grupo = numero("CODIGO_GRUPO", "CODIGO_GRUPO");
+    GridColumn familia = numero("CODIGO_FAMILIA", "CODIGO_FAMILIA");
+    grupo.visible = familia.visible = false;
+    return {marca(), texto("FAMILIA", "Família"), texto("GRUPO", "Grupo"), grupo, familia};
+}
+
+QVector<GridColumn> colunasCargaVeiculos(bool comIdRavex) {
+    GridColumn idRavex = texto("ID_INTEGRACAO_RAVEX", "ID Ravex");
+    idRavex.visible = comIdRavex;
+    return {marca(), numero("CODIGO", "Código"), idRavex, texto("DENOMINACAO", "Descrição"),
+            texto("NUMERO_PLACA", "Placa"), texto("UF_PLACA", "UF"), texto("MODELO", "Modelo"),
+            texto("PROPRIETARIO", "Proprietário")};
+}
+
+QVector<GridColumn> colunasCargaClientes() {
+    return {numero("CODIGO_CLIENTE", "Código"), texto("RAZAO_SOCIAL", "Razão Social"), texto("ENDERECO", "Endereço"),
+            texto("CEP", "CEP"), texto("MUNICIPIO", "Cidade"), texto("ESTADO", "UF")};
+}
+
 std::function<QColor(int)> corPorSituacao(const platform::DataSet* lista, const QStringList& situacoesVermelhas) {
     return [lista, situacoesVermelhas](int linha) {
         if (situacoesVermelhas.contains(lista->value(linha, "SITUACAO").toString())) return QColor(Qt::red);

@@ -10,6 +10,7 @@
 #include "platform/MaximisedWindow.h"
 #include "routing/import/TF_RoteirizadosDetalhes.h"
 #include "routing/screen/ConsultasPedidos.h"
+#include "routing/screen/GradesPedidos.h"
 #include "routing/screen/PainelProgresso.h"
 #include "routing/screen/SelecaoGrade.h"
 #include "routing/screen/VisualizarArquivoRetorno.h"
@@ -66,6 +67,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     Q_PedidosEnviados->setSql(sqlPedidosEnviados());
     qryRetorno->setSql(sqlRetornosRoteirizador());
     ligaEventos();
+    ligaEventosCargaInicial();
     ativaSemEvento(pgPedidos, tabPedidoPendente);
     m_detalhes = new TF_RoteirizadosDetalhes(this);
 }
@@ -127,6 +129,8 @@ void TF_IntegracaoPedidosRoteirizacao::FormShow() {
     const QDate hoje = frame::DataHoraServidor().date();
     edtDataInicial->setDate(hoje.addDays(-30));
     edtDataFinal->setDate(hoje);
+    cxDtInicialCargaDados->setDate(hoje.addDays(-360));
+    cxDtFinalCargaDados->setDate(hoje);
     ativaPaginasIniciais();
 }
 
@@ -211,8 +215,10 @@ void TF_IntegracaoPedidosRoteirizacao::apresentaLayout(int layout) {
     case kLayoutRoadnet: setWindowTitle("Integração Pedidos Roadnet"); break;
     default: setWindowTitle(kTituloPadrao); break;
     }
-    B_Gerar->setText(layout == kLayoutRavex ? "Enviar" : "&Gerar");
     const bool ravex = layout == kLayoutRavex;
+    B_Gerar->setText(ravex ? "Enviar" : "&Gerar");
+    btnCargaVeiculos->setText(ravex ? "Enviar" : "Gerar Carga");
+    cxGridDBTableView1->setColumns(colunasCargaVeiculos(ravex));
     const bool roadnet = layout == kLayoutRoadnet;
     defineVisivel(pgCargaInicial, tbProdutos, !ravex);
     defineVisivel(pgCargaInicial, tbCargaClientes, !ravex);
@@ -227,6 +233,7 @@ void TF_IntegracaoPedidosRoteirizacao::pgPrincipalChange() {
         return;
     }
     if (Q_Parametros->isOpen() && !Q_Parametros->isEmpty()) apresentaLayout(layoutExportacao());
+    pgCargaInicialChange();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::pgPedidosChange() {
@@ -246,7 +253,10 @@ void TF_IntegracaoPedidosRoteirizacao::ajustaFiltroJanela() {
 
 void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick() {
     // The initial-load page has a search of its own, over its customer list.
-    if (pgPrincipal->currentWidget() == tbCargaInicial) return;
+    if (pgPrincipal->currentWidget() == tbCargaInicial) {
+        localizaCargaInicialClientes();
+        return;
+    }
     QWidget* pagina = pgPedidos->currentWidget();
     if (pagina == tabPedidoPendente) abreLista(Q_Pedidos);
     if (pagina == tabPedidosInconsistente) abreLista(Q_PedidosInconsistente);

@@ -22,6 +22,7 @@ class TNumEdit;
 namespace kavro::routing {
 
 class PainelProgresso;
+enum class ModoSelecao;
 class TF_RoteirizadosDetalhes;
 class VisualizarArquivoRetorno;
 
@@ -65,6 +66,30 @@ public:
     QWidget* tabPedidosInconsistente;
     QWidget* tabPedidoEnviado;
     QWidget* tabPedidoRoteirizado;
+
+    // Initial master-data load: products, vehicles and customers written for the planner (or,
+    // for Ravex, the ticked vehicles sent through the trip-monitoring screen).
+    QToolButton* btnCargaProdutos;
+    QToolButton* btnSelecionarTodosProdutos;
+    QToolButton* btnDesmarcarTodosProdutos;
+    QToolButton* btnInverterSelecaoProdutos;
+    QToolButton* btnCargaVeiculos;
+    QToolButton* btnSelecionarTodosVeiculos;
+    QToolButton* btnDesmarcarTodosVeiculos;
+    QToolButton* btnInverterSelecaoVeiculos;
+    QToolButton* SpeedButton2;
+    QLabel* lblClientesFaturamento;
+    QLabel* lblClientesFaturamentoE;
+    QDateEdit* cxDtInicialCargaDados;
+    QDateEdit* cxDtFinalCargaDados;
+    platform::DataSet* qryProdutos;
+    platform::DataSet* qryVeiculos;
+    platform::DataSet* Q_CargaIinicialCliente;
+    platform::DataSet* qryCargaInicialProduto;   // read by the product writers
+    platform::DataSet* qryRemessaVeiculo;        // read by the vehicle writer
+    platform::DataGridView* cxGridDBTableView2;  // products
+    platform::DataGridView* cxGridDBTableView1;  // vehicles
+    platform::DataGridView* cxGridDBTableView3;  // customers
 
     // Lists and their grids.
     platform::DataSet* Q_Empresa;
@@ -122,6 +147,9 @@ private:
     QWidget* montaPaginaEnviados();
     QWidget* montaPaginaRoteirizados();
     QWidget* montaCargaInicial();
+    QWidget* montaCargaProdutos();
+    QWidget* montaCargaVeiculos();
+    QWidget* montaCargaClientes();
     void ligaEventos();
 
     // Showing, company and parameters.
@@ -140,6 +168,22 @@ private:
     void abreLista(platform::DataSet* lista);
     void abreRetornos();
 
+    // Initial master-data load (TelaPrincipalCargaInicial.cpp).
+    void ligaEventosCargaInicial();
+    void pgCargaInicialChange();
+    void alteraSelecaoGrade(platform::DataGridView& grade, ModoSelecao modo);
+    int carregaProdutosSelecionados(const platform::DataSet& produtos);
+    int carregaVeiculosSelecionados();
+    void localizaCargaInicialClientes();
+    void btnCargaProdutosClick();
+    void btnCargaVeiculosClick();
+    void enviaVeiculosRavex();
+    void SpeedButton2Click();
+    bool confirmaCarga(const QString& pergunta);
+    QString pastaExportacao() const;
+    // The customer list's date parameters were set by a search (else a load searches first).
+    bool m_clientesPesquisados = false;
+
     // Delivery window (TelaPrincipalJanelaEntrega.cpp).
     void cbJanelaClick();
     void btnJanelaClick();
@@ -157,6 +201,7 @@ private:
     void SpeedButton3Click();
     void atualizaBotaoArquivoRetorno();
     void B_ProcessarRetornoClick();
+    void importaRotasRavex(int codigoEmpresa);
 
     std::unique_ptr<VisualizarArquivoRetorno> m_visualizador;
     // The route-plan details, created with this screen and released with it (a child window).

@@ -208,20 +208,99 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::montaPaginaRoteirizados() {
     return tabPedidoRoteirizado;
 }
 
-// The page frame of the initial master-data load; its lists and actions live on its own pages.
+// The initial master-data load: a page each for products, vehicles and customers.
 QWidget* TF_IntegracaoPedidosRoteirizacao::montaCargaInicial() {
+    qryProdutos = nomeado(new platform::DataSet(this), "qryProdutos");
+    qryVeiculos = nomeado(new platform::DataSet(this), "qryVeiculos");
+    Q_CargaIinicialCliente = nomeado(new platform::DataSet(this), "Q_CargaIinicialCliente");
+    qryCargaInicialProduto = nomeado(new platform::DataSet(this), "qryCargaInicialProduto");
+    qryRemessaVeiculo = nomeado(new platform::DataSet(this), "qryRemessaVeiculo");
+
     tbCargaInicial = nomeado(new QWidget, "tbCargaInicial");
     pgCargaInicial = nomeado(new QTabWidget(tbCargaInicial), "pgCargaInicial");
-    tbProdutos = nomeado(new QWidget, "tbProdutos");
-    tbVeiculos = nomeado(new QWidget, "tbVeiculos");
-    tbCargaClientes = nomeado(new QWidget, "tbCargaClientes");
-    pgCargaInicial->addTab(tbProdutos, "Produtos");
-    pgCargaInicial->addTab(tbVeiculos, "Veículos");
-    pgCargaInicial->addTab(tbCargaClientes, "Clientes");
+    pgCargaInicial->addTab(montaCargaProdutos(), "Produtos");
+    pgCargaInicial->addTab(montaCargaVeiculos(), "Veículos");
+    pgCargaInicial->addTab(montaCargaClientes(), "Clientes");
     auto* layout = new QVBoxLayout(tbCargaInicial);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pgCargaInicial);
     return tbCargaInicial;
+}
+
+namespace {
+QToolButton* botaoGerarCarga(QWidget* dono, const char* nome) {
+    return botao(dono, nome, "Gerar Carga", "Gerar Carga", QStyle::SP_DialogSaveButton);
+}
+
+// "Gerar Carga" above the grid, the three selection buttons below it.
+QWidget* paginaCarga(const char* nome, QWidget* topo, QWidget* grade, QWidget* selecao) {
+    auto* p = nomeado(new QWidget, nome);
+    auto* layout = new QVBoxLayout(p);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(topo);
+    layout->addWidget(grade, 1);
+    if (selecao) layout->addWidget(selecao);
+    return p;
+}
+}  // namespace
+
+QWidget* TF_IntegracaoPedidosRoteirizacao::montaCargaProdutos() {
+    cxGridDBTableView2 = grade(qryProdutos, "cxGridDBTableView2", "cxGridDBTableView2", colunasCargaProdutos());
+    btnCargaProdutos = botaoGerarCarga(this, "btnCargaProdutos");
+    btnSelecionarTodosProdutos =
+        botao(this, "btnSelecionarTodosProdutos", "", "Selecionar Todos", QStyle::SP_DialogApplyButton);
+    btnDesmarcarTodosProdutos =
+        botao(this, "btnDesmarcarTodosProdutos", "", "Desmarcar Todos", QStyle::SP_DialogCancelButton);
+    btnInverterSelecaoProdutos =
+        botao(this, "btnInverterSelecaoProdutos", "", "Inverter Seleção", QStyle::SP_BrowserReload);
+    tbProdutos = paginaCarga(
+        "tbProdutos", painelBotoes(this, "pnlCargaProdutos", {btnCargaProdutos}), cxGridDBTableView2,
+        painelBotoes(this, "pnlSelecaoProdutos",
+                     {btnSelecionarTodosProdutos, btnDesmarcarTodosProdutos, btnInverterSelecaoProdutos}));
+    return tbProdutos;
+}
+
+QWidget* TF_IntegracaoPedidosRoteirizacao::montaCargaVeiculos() {
+    cxGridDBTableView1 = grade(qryVeiculos, "cxGridDBTableView1", "cxGridDBTableView1", colunasCargaVeiculos(false));
+    btnCargaVeiculos = botaoGerarCarga(this, "btnCargaVeiculos");
+    btnSelecionarTodosVeiculos =
+        botao(this, "btnSelecionarTodosVeiculos", "", "Selecionar Todos", QStyle::SP_DialogApplyButton);
+    btnDesmarcarTodosVeiculos =
+        botao(this, "btnDesmarcarTodosVeiculos", "", "Desmarcar Todos", QStyle::SP_DialogCancelButton);
+    btnInverterSelecaoVeiculos =
+        botao(this, "btnInverterSelecaoVeiculos", "", "Inverter Seleção", QStyle::SP_BrowserReload);
+    tbVeiculos = paginaCarga(
+        "tbVeiculos", painelBotoes(this, "pnlCargaVeiculos", {btnCargaVeiculos}), cxGridDBTableView1,
+        painelBotoes(this, "pnlSelecaoVeiculos",
+                     {btnSelecionarTodosVeiculos, btnDesmarcarTodosVeiculos, btnInverterSelecaoVeiculos}));
+    return tbVeiculos;
+}
+
+QWidget* TF_IntegracaoPedidosRoteirizacao::montaCargaClientes() {
+    cxGridDBTableView3 =
+        grade(Q_CargaIinicialCliente, "cxGridDBTableView3", "cxGridDBTableView3", colunasCargaClientes());
+    auto* topo = nomeado(new QWidget, "pnlCargaClientes");
+    SpeedButton2 = botaoGerarCarga(topo, "SpeedButton2");
+    lblClientesFaturamento = nomeado(new QLabel("Clientes com Fatramento entre", topo), "lblClientesFaturamento");
+    cxDtInicialCargaDados = nomeado(new QDateEdit(topo), "cxDtInicialCargaDados");
+    lblClientesFaturamentoE = nomeado(new QLabel("e", topo), "lblClientesFaturamentoE");
+    cxDtFinalCargaDados = nomeado(new QDateEdit(topo), "cxDtFinalCargaDados");
+    for (QDateEdit* data : {cxDtInicialCargaDados, cxDtFinalCargaDados}) {
+        data->setDisplayFormat("dd/MM/yyyy");
+        data->setCalendarPopup(true);
+    }
+    auto* layout = new QHBoxLayout(topo);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(SpeedButton2);
+    layout->addSpacing(16);
+    layout->addWidget(lblClientesFaturamento);
+    layout->addWidget(cxDtInicialCargaDados);
+    layout->addWidget(lblClientesFaturamentoE);
+    layout->addWidget(cxDtFinalCargaDados);
+    layout->addStretch(1);
+    tbCargaClientes = paginaCarga("tbCargaClientes", topo, cxGridDBTableView3, nullptr);
+    return tbCargaClientes;
 }
 
 }  // namespace kavro::routing

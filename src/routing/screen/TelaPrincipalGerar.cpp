@@ -1,4 +1,6 @@
 // "&Gerar" (or "Enviar" for the Ravex planner): hands the ticked orders to the company's planner.
+#include "monitoring/EntregaMonitoramento.h"
+#include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataGridView.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
@@ -76,9 +78,18 @@ void TF_IntegracaoPedidosRoteirizacao::geraPendentes() {
 }
 
 // The Ravex planner is served by the trip-monitoring screen, which sends the orders of key
-// list 1 and logs each call. That screen is not part of this version: nothing is sent.
+// list 1 and logs each call; the lists are searched again once the user closed its log (not
+// after an error, which goes on to the exception dialog).
 void TF_IntegracaoPedidosRoteirizacao::enviaPedidosRavex() {
-    throw AppError("O envio de pedidos ao Ravex ainda não está disponível. Nenhum pedido foi enviado.");
+    monitoring::EntregaMonitoramento entrega;
+    entrega.dono = this;
+    entrega.codigoEmpresa = codigoEmpresa();
+    if (!Q_Pedidos->eof()) entrega.sequencialPedido = Q_Pedidos->field("SEQUENCIAL_PEDIDO").toDouble();
+    entrega.parametrosRoteirizacao = Q_Parametros;
+    entrega.qryVeiculos = qryVeiculos;
+    monitoring::executaNaTelaMonitoramento(
+        entrega, [](monitoring::TF_IntegracaoMonitoramentoViagens& tela) { tela.btnEnviaPedidosClick(); });
+    B_LocalizarClick();
 }
 
 }  // namespace kavro::routing

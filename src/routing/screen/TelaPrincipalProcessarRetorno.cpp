@@ -1,4 +1,6 @@
 // "&Processar Retorno": the planner's answer brought back as route plans.
+#include "monitoring/EntregaMonitoramento.h"
+#include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -25,13 +27,11 @@ constexpr int kLayoutRoadnet = 5;
 
 bool temRetorno(int layout) { return layout >= kLayoutVisilog && layout <= kLayoutRoadnet; }
 
-// The web-service planners answer through services this version does not reach yet: nothing is
-// asked of them and nothing changes.
-[[noreturn]] void retornoIndisponivel(int layout) {
-    const QString planejador = layout == kLayoutVisilog ? "Visilog" : "Ravex";
-    throw AppError(QString::fromUtf8("O processamento do retorno do %1 ainda não está disponível. "
-                                     "Nenhuma rota foi importada.")
-                       .arg(planejador));
+// The Visilog route service is not reached by this version: nothing is asked of it and nothing
+// changes.
+[[noreturn]] void retornoVisilogIndisponivel() {
+    throw AppError(QString::fromUtf8("O processamento do retorno do Visilog ainda não está disponível. "
+                                     "Nenhuma rota foi importada."));
 }
 
 // The import screen of the file planner (Pathfind or Roadnet), with what it reads from the
@@ -71,6 +71,19 @@ QString pastaInicial(const platform::DataSet& parametros) {
 
 }  // namespace
 
+// The Ravex routes are imported by the trip-monitoring screen, which logs each route; the route
+// plans are read again once the user closed its log.
+void TF_IntegracaoPedidosRoteirizacao::importaRotasRavex(int codigoEmpresa) {
+    monitoring::EntregaMonitoramento entrega;
+    entrega.dono = this;
+    entrega.codigoEmpresa = codigoEmpresa;
+    entrega.parametrosRoteirizacao = Q_Parametros;
+    entrega.qryVeiculos = qryVeiculos;
+    monitoring::executaNaTelaMonitoramento(
+        entrega, [](monitoring::TF_IntegracaoMonitoramentoViagens& tela) { tela.btnProcessaRetornoClick(); });
+    abreRetornos();
+}
+
 void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
     if (platform::ShowMessage(MessageKind::Confirmation, "Deseja Confirmar o Processo de Retorno?",
                               ButtonYes | ButtonNo) != ButtonYes)
@@ -87,7 +100,11 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
     if (!Q_Parametros->isOpen()) abreParametros();  // its last reading failed
     const int layout = layoutExportacao();
     if (!temRetorno(layout)) return;
-    if (layout == kLayoutVisilog || layout == kLayoutRavex) retornoIndisponivel(layout);
+    if (layout == kLayoutVisilog) retornoVisilogIndisponivel();
+    if (layout == kLayoutRavex) {
+        importaRotasRavex(empresa);
+        return;
+    }
 
     const QString caminho = platform::dialogs().openFileName("Abrir", "Arquivos de Texto (*.txt)|*.TXT",
                                                                   pastaInicial(*Q_Parametros));

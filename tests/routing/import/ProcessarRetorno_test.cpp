@@ -187,11 +187,11 @@ TEST_F(ProcessarRetornoTest, LayoutsSemRetornoEncerramEmSilencio) {
     }
 }
 
-TEST_F(ProcessarRetornoTest, VisilogERavexAindaNaoDisponiveisNaoGravamNada) {
+TEST_F(ProcessarRetornoTest, VisilogAindaNaoDisponivelNaoGravaNada) {
     const struct {
         int layout;
         const char* planejador;
-    } casos[] = {{2, "Visilog"}, {4, "Ravex"}};
+    } casos[] = {{2, "Visilog"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.layout);
         layout(c.layout);
