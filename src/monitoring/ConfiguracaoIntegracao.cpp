@@ -99,13 +99,15 @@ std::optional<ConfiguracaoRecurso> configuracaoVerificada(TF_IntegracaoMonitoram
                                                           const QString& ARecurso, const QString& recursoProprio,
                                                           bool aborta) {
     const ConfiguracaoRecurso configuracao = leConfiguracao(tela, AIdAPI, ARecurso);
-    if (credenciaisFaltam(configuracao)) {
+    const bool semCredenciais = credenciaisFaltam(configuracao);
+    if (semCredenciais) {
         reportaFaltaCredenciais(tela, recursoProprio);
-    } else if (recursoDifere(configuracao, ARecurso)) {
-        reportaRecursoDiferente(tela, recursoProprio, AIdAPI, ARecurso);
-    } else {
-        return configuracao;
+        if (aborta) Abort();
     }
+    // A caller that only reports runs both checks: a resource without a row shows both lines.
+    const bool recursoErrado = recursoDifere(configuracao, ARecurso);
+    if (recursoErrado) reportaRecursoDiferente(tela, recursoProprio, AIdAPI, ARecurso);
+    if (!semCredenciais && !recursoErrado) return configuracao;
     if (aborta) Abort();
     tela.vErro = true;
     return std::nullopt;
