@@ -14,10 +14,10 @@ namespace kavro::monitoring {
 
 namespace {
 
-const QString kRecursoAutenticacao = QStringLiteral("Authenticate");
-const QString kMascaraUuid = QStringLiteral("***");
+constexpr const char* kRecursoAutenticacao = "Authenticate";
+constexpr const char* kMascaraUuid = "***";
 
-const QString kSqlValidaToken = QStringLiteral(
+constexpr const char* kSqlValidaToken = (
     "SELECT a.nome AS integracao, upper(r.nome_recurso) AS nome_recurso, trim(a.token) AS token, "
     "r.ponteiro_integracao AS ponteiro, CAST(NULL AS text) AS validade_token, r.frequencia "
     "FROM kavro_mat.integracao_api a "
@@ -52,7 +52,7 @@ PedidoToken pedidoToken(const QString& layout, const ConfiguracaoRecurso& c) {
     corpo["uuid"] = c.senha.toStdString();
     p.http.contentType = "application/json";
     p.http.body = QByteArray::fromStdString(corpo.dump());
-    corpo["uuid"] = kMascaraUuid.toStdString();
+    corpo["uuid"] = kMascaraUuid;
     p.textoEnvio = QString::fromStdString(corpo.dump());
     p.chave = "token";
     return p;
@@ -98,7 +98,7 @@ bool solicitaToken(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
     }
     const QString retorno = mascaraSegredos(resposta.texto, segredos);
     tela.vStatusCode = resposta.lida ? resposta.status : 0;
-    tela.vRecurso = kRecursoAutenticacao;
+    tela.vRecurso = QString::fromLatin1(kRecursoAutenticacao);
     tela.vJsonEnvio = pedido.textoEnvio;
     tela.vJsonRetorno = retorno;
     tela.vIdentificador = QStringLiteral("Validação Token Pendente");
@@ -114,7 +114,7 @@ bool solicitaToken(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
 QString tokenValido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
     platform::DataSet& q = *tela.Q_ValidaToken;
     q.close();
-    q.setSql(kSqlValidaToken);
+    q.setSql(QString::fromLatin1(kSqlValidaToken));
     q.setParam(":id_integracao_api", static_cast<qint64>(AIdAPI));
     q.setParam(":nome_recurso", ARecurso);
     q.open();
@@ -134,11 +134,11 @@ bool TF_IntegracaoMonitoramentoViagens::Autenticacao(double AIdAPI, const QStrin
     exibirLog(QStringLiteral("Executando Autenticação"), corPreta());
     const ConfiguracaoRecurso c = leConfiguracao(*this, AIdAPI, ARecurso);
     if (credenciaisFaltam(c)) {
-        reportaFaltaCredenciais(*this, kRecursoAutenticacao);
+        reportaFaltaCredenciais(*this, QString::fromLatin1(kRecursoAutenticacao));
         vErro = true;
     }
     if (recursoDifere(c, ARecurso)) {
-        reportaRecursoDiferente(*this, kRecursoAutenticacao, AIdAPI, ARecurso);
+        reportaRecursoDiferente(*this, QString::fromLatin1(kRecursoAutenticacao), AIdAPI, ARecurso);
         vErro = true;
     }
     if (vErro) Abort();

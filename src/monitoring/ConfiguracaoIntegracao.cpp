@@ -12,7 +12,7 @@ namespace {
 
 // The pointer is read back in C++ so that a pointer no date can be read from gives "" instead of
 // a database error in the middle of an action.
-const QString kSqlConfiguracao = QStringLiteral(
+constexpr const char* kSqlConfiguracao = (
     "SELECT a.id_integracao_api, a.nome AS integracao, trim(a.dominio) AS operador, trim(a.usuario) AS usuario, "
     "trim(a.senha) AS senha, trim(a.token) AS token, upper(r.nome_recurso) AS nome_recurso, "
     "coalesce(a.url, '') || coalesce(r.stored_procedure, '') AS recurso, r.id_integracao_recurso, "
@@ -21,21 +21,21 @@ const QString kSqlConfiguracao = QStringLiteral(
     "JOIN kavro_mat.integracao_recurso r ON r.id_integracao_api = a.id_integracao_api "
     "WHERE a.id_integracao_api = :id_integracao_api AND upper(r.nome_recurso) = upper(:nome_recurso)");
 
-const QString kFormatoPonteiro = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+constexpr const char* kFormatoPonteiro = "dd/MM/yyyy HH:mm:ss";
 
 QString texto(const platform::DataSet& dados, const QString& coluna) { return dados.field(coluna).toString(); }
 
 }  // namespace
 
 std::optional<QDateTime> lePonteiro(const QString& ponteiro) {
-    const QDateTime d = QDateTime::fromString(ponteiro.trimmed(), kFormatoPonteiro);
+    const QDateTime d = QDateTime::fromString(ponteiro.trimmed(), QString::fromLatin1(kFormatoPonteiro));
     if (!d.isValid()) return std::nullopt;
     return d;
 }
 
 ConfiguracaoRecurso leConfiguracaoEm(platform::DataSet& dados, double AIdAPI, const QString& ARecurso) {
     dados.close();
-    dados.setSql(kSqlConfiguracao);
+    dados.setSql(QString::fromLatin1(kSqlConfiguracao));
     dados.setParam(":id_integracao_api", static_cast<qint64>(AIdAPI));
     dados.setParam(":nome_recurso", ARecurso);
     dados.open();
@@ -52,7 +52,7 @@ ConfiguracaoRecurso leConfiguracaoEm(platform::DataSet& dados, double AIdAPI, co
     c.recurso = texto(dados, "recurso");
     c.idIntegracaoRecurso = dados.field("id_integracao_recurso").toLongLong();
     const auto ponteiro = lePonteiro(texto(dados, "ponteiro"));
-    c.dataInicial = ponteiro ? ponteiro->toString(kFormatoPonteiro) : QString();
+    c.dataInicial = ponteiro ? ponteiro->toString(QString::fromLatin1(kFormatoPonteiro)) : QString();
     c.dataFinal = texto(dados, "dataFinal");
     return c;
 }

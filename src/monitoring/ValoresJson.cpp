@@ -10,7 +10,7 @@ namespace kavro::monitoring {
 namespace {
 
 // The date type's zero: what a null date reads as.
-const QDateTime kDataZero(QDate(1899, 12, 30), QTime(0, 0));
+QDateTime dataZero() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
 bool ehNumero(const QVariant& valor) {
     switch (valor.typeId()) {
@@ -24,7 +24,7 @@ bool ehNumero(const QVariant& valor) {
 
 // A date read from a column: a date, a date and time, or a text in the screen's or ISO form.
 QDateTime comoDataHora(const QVariant& valor) {
-    if (!valor.isValid() || valor.isNull()) return kDataZero;
+    if (!valor.isValid() || valor.isNull()) return dataZero();
     switch (valor.typeId()) {
     case QMetaType::QDate: return QDateTime(valor.toDate(), QTime(0, 0));
     case QMetaType::QDateTime: return valor.toDateTime();
@@ -36,7 +36,7 @@ QDateTime comoDataHora(const QVariant& valor) {
         if (d.isValid()) return d;
     }
     const QDateTime iso = QDateTime::fromString(texto, Qt::ISODateWithMs);
-    return iso.isValid() ? iso : kDataZero;
+    return iso.isValid() ? iso : dataZero();
 }
 
 }  // namespace

@@ -104,7 +104,10 @@ private:
         if (m_interrupcao == HttpFailure::None && m_reply->bytesAvailable() > m_request.maxReplyBytes)
             m_interrupcao = HttpFailure::TooLarge;
         const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (m_interrupcao == HttpFailure::None && m_reply->error() == QNetworkReply::TimeoutError)
+        // The transfer's own time-out (no byte for too long) ends the call as ours does.
+        const auto erro = m_reply->error();
+        if (m_interrupcao == HttpFailure::None &&
+            (erro == QNetworkReply::TimeoutError || erro == QNetworkReply::OperationCanceledError))
             m_interrupcao = HttpFailure::Timeout;
         switch (m_interrupcao) {
         case HttpFailure::Timeout:
