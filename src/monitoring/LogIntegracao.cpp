@@ -73,7 +73,7 @@ QString corta2000(const QString& texto) {
 
 namespace {
 
-const QString kMascara = QStringLiteral("***");
+QString textoMascara() { return QStringLiteral("***"); }
 
 // The value of a token pair of JSON ("token": "…") or of a form or query text (token=…).
 QString mascaraPares(const QString& texto) {
@@ -84,8 +84,8 @@ QString mascaraPares(const QString& texto) {
         QStringLiteral(R"re((\b(?:access_token|refresh_token|token)=)[^&\s"]*)re"),
         QRegularExpression::CaseInsensitiveOption);
     QString resultado = texto;
-    resultado.replace(json, QStringLiteral("\\1\"") + kMascara + '"');
-    resultado.replace(formulario, QStringLiteral("\\1") + kMascara);
+    resultado.replace(json, QStringLiteral("\\1\"") + textoMascara() + '"');
+    resultado.replace(formulario, QStringLiteral("\\1") + textoMascara());
     return resultado;
 }
 
@@ -106,7 +106,7 @@ QString mascaraSegredos(const QString& texto, const QStringList& segredos) {
     QString resultado = mascaraPares(texto);
     for (const QString& segredo : segredos) {
         if (segredo.isEmpty()) continue;
-        for (const QString& forma : formasDoSegredo(segredo)) resultado.replace(forma, kMascara);
+        for (const QString& forma : formasDoSegredo(segredo)) resultado.replace(forma, textoMascara());
     }
     return resultado;
 }

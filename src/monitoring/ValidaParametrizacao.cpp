@@ -30,16 +30,16 @@ const char* const kSqlValidaRotaMonitoramentoPOI =
     "WHERE r.codigo_empresa = :codigo_empresa AND r.sequencial_romaneio = :sequencial_romaneio "
     "AND p.rota_monitoramento_poi IS NOT NULL ORDER BY p.rota_monitoramento_poi, p.rota_monitoramento_id";
 
-const QString kApiNaoParametrizada = QStringLiteral(
+QString textoApiNaoParametrizada() { return QStringLiteral(
     "Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos Parâmetros "
-    "Comerciais, aba Sistema Monitoramento");
-const QString kPgrNaoParametrizado = QStringLiteral(
+    "Comerciais, aba Sistema Monitoramento"); }
+QString textoPgrNaoParametrizado() { return QStringLiteral(
     "Atenção, Código PGR Padrão para comunicação com sistema de monitoramento não parametrizada. Verifique nos "
-    "Parâmetros Comerciais, aba Sistema Monitoramento");
-const QString kRecursoParametrizacao = QStringLiteral("Parametrização");
-const QString kRecursoPathfind = QStringLiteral("Validação Romaneio Pathfind");
-const QString kRecursoTrafegus = QStringLiteral("Validação Romaneio Trafegus");
-const QString kRecursoRomaneio = QStringLiteral("Validação Romaneio");
+    "Parâmetros Comerciais, aba Sistema Monitoramento"); }
+QString recursoParametrizacao() { return QStringLiteral("Parametrização"); }
+QString recursoPathfind() { return QStringLiteral("Validação Romaneio Pathfind"); }
+QString recursoTrafegus() { return QStringLiteral("Validação Romaneio Trafegus"); }
+QString recursoRomaneio() { return QStringLiteral("Validação Romaneio"); }
 
 void abreDoRomaneio(platform::DataSet& consulta, const char* sql, int empresa, double romaneio) {
     consulta.close();
@@ -80,7 +80,7 @@ bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double /*AIdAPI*/, 
         resultado = false;
     };
     // The resource of a status refusal; a layout other than Pathfind and Trafegus keeps the last one.
-    auto recursoDoLayout = [&] { return pathfind ? kRecursoPathfind : trafegus ? kRecursoTrafegus : vRecurso; };
+    auto recursoDoLayout = [&] { return pathfind ? recursoPathfind() : trafegus ? recursoTrafegus() : vRecurso; };
 
     abreDoRomaneio(*Q_ValidaStatusRomaneio, kSqlValidaStatusRomaneio, vCodigoEmpresa, vSequencialRomaneio);
     // The status as text is empty without a load-list row; as a number it is then 0.
@@ -90,31 +90,31 @@ bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double /*AIdAPI*/, 
 
     if (pathfind) {
         if (parametro(*Q_Parametros, "id_api_carga_pathfind").isEmpty())
-            recusa(kRecursoParametrizacao, QStringLiteral("API não encontrada"), kApiNaoParametrizada);
+            recusa(recursoParametrizacao(), QStringLiteral("API não encontrada"), textoApiNaoParametrizada());
         else if (statusNumero != 3 && cancela)
             recusa(QStringLiteral("Validação Romaneio "), QStringLiteral("Viagem não liberada"),
                    QStringLiteral("Atenção viagem não liberada!"));
     }
     if (ravex && parametro(*Q_Parametros, "id_api_ravex").isEmpty())
-        recusa(kRecursoParametrizacao, QStringLiteral("API não encontrada"), kApiNaoParametrizada);
+        recusa(recursoParametrizacao(), QStringLiteral("API não encontrada"), textoApiNaoParametrizada());
     if (trafegus) {
         if (parametro(*Q_Parametros, "id_api_carga_trafegus").isEmpty())
-            recusa(kRecursoParametrizacao, QStringLiteral("API não encontrada"), kApiNaoParametrizada);
+            recusa(recursoParametrizacao(), QStringLiteral("API não encontrada"), textoApiNaoParametrizada());
         else if (parametro(*Q_Parametros, "codigo_pgr_padrao").isEmpty())
-            recusa(kRecursoParametrizacao, QStringLiteral("Código PGR Padrão não encontrada"), kPgrNaoParametrizado);
+            recusa(recursoParametrizacao(), QStringLiteral("Código PGR Padrão não encontrada"), textoPgrNaoParametrizado());
     }
     if (trafegus && status == QLatin1String("1") && envia)
-        recusa(kRecursoTrafegus, numero, QStringLiteral("Atenção Viagem Agendada, utilize a opção resolve!"));
+        recusa(recursoTrafegus(), numero, QStringLiteral("Atenção Viagem Agendada, utilize a opção resolve!"));
     if (trafegus && status == QLatin1String("3") && cancela)
-        recusa(kRecursoTrafegus, numero, QStringLiteral("Atenção, Viagem Cancelada"));
+        recusa(recursoTrafegus(), numero, QStringLiteral("Atenção, Viagem Cancelada"));
     if (!ravex && status == QLatin1String("0") && resolve)
         recusa(recursoDoLayout(), numero, QStringLiteral("Atenção, viagem não enviada, utilize o botão Envia"));
 
     // A released (3) or releasing (2) trip cannot be sent again; for a layout without these
     // rules only the failure fields are set.
     auto recusaPorStatus = [&](const QString& linhaPathfind, const QString& linhaTrafegus) {
-        if (pathfind) return recusa(kRecursoPathfind, numero, linhaPathfind);
-        if (trafegus) return recusa(kRecursoTrafegus, numero, linhaTrafegus);
+        if (pathfind) return recusa(recursoPathfind(), numero, linhaPathfind);
+        if (trafegus) return recusa(recursoTrafegus(), numero, linhaTrafegus);
         vStatusCode = 999;
         vIdentificador = numero;
     };
@@ -132,14 +132,14 @@ bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double /*AIdAPI*/, 
                                     ? QString()
                                     : QString::number(Q_ValidaRotaIdRomaneio->value(0, "sequencial_pedido").toLongLong());
     if (!Q_ValidaRotaIdRomaneio->isEmpty())
-        recusa(kRecursoRomaneio, QStringLiteral("Pedido sem id de monitoramento"),
+        recusa(recursoRomaneio(), QStringLiteral("Pedido sem id de monitoramento"),
                QStringLiteral("Atenção, pedido ") + pedidoSemId + QStringLiteral(" não possui id de monitoramento informado "));
     if (!resultado) return false;
 
     abreDoRomaneio(*Q_ValidaRotaMonitoramentoPOI, kSqlValidaRotaMonitoramentoPOI, vCodigoEmpresa, vSequencialRomaneio);
     // Reached only when no order lacks its route id, so the order named is always empty.
     if (Q_ValidaRotaMonitoramentoPOI->isEmpty())
-        recusa(kRecursoRomaneio, QStringLiteral("Pedido sem poi de monitoramento"),
+        recusa(recursoRomaneio(), QStringLiteral("Pedido sem poi de monitoramento"),
                QStringLiteral("Atenção, pedido ") + pedidoSemId + QStringLiteral(" não possui poi de monitoramento informado "));
     return resultado;
 }
