@@ -6,6 +6,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <dlfcn.h>
+
 namespace kavro::platform {
 
 namespace {
@@ -142,9 +144,24 @@ private:
     HttpFailure m_interrupcao = HttpFailure::None;
 };
 
+// Qt Network ties clean-up of its own to the application's end. When the host does not link it,
+// it comes into the process with this library and would leave with it, and the application's
+// end would then call into unloaded code: once loaded, it stays for the life of the process.
+void mantemQtNetworkCarregado() {
+    static const bool mantido = [] {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<const void*>(&QNetworkAccessManager::staticMetaObject), &info) == 0 ||
+            info.dli_fname == nullptr)
+            return false;
+        return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+    }();
+    (void)mantido;
+}
+
 }  // namespace
 
 HttpReply HttpClient::send(const HttpRequest& request) {
+    mantemQtNetworkCarregado();
     // A manager per call: no connection, cookie or credential outlives the call.
     QNetworkAccessManager manager;
     const QNetworkRequest req = montaRequisicao(request);

@@ -14,7 +14,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <dlfcn.h>
 
 namespace kavro::test {
 namespace {
@@ -56,10 +55,6 @@ class EnvioRavexTest : public PluginFixture {
 protected:
     static void SetUpTestSuite() {
         criaCadastrosBase();
-        // The plug-in brings Qt Network into a process that does not link it, and Qt Network
-        // connects itself to the application's destruction; unloaded with the plug-in, it would
-        // leave that connection pointing into freed code when this program ends. Kept loaded.
-        dlopen("libQt6Network.so.6", RTLD_NOW | RTLD_NODELETE);
     }
 
     void SetUp() override {
