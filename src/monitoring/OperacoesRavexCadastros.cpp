@@ -223,7 +223,9 @@ bool enviarProdutos(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, cons
 
 QString sqlPedidoRavex() {
     // LE: the order's delivery place, when it has one; each address value falls back on the
-    // customer's.
+    // customer's. The Ravex state and city ids come from where the state does (the place when it
+    // has a state), never one from each: a place in another state must not travel under its
+    // customer's city.
     return QStringLiteral(R"SQL(
 SELECT P.SEQUENCIAL_PEDIDO, P.DATA_ENTREGA, P.DATA_EMISSAO, P.VALOR, P.OBSERVACAO,
        C.CODIGO_CLIENTE, C.CGC, C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL, C.E_MAIL, C.CONTATO,
@@ -242,8 +244,8 @@ SELECT P.SEQUENCIAL_PEDIDO, P.DATA_ENTREGA, P.DATA_EMISSAO, P.VALOR, P.OBSERVACA
        COALESCE(LE.UF, C.UF) AS UF,
        COALESCE(LE.CIDADE, C.CIDADE) AS CIDADE,
        CASE WHEN LE.UF IS NOT NULL THEN 'localEntrega' ELSE 'cliente' END AS IDENTIFICAUF,
-       COALESCE(LE.ID_UF_RAVEX, C.ID_UF_RAVEX) AS ID_UF_RAVEX,
-       COALESCE(LE.ID_CIDADE_RAVEX, C.ID_CIDADE_RAVEX) AS ID_CIDADE_RAVEX,
+       CASE WHEN LE.UF IS NOT NULL THEN LE.ID_UF_RAVEX ELSE C.ID_UF_RAVEX END AS ID_UF_RAVEX,
+       CASE WHEN LE.UF IS NOT NULL THEN LE.ID_CIDADE_RAVEX ELSE C.ID_CIDADE_RAVEX END AS ID_CIDADE_RAVEX,
        LE.SEQUENCIAL_LOCAL_ENTREGA,
        T.ID_INTEGRACAO_RAVEX AS GRUPOREFERENCIAID,
        T.DESCRICAO AS DESCRICAO_TIPO_CLIENTE,

@@ -116,6 +116,24 @@ TEST_F(EnvioPedidosRavex, ClienteNovoComLocalDeEntregaEnviaTudoNaOrdemERegistraO
     EXPECT_EQ(todas.back(), preta(kPontos));
 }
 
+// A delivery place in another state is looked up on its own: the customer's Ravex state and
+// city (São Paulo) never stand in for the place's (Curitiba), and the place keeps its ids.
+TEST_F(EnvioPedidosRavex, LocalDeEntregaEmOutroEstadoNaoHerdaOsIdsDoCliente) {
+    pedidoIntegrado();
+    criaLocalEntrega({.id = 300, .cliente = 100});
+    asOwner("UPDATE kavro_ven.pedido SET sequencial_local_entrega = 300");
+    marcaPedidos({kPedido});
+    responde("GET", "/api/estado/Brasil/PR", 200, R"({"success":true,"data":{"id":"UF-PR","sigla":"PR"}})");
+    responde("GET", "/api/cidade/UF-PR/Curitiba", 200, R"({"success":true,"data":{"id":"CID-CWB"}})");
+
+    auto tela = enviaPedidosMarcados();
+
+    EXPECT_THAT(requisicoes(), ElementsAre("GET /api/estado/Brasil/PR", "GET /api/cidade/UF-PR/Curitiba"));
+    EXPECT_EQ(texto("SELECT id_uf_ravex || '/' || id_cidade_ravex FROM kavro_fin.local_entrega"), "UF-PR/CID-CWB");
+    EXPECT_EQ(texto("SELECT id_cidade_ravex FROM kavro_fin.cliente"), "CID-SP");
+    EXPECT_EQ(situacao("situacao_integracao"), "E");
+}
+
 TEST_F(EnvioPedidosRavex, PedidoJaIntegradoNaoFazRequisicaoSoAsLinhasDoPedido) {
     pedidoIntegrado();
     marcaPedidos({kPedido});
