@@ -67,23 +67,46 @@ QString quandoCco() {
 QString dec2(const QString& expressao) { return "to_char(" + expressao + ", 'FM9999999999999.00')"; }
 QString dec3(const QString& expressao) { return "to_char(" + expressao + ", 'FM9999999999999.000')"; }
 QString semCedilhaTil(const QString& expressao) { return "translate(" + expressao + ", 'ÇÃÕ', 'CAO')"; }
+
+// Coordinates: the customer's own when set, else the place's.
+QString coordenadaDoCliente(const QString& coluna) {
+    return QString("substr(COALESCE(NULLIF(C.%1, ''), L.%1), 1, 10)").arg(coluna);
+}
 }  // namespace
 
-QString sqlRemessaCliente() {
-    return "SELECT DISTINCT C.CODIGO_CLIENTE, "
+QString colunasRemessaCliente(OrigemCliente origem) {
+    const bool carga = origem == OrigemCliente::CargaInicial;
+    const QString cep = "KAVRO.SO_NUMERO(" + doLocal("CEP") + ")";
+    auto coordenada = [carga](const QString& coluna) {
+        return carga ? coordenadaDoCliente(coluna) : "substr(" + doLocal(coluna) + ", 1, 10)";
+    };
+    return "C.CODIGO_CLIENTE, "
            "       substr(" + semCedilhaTil("C.RAZAO_SOCIAL") + ", 1, 30) AS RAZAO_SOCIAL, "
            "       " + semCedilhaTil(doLocal("ENDERECO")) + " AS ENDERECO, "
            "       " + doLocal("NUMERO") + " AS NUMERO, "
            "       substr(" + doLocal("CIDADE") + ", 1, 30) AS MUNICIPIO, "
            "       substr(" + doLocal("BAIRRO") + ", 1, 30) AS BAIRRO, "
            "       " + doLocal("UF") + " AS ESTADO, "
-           "       KAVRO.SO_NUMERO(" + doLocal("CEP") + ") AS CEP, "
+           "       " + (carga ? "substr(" + cep + ", 1, 10)" : cep) + " AS CEP, "
            "       substr(TP.CODIGO, 1, 5) AS CANAL, "
            "       CASE WHEN C.SITUACAO = 'A' THEN '0' ELSE '1' END AS SITUACAO, "
-           "       substr(" + doLocal("LATITUDE") + ", 1, 10) AS LATITUDE, "
-           "       substr(" + doLocal("LONGITUDE") + ", 1, 10) AS LONGITUDE, "
+           "       " + coordenada("LATITUDE") + " AS LATITUDE, "
+           "       " + coordenada("LONGITUDE") + " AS LONGITUDE, "
            "       '0000' AS HORA_INICIAL, '0000' AS HORA_FINAL, "
-           "       substr(translate(C.CGC, './-', ''), 1, 14) AS CNPJ "
+           "       substr(translate(C.CGC, './-', ''), 1, 14) AS CNPJ ";
+}
+
+QString colunaDoLocal(const QString& coluna) { return doLocal(coluna); }
+
+QString colunasRemessaProduto() {
+    return "R.CODIGO_PRODUTO, R.SEQUENCIAL_LINHA, substr(R.DESCRICAO, 1, 30) AS DESCRICAO, "
+           "               " + dec2("R.QUANTIDADE_CAIXA") + " AS QUANTIDADE_CAIXA, "
+           "               " + dec2("R.PESO_BRUTO") + " AS PESO_BRUTO, "
+           "               " + dec2("R.PESO_LIQUIDO") + " AS PESO_LIQUIDO, ";
+}
+
+QString sqlRemessaCliente() {
+    return "SELECT DISTINCT " + colunasRemessaCliente(OrigemCliente::Remessa) +
            "  FROM KAVRO_VEN.PEDIDO P "
            "  JOIN KAVRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE) "
            "  LEFT JOIN KAVRO_FIN.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA "
@@ -98,11 +121,7 @@ QString sqlRemessaProduto() {
     // rows apart and are not handed out (tens of thousands of rows are read whole).
     return "SELECT D.SEQUENCIAL_PEDIDO, D.CODIGO_PRODUTO, D.SEQUENCIAL_LINHA, D.DESCRICAO, D.QUANTIDADE_CAIXA, "
            "       D.PESO_BRUTO, D.PESO_LIQUIDO, D.SITUACAO "
-           "  FROM (SELECT DISTINCT I.SEQUENCIAL_PEDIDO, R.CODIGO_PRODUTO, R.SEQUENCIAL_LINHA, "
-           "               substr(R.DESCRICAO, 1, 30) AS DESCRICAO, "
-           "               " + dec2("R.QUANTIDADE_CAIXA") + " AS QUANTIDADE_CAIXA, "
-           "               " + dec2("R.PESO_BRUTO") + " AS PESO_BRUTO, "
-           "               " + dec2("R.PESO_LIQUIDO") + " AS PESO_LIQUIDO, "
+           "  FROM (SELECT DISTINCT I.SEQUENCIAL_PEDIDO, " + colunasRemessaProduto() +
            "               CASE WHEN R.SITUACAO = 0 THEN 'A' ELSE 'I' END AS SITUACAO, "
            "               I.QUANTIDADE, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO "
            "          FROM KAVRO_VEN.ITEM_PEDIDO I "

@@ -20,4 +20,16 @@ QString sqlRemessaItensPedido();
 // The selected active vehicles; capacities always with "." whatever the session's settings.
 QString sqlRemessaVeiculo();
 
+// What the initial load's customer and product lists share with the export's: the customer
+// record's columns over C (customer), L (its place) and TP (its registration type), the place's
+// value when the row has a place, else the customer's. The initial load cuts the postal code to
+// 10 characters and takes the customer's own coordinates before the place's.
+enum class OrigemCliente { Remessa, CargaInicial };
+QString colunasRemessaCliente(OrigemCliente origem);
+// One of those columns: the place's when the row has a place, else the customer's.
+QString colunaDoLocal(const QString& coluna);
+// The product record's code, line, description (30 characters) and the box and weight numbers
+// as two-decimal texts, over R (the product).
+QString colunasRemessaProduto();
+
 }  // namespace kavro::routing

@@ -1,25 +1,13 @@
 #include "routing/screen/ConsultasCargaInicial.h"
 
 #include "platform/Query.h"
+#include "routing/export/ConsultasRemessaPathfind.h"
 
 namespace kavro::routing {
 
 namespace {
 constexpr int kChaveFamilias = 3;
 constexpr int kChaveGrupos = 4;
-
-QString dec2(const QString& expressao) { return "to_char(" + expressao + ", 'FM9999999999999.00')"; }
-QString semCedilhaTil(const QString& expressao) { return "translate(" + expressao + ", 'ÇÃÕ', 'CAO')"; }
-
-// The delivery place's column when the row has a place, else the customer's.
-QString doLocal(const QString& coluna) {
-    return QString("CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN L.%1 ELSE C.%1 END").arg(coluna);
-}
-
-// Coordinates: the customer's own when set, else the place's.
-QString coordenada(const QString& coluna) {
-    return QString("substr(COALESCE(NULLIF(C.%1, ''), L.%1), 1, 10)").arg(coluna);
-}
 }  // namespace
 
 QString sqlProdutosCargaInicial() {
@@ -45,10 +33,7 @@ QString sqlVeiculosCargaInicial() {
 QString sqlCargaInicialProduto() {
     return "SELECT D.CODIGO_PRODUTO, D.SEQUENCIAL_LINHA, D.DESCRICAO, D.QUANTIDADE_CAIXA, D.PESO_BRUTO, "
            "       D.PESO_LIQUIDO, D.SITUACAO "
-           "  FROM (SELECT DISTINCT R.CODIGO_PRODUTO, R.SEQUENCIAL_LINHA, substr(R.DESCRICAO, 1, 30) AS DESCRICAO, "
-           "               " + dec2("R.QUANTIDADE_CAIXA") + " AS QUANTIDADE_CAIXA, "
-           "               " + dec2("R.PESO_BRUTO") + " AS PESO_BRUTO, "
-           "               " + dec2("R.PESO_LIQUIDO") + " AS PESO_LIQUIDO, "
+           "  FROM (SELECT DISTINCT " + colunasRemessaProduto() +
            "               'A' AS SITUACAO, R.DESCRICAO AS DESCRICAO_COMPLETA "
            "          FROM KAVRO_VEN.PRODUTO R "
            "          JOIN KAVRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = R.CODIGO_MATERIAL "
@@ -62,20 +47,7 @@ QString sqlCargaInicialProduto() {
 }
 
 QString sqlCargaInicialCliente() {
-    return "SELECT DISTINCT C.CODIGO_CLIENTE, "
-           "       substr(" + semCedilhaTil("C.RAZAO_SOCIAL") + ", 1, 30) AS RAZAO_SOCIAL, "
-           "       " + semCedilhaTil(doLocal("ENDERECO")) + " AS ENDERECO, "
-           "       " + doLocal("NUMERO") + " AS NUMERO, "
-           "       substr(" + doLocal("CIDADE") + ", 1, 30) AS MUNICIPIO, "
-           "       substr(" + doLocal("BAIRRO") + ", 1, 30) AS BAIRRO, "
-           "       " + doLocal("UF") + " AS ESTADO, "
-           "       substr(KAVRO.SO_NUMERO(" + doLocal("CEP") + "), 1, 10) AS CEP, "
-           "       substr(TP.CODIGO, 1, 5) AS CANAL, "
-           "       CASE WHEN C.SITUACAO = 'A' THEN '0' ELSE '1' END AS SITUACAO, "
-           "       " + coordenada("LATITUDE") + " AS LATITUDE, "
-           "       " + coordenada("LONGITUDE") + " AS LONGITUDE, "
-           "       '0000' AS HORA_INICIAL, '0000' AS HORA_FINAL, "
-           "       substr(translate(C.CGC, './-', ''), 1, 14) AS CNPJ "
+    return "SELECT DISTINCT " + colunasRemessaCliente(OrigemCliente::CargaInicial) +
            "  FROM KAVRO_VEN.PEDIDO P "
            "  JOIN KAVRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
            "  JOIN KAVRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE) "
@@ -85,8 +57,8 @@ QString sqlCargaInicialCliente() {
            "   AND COALESCE(P.SITUACAO, '') <> 'C' "
            "   AND CASE WHEN PA.ROTEIRIZAR_PEDIDOS_FILTRO = 'F' THEN P.DATA_FATURAMENTO ELSE P.DATA_EMISSAO END "
            "       BETWEEN CAST(:DATA_FATURAMENTO_INICIAL AS TIMESTAMP) AND CAST(:DATA_FATURAMENTO_FINAL AS TIMESTAMP) "
-           "   AND COALESCE(" + doLocal("UF") + ", '') <> '' "
-           "   AND upper(" + doLocal("UF") + ") <> 'EX' "
+           "   AND COALESCE(" + colunaDoLocal("UF") + ", '') <> '' "
+           "   AND upper(" + colunaDoLocal("UF") + ") <> 'EX' "
            " ORDER BY RAZAO_SOCIAL, C.CODIGO_CLIENTE, ENDERECO, NUMERO, MUNICIPIO, BAIRRO, ESTADO, CEP";
 }
 
