@@ -7,10 +7,12 @@
 #include "monitoring/LogIntegracao.h"
 #include "monitoring/OperacaoRest.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/LinhasLog.h"
 #include "simulator/ServidorFalso.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SecretRegistry.h"
+#include "support/SqlLiteral.h"
 #include "support/TestDatabase.h"
 
 #include <QDateTime>
@@ -31,18 +33,7 @@ namespace kavro::test::monitoramento {
 inline const QString kSenhaApi = registerSecret("senha da API de monitoramento", "s3nh4-Api-M0nit");
 inline const QString kTokenGuardado = registerSecret("token guardado de monitoramento", "tok-guardado-7f3a9c21");
 
-// A value as an SQL literal (fixture values only).
-inline QString literalSql(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return "NULL";
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return v.toString();
-    default:
-        return "'" + v.toString().replace("'", "''") + "'";
-    }
-}
+using kavro::test::literalSql;
 
 // One KAVRO_MAT.INTEGRACAO_API row. An empty url is the fake server's address.
 struct ApiTeste {
@@ -76,17 +67,6 @@ struct EmpresaTeste {
     QVariant idEmbarcadorRavex = "20";
     QVariant fretePadrao = "C";
 };
-
-// One line of the progress log as the user sees it.
-struct LinhaTela {
-    QString texto;
-    QString cor;  // QColor::name()
-    bool negrito = false;
-    bool operator==(const LinhaTela&) const = default;
-};
-inline std::ostream& operator<<(std::ostream& os, const LinhaTela& l) {
-    return os << "{" << l.texto.toStdString() << ", " << l.cor.toStdString() << (l.negrito ? ", negrito}" : "}");
-}
 
 // One KAVRO_MAT.INTEGRACAO_LOG row as written.
 struct LogGravado {
@@ -199,19 +179,7 @@ protected:
 
     // The progress log's lines (empty blocks left out), with the format of each line's text.
     static std::vector<LinhaTela> linhas(const monitoring::TF_IntegracaoMonitoramentoViagens& tela) {
-        std::vector<LinhaTela> resultado;
-        for (QTextBlock b = tela.memoRetorno->document()->begin(); b.isValid(); b = b.next()) {
-            if (b.text().isEmpty()) continue;
-            QTextCharFormat formato = b.charFormat();
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                if (it.fragment().isValid() && !it.fragment().text().isEmpty()) {
-                    formato = it.fragment().charFormat();
-                    break;
-                }
-            }
-            resultado.push_back({b.text(), formato.foreground().color().name(), formato.fontWeight() >= QFont::Bold});
-        }
-        return resultado;
+        return linhasDoLog(*tela.memoRetorno);
     }
     static QStringList textosLinhas(const monitoring::TF_IntegracaoMonitoramentoViagens& tela) {
         QStringList t;

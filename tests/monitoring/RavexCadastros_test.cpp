@@ -15,9 +15,6 @@ namespace {
 using monitoring::TF_IntegracaoMonitoramentoViagens;
 using Json = nlohmann::ordered_json;
 
-QString preto() { return monitoring::corPreta().name(); }
-QString vermelho() { return monitoring::corVermelha().name(); }
-QString verde() { return monitoring::corVerde().name(); }
 QString destaque() { return monitoring::corDestaque().name(); }
 
 class RavexCadastros : public FixtureMonitoramento {

@@ -11,10 +11,6 @@ namespace {
 
 using monitoring::TF_IntegracaoMonitoramentoViagens;
 
-QString preto() { return monitoring::corPreta().name(); }
-QString vermelho() { return monitoring::corVermelha().name(); }
-QString verde() { return monitoring::corVerde().name(); }
-
 const char* const kFimLinha = ", verifique no console de integração";
 const QString kTokenNovo = "tok-renovado-5be01d";  // stored by the renewal: its value reaches the database
 

@@ -13,10 +13,6 @@ namespace {
 
 using monitoring::TF_IntegracaoMonitoramentoViagens;
 
-QString preto() { return monitoring::corPreta().name(); }
-QString vermelho() { return monitoring::corVermelha().name(); }
-QString verde() { return monitoring::corVerde().name(); }
-
 class RavexVeiculos : public FixtureMonitoramento {
 protected:
     void SetUp() override {

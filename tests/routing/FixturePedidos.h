@@ -2,6 +2,7 @@
 // The fixtures are built with designated initializers; the fields left out keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 // Small order fixtures for the main screen's lists, written as the cluster's owner.
+#include "support/SqlLiteral.h"
 #include "support/TestDatabase.h"
 
 #include <QString>
@@ -11,17 +12,7 @@
 namespace kavro::test::pedidos {
 
 // A value as an SQL literal (fixture values only: written by the tests themselves).
-inline QString literal(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return "NULL";
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return v.toString();
-    default:
-        return "'" + v.toString().replace("'", "''") + "'";
-    }
-}
+inline QString literal(const QVariant& v) { return kavro::test::literalSql(v); }
 
 inline void owner(const QString& sql) { TestDatabase::instance().ownerExec(sql); }
 

@@ -3,6 +3,7 @@
 // "Enviar" on the company's pending orders shows each order integrated and the refused product
 // as a red line; the vehicles of "Carga Inicial" meet a carrier Ravex knows and one it does not;
 // "&Processar Retorno" then imports the routes the simulator planned from the orders it received.
+#include "monitoring/LinhasLog.h"
 #include "monitoring/LogIntegracao.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
@@ -31,30 +32,13 @@ QString conteudo(const QString& nome) {
     return QString::fromUtf8(f.readAll());
 }
 
-struct Linha {
-    QString texto;
-    QString cor;
-};
-
-std::vector<Linha> linhas(const TF_IntegracaoMonitoramentoViagens& tela) {
-    std::vector<Linha> resultado;
-    for (QTextBlock b = tela.memoRetorno->document()->begin(); b.isValid(); b = b.next()) {
-        if (b.text().isEmpty()) continue;
-        QTextCharFormat formato = b.charFormat();
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().isValid() && !it.fragment().text().isEmpty()) {
-                formato = it.fragment().charFormat();
-                break;
-            }
-        }
-        resultado.push_back({b.text(), formato.foreground().color().name()});
-    }
-    return resultado;
+std::vector<kavro::test::monitoramento::LinhaTela> linhas(const TF_IntegracaoMonitoramentoViagens& tela) {
+    return kavro::test::monitoramento::linhasDoLog(*tela.memoRetorno);
 }
 
 QStringList textosDaCor(const TF_IntegracaoMonitoramentoViagens& tela, const QString& cor) {
     QStringList t;
-    for (const Linha& l : linhas(tela))
+    for (const kavro::test::monitoramento::LinhaTela& l : linhas(tela))
         if (l.cor == cor) t << l.texto;
     return t;
 }
@@ -176,7 +160,7 @@ TEST_F(DemoRavexTest, EnviarVeiculosComTransportadoraConhecidaEDesconhecida) {
             EXPECT_TRUE(corpo.contains("\"transportadoraId\":\"\"")) << r.corpo;
     }
     int naoLocalizada = 0;
-    for (const Linha& l : linhas(*tela)) naoLocalizada += l.texto == "Transportadora não localizada";
+    for (const kavro::test::monitoramento::LinhaTela& l : linhas(*tela)) naoLocalizada += l.texto == "Transportadora não localizada";
     EXPECT_EQ(naoLocalizada, 1) << "only the unknown carrier; the owner without a CNPJ is not looked up";
 }
 
