@@ -93,6 +93,13 @@ struct ServidorFalso::Estado {
         if (r.atrasoMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(r.atrasoMs));
         res.status = r.status;
         for (const auto& [nome, valor] : r.cabecalhos) res.set_header(nome, valor);
+        if (r.derrubaConexao) {
+            // A provider that fails before writing makes the server close the connection.
+            const size_t anunciado = r.corpo.empty() ? 64 : r.corpo.size();
+            res.set_content_provider(anunciado, r.tipoConteudo,
+                                     [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        }
         res.set_content(r.corpo, r.tipoConteudo);
     }
 };

@@ -27,6 +27,9 @@ struct RespostaRoteirizada {
     std::string tipoConteudo = "application/json";
     int atrasoMs = 0;                  // waits before answering (time-out tests)
     std::vector<std::pair<std::string, std::string>> cabecalhos;
+    // Sends the status line and headers announcing the body, then closes the connection
+    // without the body (a connection dropped in the middle of the reply).
+    bool derrubaConexao = false;
 };
 
 // An HTTP server on 127.0.0.1 (a free port) that answers as a test scripts it, request by

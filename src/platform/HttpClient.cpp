@@ -129,7 +129,10 @@ private:
             return r;
         default: break;
         }
-        if (!status.isValid()) {
+        // A connection lost after the status line leaves a cut body: no reply was read.
+        const bool transporte = (erro > QNetworkReply::NoError && erro < QNetworkReply::ContentAccessDenied) ||
+                                erro == QNetworkReply::ProtocolFailure;
+        if (!status.isValid() || transporte) {
             r.failure = HttpFailure::Network;
             r.errorText = QString("Falha de comunicação com %1: %2.").arg(servico, textoErroRede(m_reply->error()));
             return r;
