@@ -1,8 +1,11 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <utility>
 
 namespace kavro::platform {
 
@@ -15,6 +18,15 @@ struct Sheet {
     QStringList headers;         // written in bold on the first row; may be empty
     QList<QVariantList> rows;
     QList<double> columnWidths;  // optional, in the spreadsheet's character units; 0 keeps the default
+
+    // A data cell's own number format (the spreadsheet's format text, "dd/mm/aaaa" say), in place
+    // of the one its kind gets (General for numbers and texts, dd/mm/yyyy for dates). `row` and
+    // `column` are 0-based and count the data rows only (the title row keeps its look). A cell
+    // left empty stays empty and unformatted. A format of a cell outside the rows, an empty one or
+    // one longer than 255 characters is refused when the workbook is written.
+    void setNumberFormat(int row, int column, const QString& format) { numberFormats.insert({row, column}, format); }
+    QString numberFormat(int row, int column) const { return numberFormats.value({row, column}); }
+    QHash<std::pair<int, int>, QString> numberFormats = {};
 };
 
 // Both writers check everything before writing, write the whole file beside the target and only

@@ -35,18 +35,18 @@ bool isNumericType(int typeId) {
 
 Cell textCell(const QString& text) {
     if (text.isEmpty()) return {};
-    return {CellKind::Text, 0, text};
+    return {CellKind::Text, 0, text, {}};
 }
 
 Cell dateCell(const QDate& date) {
     if (!date.isValid()) return {};
-    if (const auto serial = serialDay(date)) return {CellKind::Date, *serial, {}};
+    if (const auto serial = serialDay(date)) return {CellKind::Date, *serial, {}, {}};
     return textCell(date.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 Cell dateTimeCell(const QDateTime& dateTime) {
     if (!dateTime.isValid()) return {};
-    if (const auto serial = serialDateTime(dateTime)) return {CellKind::DateTime, *serial, {}};
+    if (const auto serial = serialDateTime(dateTime)) return {CellKind::DateTime, *serial, {}, {}};
     return textCell(dateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
 }
 
@@ -55,6 +55,20 @@ QString placeOf(const Sheet& sheet, int row, int column) {
 }
 
 bool hasTitleRow(const Sheet& sheet) { return !sheet.headers.isEmpty(); }
+
+void checkNumberFormats(const Sheet& sheet) {
+    const int columns = columnCount(sheet);
+    for (auto it = sheet.numberFormats.cbegin(); it != sheet.numberFormats.cend(); ++it) {
+        const auto [row, column] = it.key();
+        const int titleRows = hasTitleRow(sheet) ? 1 : 0;
+        if (row < 0 || row >= sheet.rows.size() || column < 0 || column >= columns)
+            throw AppError(QStringLiteral("Formato de número de uma célula fora da planilha \"%1\" (linha %2, coluna %3).")
+                               .arg(sheet.name, QString::number(row + 1 + titleRows), QString::number(column + 1)));
+        if (it.value().isEmpty() || it.value().size() > maxNumberFormatLength)
+            throw AppError(QStringLiteral("Formato de número inválido (%1): vazio ou com mais de %2 caracteres.")
+                               .arg(placeOf(sheet, row + titleRows, column), QString::number(maxNumberFormatLength)));
+    }
+}
 
 void checkSheetName(const QString& name) {
     if (name.trimmed().isEmpty()) throw AppError(QStringLiteral("Nome de planilha vazio."));
@@ -90,7 +104,7 @@ std::optional<double> serialDateTime(const QDateTime& dateTime) {
 Cell classifyCell(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return {};
     const int type = value.typeId();
-    if (isNumericType(type)) return {CellKind::Number, value.toDouble(), {}};
+    if (isNumericType(type)) return {CellKind::Number, value.toDouble(), {}, {}};
     if (type == QMetaType::QDate) return dateCell(value.toDate());
     if (type == QMetaType::QDateTime) return dateTimeCell(value.toDateTime());
     if (type == QMetaType::QTime) return textCell(Regional::formatTime(value.toTime()));
@@ -104,6 +118,7 @@ Cell sheetCell(const Sheet& sheet, int row, int column) {
         if (column < sheet.headers.size()) cell = textCell(sheet.headers.at(column));
     } else if (dataRow < sheet.rows.size() && column < sheet.rows.at(dataRow).size()) {
         cell = classifyCell(sheet.rows.at(dataRow).at(column));
+        if (cell.kind != CellKind::Empty && !sheet.numberFormats.isEmpty()) cell.numberFormat = sheet.numberFormat(dataRow, column);
     }
     if (cell.kind == CellKind::Text && cell.text.size() > maxTextLength)
         throw AppError(QStringLiteral("Texto com mais de %1 caracteres (%2).").arg(maxTextLength).arg(placeOf(sheet, row, column)));
@@ -132,6 +147,7 @@ void checkWorkbook(const QList<Sheet>& sheets, const Limits& limits) {
             throw AppError(QStringLiteral("A planilha \"%1\" excede o limite do formato %2 (%3 linhas e %4 colunas).")
                                .arg(sheet.name, limits.formatName, QString::number(limits.maxRows),
                                     QString::number(limits.maxColumns)));
+        checkNumberFormats(sheet);
     }
 }
 

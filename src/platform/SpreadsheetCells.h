@@ -17,12 +17,14 @@ struct Cell {
     CellKind kind = CellKind::Empty;
     double number = 0;  // the number, or the serial day number of a date
     QString text;
+    QString numberFormat;  // the cell's own number format (Sheet::setNumberFormat); empty: its kind's
 };
 
 inline constexpr char dateFormat[] = "dd/mm/yyyy";
 inline constexpr char dateTimeFormat[] = "dd/mm/yyyy hh:mm:ss";
 inline constexpr int maxTextLength = 32767;
 inline constexpr int maxSheetNameLength = 31;
+inline constexpr int maxNumberFormatLength = 255;
 
 // Days since 1899-12-30 as the spreadsheet counts them (with its fictitious 29/02/1900, so days
 // before March 1900 count one less); nothing for dates it cannot hold (before 1900, after 9999).
@@ -44,7 +46,8 @@ struct Limits {
     int maxColumns;
     QString formatName;
 };
-// Refuses an empty workbook, bad or repeated sheet names and sheets beyond the format's limits.
+// Refuses an empty workbook, bad or repeated sheet names, sheets beyond the format's limits and
+// cell number formats that are empty, too long or of a cell outside the sheet's data rows.
 void checkWorkbook(const QList<Sheet>& sheets, const Limits& limits);
 
 }  // namespace kavro::platform::spreadsheet

@@ -3,8 +3,13 @@
 #include "platform/BiffRecords.h"
 #include "platform/BiffSharedStrings.h"
 #include "platform/CompoundFile.h"
+#include "platform/Errors.h"
 #include "platform/SpreadsheetCells.h"
 #include "platform/SpreadsheetFile.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +39,34 @@ constexpr quint16 defaultXf = 15;
 constexpr quint16 dateXf = 16;
 constexpr quint16 dateTimeXf = 17;
 constexpr quint16 titleXf = 18;
+// The cells' own number formats (Sheet::setNumberFormat) follow: the n-th distinct format text
+// gets the format index firstOwnFormatIndex + n and the cell style firstOwnFormatXf + n.
+constexpr quint16 firstOwnFormatIndex = 166;
+constexpr quint16 firstOwnFormatXf = 19;
+// The format holds at most 4,050 cell styles.
+constexpr int maxOwnFormats = 4050 - firstOwnFormatXf;
+
+// The distinct number formats the sheets' cells ask for, in a fixed order (sorted), so the same
+// workbook always gives the same file.
+class OwnFormats {
+public:
+    explicit OwnFormats(const QList<Sheet>& sheets) {
+        QSet<QString> distinct;
+        for (const Sheet& sheet : sheets)
+            for (const QString& format : sheet.numberFormats) distinct.insert(format);
+        m_formats = QStringList(distinct.cbegin(), distinct.cend());
+        m_formats.sort();
+        if (m_formats.size() > maxOwnFormats)
+            throw AppError(QStringLiteral("A pasta de trabalho tem mais de %1 formatos de número diferentes.").arg(maxOwnFormats));
+        for (qsizetype i = 0; i < m_formats.size(); ++i) m_index.insert(m_formats.at(i), quint16(i));
+    }
+    const QStringList& formats() const { return m_formats; }
+    quint16 xfOf(const QString& format) const { return quint16(firstOwnFormatXf + m_index.value(format)); }
+
+private:
+    QStringList m_formats;
+    QHash<QString, quint16> m_index;
+};
 
 QByteArray bof(quint16 substream) {
     return Body().u16(biffVersion).u16(substream).u16(0x0DBB).u16(0x07CC).u32(0).u32(0x06).data();
@@ -55,8 +88,8 @@ QByteArray font(bool bold) {
         .data();
 }
 
-QByteArray numberFormat(quint16 index, const char* text) {
-    return Body().u16(index).bytes(unicodeString(QString::fromLatin1(text))).data();
+QByteArray numberFormat(quint16 index, const QString& text) {
+    return Body().u16(index).bytes(unicodeString(text)).data();
 }
 
 // Fonts, alignment "bottom", no borders, no fill (pattern colours: window text / background).
@@ -81,11 +114,13 @@ constexpr quint8 styleAttributesIgnored = 0xF4;
 constexpr quint8 ownNumberFormat = 0x04;
 constexpr quint8 ownFont = 0x08;
 
-void appendStyles(QByteArray& stream) {
+void appendStyles(QByteArray& stream, const OwnFormats& ownFormats) {
     for (int i = 0; i < 4; ++i) appendRecord(stream, record::font, font(false));
     appendRecord(stream, record::font, font(true));
-    appendRecord(stream, record::format, numberFormat(dateFormatIndex, dateFormat));
-    appendRecord(stream, record::format, numberFormat(dateTimeFormatIndex, dateTimeFormat));
+    appendRecord(stream, record::format, numberFormat(dateFormatIndex, QString::fromLatin1(dateFormat)));
+    appendRecord(stream, record::format, numberFormat(dateTimeFormatIndex, QString::fromLatin1(dateTimeFormat)));
+    for (qsizetype i = 0; i < ownFormats.formats().size(); ++i)
+        appendRecord(stream, record::format, numberFormat(quint16(firstOwnFormatIndex + i), ownFormats.formats().at(i)));
     appendRecord(stream, record::xf, xf(0, 0, styleXfLocked, 0));
     for (quint16 i = 1; i < defaultXf; ++i) {
         const quint16 fontIndex = i <= 2 ? 1 : i <= 4 ? 2 : 0;
@@ -95,14 +130,17 @@ void appendStyles(QByteArray& stream) {
     appendRecord(stream, record::xf, xf(0, dateFormatIndex, cellXfLocked, ownNumberFormat));
     appendRecord(stream, record::xf, xf(0, dateTimeFormatIndex, cellXfLocked, ownNumberFormat));
     appendRecord(stream, record::xf, xf(boldFont, 0, cellXfLocked, ownFont));
+    for (qsizetype i = 0; i < ownFormats.formats().size(); ++i)
+        appendRecord(stream, record::xf, xf(0, quint16(firstOwnFormatIndex + i), cellXfLocked, ownNumberFormat));
     appendRecord(stream, record::style, Body().u16(0x8000).u8(0).u8(0xFF).data());  // built-in "Normal" on XF 0
 }
 
 // One worksheet's records; its text cells refer to the shared strings.
 class WorksheetBuilder {
 public:
-    WorksheetBuilder(const Sheet& sheet, SharedStrings& strings, bool selected)
-        : m_sheet(sheet), m_strings(strings), m_selected(selected), m_rows(rowCount(sheet)), m_columns(columnCount(sheet)) {}
+    WorksheetBuilder(const Sheet& sheet, SharedStrings& strings, const OwnFormats& ownFormats, bool selected)
+        : m_sheet(sheet), m_strings(strings), m_ownFormats(ownFormats), m_selected(selected), m_rows(rowCount(sheet)),
+          m_columns(columnCount(sheet)) {}
 
     QByteArray build() {
         QByteArray stream;
@@ -177,29 +215,32 @@ private:
         return cells;
     }
 
-    void appendCell(QByteArray& records, int row, int column, const Cell& cell, bool title) {
-        Body place;
-        place.u16(quint16(row)).u16(quint16(column));
+    // The cell's style: its own number format when it has one, else its kind's.
+    quint16 xfOf(const Cell& cell, bool title) const {
+        if (!cell.numberFormat.isEmpty()) return m_ownFormats.xfOf(cell.numberFormat);
         switch (cell.kind) {
+        case CellKind::Text: return title ? titleXf : defaultXf;
+        case CellKind::Date: return dateXf;
+        case CellKind::DateTime: return dateTimeXf;
         case CellKind::Empty:
-            return;
-        case CellKind::Text:
-            appendRecord(records, record::labelSst, place.u16(title ? titleXf : defaultXf).u32(m_strings.indexOf(cell.text)).data());
-            return;
-        case CellKind::Number:
-            appendRecord(records, record::number, place.u16(defaultXf).f64(cell.number).data());
-            return;
-        case CellKind::Date:
-            appendRecord(records, record::number, place.u16(dateXf).f64(cell.number).data());
-            return;
-        case CellKind::DateTime:
-            appendRecord(records, record::number, place.u16(dateTimeXf).f64(cell.number).data());
-            return;
+        case CellKind::Number: break;
         }
+        return defaultXf;
+    }
+
+    void appendCell(QByteArray& records, int row, int column, const Cell& cell, bool title) {
+        if (cell.kind == CellKind::Empty) return;
+        Body body;
+        body.u16(quint16(row)).u16(quint16(column)).u16(xfOf(cell, title));
+        if (cell.kind == CellKind::Text)
+            appendRecord(records, record::labelSst, body.u32(m_strings.indexOf(cell.text)).data());
+        else
+            appendRecord(records, record::number, body.f64(cell.number).data());
     }
 
     const Sheet& m_sheet;
     SharedStrings& m_strings;
+    const OwnFormats& m_ownFormats;
     bool m_selected;
     int m_rows;
     int m_columns;
@@ -207,12 +248,13 @@ private:
 
 // Globals: everything but the sheets' own records. Returns where each BOUNDSHEET keeps the
 // position of its sheet, to be filled once the globals' size is known.
-QList<qsizetype> appendGlobals(QByteArray& stream, const QList<Sheet>& sheets, const SharedStrings& strings) {
+QList<qsizetype> appendGlobals(QByteArray& stream, const QList<Sheet>& sheets, const SharedStrings& strings,
+                               const OwnFormats& ownFormats) {
     appendRecord(stream, record::bof, bof(globalsSubstream));
     appendRecord(stream, record::codePage, Body().u16(unicodeCodePage).data());
     appendRecord(stream, record::window1, window1());
     appendRecord(stream, record::dateMode, Body().u16(0).data());  // serial days count from 1900
-    appendStyles(stream);
+    appendStyles(stream, ownFormats);
     QList<qsizetype> sheetPositionFields;
     for (const Sheet& sheet : sheets) {
         sheetPositionFields.append(stream.size() + 4);
@@ -227,12 +269,14 @@ QList<qsizetype> appendGlobals(QByteArray& stream, const QList<Sheet>& sheets, c
 
 QByteArray biffWorkbookStream(const QList<Sheet>& sheets) {
     checkWorkbook(sheets, xlsLimits());
+    const OwnFormats ownFormats(sheets);
     SharedStrings strings;
     QList<QByteArray> worksheets;
-    for (qsizetype i = 0; i < sheets.size(); ++i) worksheets.append(WorksheetBuilder(sheets.at(i), strings, i == 0).build());
+    for (qsizetype i = 0; i < sheets.size(); ++i)
+        worksheets.append(WorksheetBuilder(sheets.at(i), strings, ownFormats, i == 0).build());
 
     QByteArray stream;
-    const QList<qsizetype> sheetPositionFields = appendGlobals(stream, sheets, strings);
+    const QList<qsizetype> sheetPositionFields = appendGlobals(stream, sheets, strings, ownFormats);
     for (qsizetype i = 0; i < worksheets.size(); ++i) {
         writeU32At(stream, sheetPositionFields.at(i), quint32(stream.size()));
         stream += worksheets.at(i);
@@ -240,8 +284,10 @@ QByteArray biffWorkbookStream(const QList<Sheet>& sheets) {
     return stream;
 }
 
-void writeXls(const QString& path, const QList<Sheet>& sheets) {
-    saveWholeFile(path, compoundFileWithStream(QStringLiteral("Workbook"), biffWorkbookStream(sheets)));
+QByteArray xlsFileBytes(const QList<Sheet>& sheets) {
+    return compoundFileWithStream(QStringLiteral("Workbook"), biffWorkbookStream(sheets));
 }
+
+void writeXls(const QString& path, const QList<Sheet>& sheets) { saveWholeFile(path, xlsFileBytes(sheets)); }
 
 }  // namespace kavro::platform

@@ -11,4 +11,8 @@ namespace kavro::platform {
 // 256 columns). writeXls wraps it in a compound document and puts it in place.
 QByteArray biffWorkbookStream(const QList<Sheet>& sheets);
 
+// The whole .xls file writeXls puts in place (the stream in its compound document), for a caller
+// that writes it into a file of its own; the same checks and AppErrors.
+QByteArray xlsFileBytes(const QList<Sheet>& sheets);
+
 }  // namespace kavro::platform

@@ -6,6 +6,7 @@
 #include "platform/SpreadsheetFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
@@ -30,42 +31,54 @@ struct WorkbookDeleter {
 using WorkbookPtr = std::unique_ptr<lxw_workbook, WorkbookDeleter>;
 
 struct Formats {
+    lxw_workbook* workbook;
     lxw_format* title;
     lxw_format* date;
     lxw_format* dateTime;
+    QHash<QString, lxw_format*> own;  // the cells' own number formats, added on first use
+
+    lxw_format* ownFormat(const QString& text) {
+        lxw_format*& format = own[text];
+        if (!format) {
+            format = workbook_add_format(workbook);
+            format_set_num_format(format, text.toUtf8().constData());
+        }
+        return format;
+    }
 };
 
 Formats addFormats(lxw_workbook* workbook) {
-    Formats formats{workbook_add_format(workbook), workbook_add_format(workbook), workbook_add_format(workbook)};
+    Formats formats{workbook, workbook_add_format(workbook), workbook_add_format(workbook), workbook_add_format(workbook), {}};
     format_set_bold(formats.title);
     format_set_num_format(formats.date, dateFormat);
     format_set_num_format(formats.dateTime, dateTimeFormat);
     return formats;
 }
 
-void writeCell(lxw_worksheet* worksheet, int row, int column, const Cell& cell, const Formats& formats, bool title) {
+void writeCell(lxw_worksheet* worksheet, int row, int column, const Cell& cell, Formats& formats, bool title) {
     const auto r = lxw_row_t(row);
     const auto c = lxw_col_t(column);
+    lxw_format* own = cell.numberFormat.isEmpty() ? nullptr : formats.ownFormat(cell.numberFormat);
     switch (cell.kind) {
     case CellKind::Empty:
         return;
     case CellKind::Number:
-        check(worksheet_write_number(worksheet, r, c, cell.number, nullptr), QStringLiteral("número"));
+        check(worksheet_write_number(worksheet, r, c, cell.number, own), QStringLiteral("número"));
         return;
     case CellKind::Date:
-        check(worksheet_write_number(worksheet, r, c, cell.number, formats.date), QStringLiteral("data"));
+        check(worksheet_write_number(worksheet, r, c, cell.number, own ? own : formats.date), QStringLiteral("data"));
         return;
     case CellKind::DateTime:
-        check(worksheet_write_number(worksheet, r, c, cell.number, formats.dateTime), QStringLiteral("data e hora"));
+        check(worksheet_write_number(worksheet, r, c, cell.number, own ? own : formats.dateTime), QStringLiteral("data e hora"));
         return;
     case CellKind::Text:
-        check(worksheet_write_string(worksheet, r, c, cell.text.toUtf8().constData(), title ? formats.title : nullptr),
+        check(worksheet_write_string(worksheet, r, c, cell.text.toUtf8().constData(), own ? own : title ? formats.title : nullptr),
               QStringLiteral("texto"));
         return;
     }
 }
 
-void writeSheet(lxw_workbook* workbook, const Sheet& sheet, const Formats& formats) {
+void writeSheet(lxw_workbook* workbook, const Sheet& sheet, Formats& formats) {
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.name.toUtf8().constData());
     if (!worksheet) throw AppError(QStringLiteral("Erro ao criar a planilha \"%1\".").arg(sheet.name));
     for (int column = 0; column < sheet.columnWidths.size(); ++column)
@@ -94,7 +107,7 @@ QByteArray xlsxWorkbookBytes(const QList<Sheet>& sheets) {
 
     WorkbookPtr workbook(workbook_new_opt(bookPathBytes.constData(), &options));
     if (!workbook) throw AppError(QStringLiteral("Erro ao criar a pasta de trabalho."));
-    const Formats formats = addFormats(workbook.get());
+    Formats formats = addFormats(workbook.get());
     for (const Sheet& sheet : sheets) writeSheet(workbook.get(), sheet, formats);
     // workbook_close writes the file and frees the workbook whatever its result.
     check(workbook_close(workbook.release()), QStringLiteral("gravação"));
