@@ -19,6 +19,18 @@ namespace {
 // The server refuses every statement of a transaction after a failed one that was not undone.
 constexpr const char* kTransacaoAbortada = "25P02";
 
+bool conexaoPerdida(const std::exception_ptr& erro) {
+    try {
+        std::rethrow_exception(erro);
+    } catch (const platform::ConexaoPerdida&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 QString textoDoErro(const std::exception_ptr& erro) {
     try {
         std::rethrow_exception(erro);
@@ -31,16 +43,6 @@ QString textoDoErro(const std::exception_ptr& erro) {
     }
 }
 
-bool conexaoPerdida(const std::exception_ptr& erro) {
-    try {
-        std::rethrow_exception(erro);
-    } catch (const platform::ConexaoPerdida&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 // The import's own error is the one reported, not a rollback that fails behind it.
 void desfazSemFalhar() {
     try {
@@ -48,8 +50,6 @@ void desfazSemFalhar() {
     } catch (...) {
     }
 }
-
-}  // namespace
 
 double erroImportacao(const QString& texto) {
     platform::ShowMessage(platform::MessageKind::Error, QString::fromUtf8(kErroImportacao) + texto);
@@ -204,36 +204,19 @@ bool ImportacaoRotas::recusa(double romaneio, qint64 pedido, const QString& plac
 }
 
 bool ImportacaoRotas::pedidoNaoEhEmpresaCorrente(double romaneio, qint64 pedido, const QString& placa) {
-    bool daEmpresa = false;
-    if (const PedidoLido* lido = m_pedidos.lido(pedido))
-        daEmpresa = lido->daEmpresa;
-    else
-        daEmpresa = pedidoDaEmpresa(pedido, m_contexto.codigoEmpresa);
-    if (daEmpresa) return false;
-    return recusa(romaneio, pedido, placa, "O pedido não é da empresa selecionada.");
+    if (m_pedidos.daEmpresa(pedido, m_contexto.codigoEmpresa)) return false;
+    return recusa(romaneio, pedido, placa, QString::fromUtf8(kPedidoNaoEhDaEmpresa));
 }
 
 bool ImportacaoRotas::pedidoTemRomaneio(double romaneio, qint64 pedido, const QString& placa) {
-    std::optional<qint64> vinculado;
-    if (const auto colocado = m_pedidos.romaneioColocado(pedido)) {
-        vinculado = static_cast<qint64>(*colocado);
-    } else if (const PedidoLido* lido = m_pedidos.lido(pedido)) {
-        vinculado = lido->romaneio;
-    } else {
-        vinculado = romaneioDoPedido(pedido, m_contexto.codigoEmpresa);
-    }
+    const std::optional<qint64> vinculado = m_pedidos.romaneio(pedido, m_contexto.codigoEmpresa);
     if (!vinculado) return false;
-    return recusa(romaneio, pedido, placa, "O pedido já está vinculado ao romaneio " + QString::number(*vinculado) + ".");
+    return recusa(romaneio, pedido, placa, mensagemPedidoComRomaneio(*vinculado));
 }
 
 bool ImportacaoRotas::pedidoCancelado(double romaneio, qint64 pedido, const QString& placa) {
-    bool cancelado = false;
-    if (const PedidoLido* lido = m_pedidos.lido(pedido))
-        cancelado = lido->daEmpresa && lido->cancelado;
-    else
-        cancelado = pedidoCanceladoOuReprovado(pedido, m_contexto.codigoEmpresa);
-    if (!cancelado) return false;
-    return recusa(romaneio, pedido, placa, "O pedido está cancelado ou reprovado.");
+    if (!m_pedidos.cancelado(pedido, m_contexto.codigoEmpresa)) return false;
+    return recusa(romaneio, pedido, placa, QString::fromUtf8(kPedidoCancelado));
 }
 
 void ImportacaoRotas::limpaInconsistenciaPedido(double /*romaneio*/, qint64 pedido) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -146,5 +147,10 @@ inline constexpr const char* kVeiculoNaoCadastrado = "Veículo não cadastrado."
 
 // Shows the general error of an import with `texto` and returns its result, -1.
 double erroImportacao(const QString& texto);
+// The text an import's error is reported with.
+QString textoDoErro(const std::exception_ptr& erro);
+// Rolls the open transaction back, if any, without failing: the import's own error is the one
+// reported, not a rollback that fails behind it.
+void desfazSemFalhar();
 
 }  // namespace kavro::routing

@@ -3,6 +3,8 @@
 #include "frame/DatabaseProcedures.h"
 #include "platform/Query.h"
 
+#include <QStringList>
+
 namespace kavro::routing {
 
 using frame::ProximoSequencial;
@@ -56,23 +58,53 @@ RomaneioInserido insereRomaneio(const LinhaRomaneio& linha) {
     const QString veiculo = linha.codigoVeiculo ? QStringLiteral(":CODIGO_VEICULO")
                                                 : "(" + sqlVeiculoPorPlaca(linha.regraPlaca) + ")";
     const bool comRavex = !linha.idIntegracaoRavex.isEmpty();
-    Query insere("INSERT INTO KAVRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPORTACAO, TIPO_TRANSPORTE, "
-                 "EXPEDIDO, LIBERADO, VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, "
-                 "CODIGO_MODALIDADE_FRETE, FRETE, DATA, DATA_SAIDA, KM_FINAL, KM_INICIAL, VALE, SOBRA, EM_EXPEDICAO, "
-                 "IMPRESSO_FATURAMENTO, IMPRESSO_ESTOQUE, NAO_POSSUI_BO, NAO_POSSUI_CHEQUE, PAGAR_DESCARGA, "
-                 "PAGAR_ENTREGA, DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM, USUARIO_VISTO, CODIGO_VEICULO, VALOR_PEDAGIO, "
-                 "KM_TOTAL_VIAGEM_ROTEIRIZACAO, ID_RETORNO_ROTEIRIZADOR" +
-                 QString(comRavex ? ", ID_INTEGRACAO_RAVEX" : "") + ") VALUES (" + numero +
-                 ", :CODIGO_EMPRESA, 0, 'PR', 0, 1, 0, 'L', 0, :CODIGO_MODALIDADE_FRETE, 'E', kavro.sysdate(), "
-                 "kavro.sysdate(), CAST(:KM AS numeric), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :USUARIO_VISTO, " +
-                 veiculo + ", :VALOR_PEDAGIO, CAST(:KM AS numeric), :ID_RETORNO_ROTEIRIZADOR" +
-                 QString(comRavex ? ", :ID_INTEGRACAO_RAVEX" : "") + ") RETURNING SEQUENCIAL_ROMANEIO, CODIGO_VEICULO");
+    QStringList colunas{"SEQUENCIAL_ROMANEIO", "CODIGO_EMPRESA", "EXPORTACAO", "TIPO_TRANSPORTE", "EXPEDIDO",
+                        "LIBERADO", "VALOR_FRETE", "LOCAL_EXPEDICAO", "POSSUI_ROMANEIO_TRANSBORDO",
+                        "CODIGO_MODALIDADE_FRETE"};
+    QStringList valores{numero, ":CODIGO_EMPRESA", "0", linha.visilog ? "'TE'" : "'PR'", "0", "1", "0", "'L'", "0",
+                        ":CODIGO_MODALIDADE_FRETE"};
+    if (!linha.visilog) {
+        colunas << "FRETE";
+        valores << "'E'";
+    }
+    colunas << "DATA" << "DATA_SAIDA" << "KM_FINAL" << "KM_INICIAL" << "VALE" << "SOBRA" << "EM_EXPEDICAO"
+            << "IMPRESSO_FATURAMENTO" << "IMPRESSO_ESTOQUE" << "NAO_POSSUI_BO" << "NAO_POSSUI_CHEQUE"
+            << "PAGAR_DESCARGA" << "PAGAR_ENTREGA" << "DESPESA_ADICIONAL_FRETE" << "EXPEDICAO_PALM" << "USUARIO_VISTO"
+            << "CODIGO_VEICULO";
+    valores << "kavro.sysdate()" << "kavro.sysdate()" << "CAST(:KM AS numeric)" << "0" << "0" << "0" << "0" << "0"
+            << "0" << "0" << "0" << "0" << "0" << "0" << "0" << ":USUARIO_VISTO" << veiculo;
+    if (linha.visilog) {
+        colunas << "PLACA_VEICULO" << "SEQUENCIAL_TRANSPORTADORA";
+        valores << ":PLACA_VEICULO" << ":SEQUENCIAL_TRANSPORTADORA";
+    } else {
+        colunas << "VALOR_PEDAGIO" << "KM_TOTAL_VIAGEM_ROTEIRIZACAO";
+        valores << ":VALOR_PEDAGIO" << "CAST(:KM AS numeric)";
+    }
+    colunas << "ID_RETORNO_ROTEIRIZADOR";
+    valores << ":ID_RETORNO_ROTEIRIZADOR";
+    if (comRavex) {
+        colunas << "ID_INTEGRACAO_RAVEX";
+        valores << ":ID_INTEGRACAO_RAVEX";
+    }
+    Query insere("INSERT INTO KAVRO_VEN.ROMANEIO (" + colunas.join(", ") + ") VALUES (" + valores.join(", ") +
+                 ") RETURNING SEQUENCIAL_ROMANEIO, CODIGO_VEICULO");
+    // Visilog writes no freight mode when the company has none; the file planners write "0".
+    const QVariant modalidade = linha.visilog && linha.fretePadrao.toString().trimmed().isEmpty()
+                                    ? QVariant(QMetaType(QMetaType::QString))
+                                    : QVariant(fretePadraoTexto(linha.fretePadrao));
     insere.bind({{"CODIGO_EMPRESA", linha.codigoEmpresa},
-                 {"CODIGO_MODALIDADE_FRETE", fretePadraoTexto(linha.fretePadrao)},
+                 {"CODIGO_MODALIDADE_FRETE", modalidade},
                  {"KM", linha.km},
                  {"USUARIO_VISTO", linha.usuario},
-                 {"VALOR_PEDAGIO", linha.pedagio},
                  {"ID_RETORNO_ROTEIRIZADOR", linha.idPlano > 0 ? QVariant(linha.idPlano) : QVariant()}});
+    if (linha.visilog) {
+        insere.bind({{"PLACA_VEICULO", linha.placa},
+                     {"SEQUENCIAL_TRANSPORTADORA", linha.sequencialTransportadora
+                                                       ? QVariant(*linha.sequencialTransportadora)
+                                                       : QVariant(QMetaType(QMetaType::LongLong))}});
+    } else {
+        insere.bind("VALOR_PEDAGIO", linha.pedagio);
+    }
     if (linha.sequencial) insere.bind("SEQUENCIAL_ROMANEIO", *linha.sequencial);
     if (linha.codigoVeiculo)
         insere.bind("CODIGO_VEICULO", *linha.codigoVeiculo);
@@ -88,22 +120,29 @@ RomaneioInserido insereRomaneio(const LinhaRomaneio& linha) {
 }
 
 void inserePlanoPedido(double idPlano, int codigoEmpresa, const QString& placa, const QVariant& ordemCarregamento,
-                       qint64 pedido) {
-    Query::execute("INSERT INTO KAVRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
-                   "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO) "
-                   "VALUES (:ID, :ID_RETORNO_ROTEIRIZADOR, :CODIGO_EMPRESA, :PLACA, CAST(:ORDEM_CARREGAMENTO AS integer), "
-                   ":SEQUENCIAL_PEDIDO)",
-                   {{"ID", ProximoSequencial("KAVRO_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO")},
-                    {"ID_RETORNO_ROTEIRIZADOR", idPlano},
-                    {"CODIGO_EMPRESA", codigoEmpresa},
-                    {"PLACA", placa},
-                    {"ORDEM_CARREGAMENTO", ordemCarregamento},
-                    {"SEQUENCIAL_PEDIDO", pedido}});
+                       qint64 pedido, const std::optional<double>& codigoRotaVisilog) {
+    Query insere("INSERT INTO KAVRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
+                 "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO" +
+                 QString(codigoRotaVisilog ? ", CODIGO_ROTA_VISILOG" : "") +
+                 ") VALUES (:ID, :ID_RETORNO_ROTEIRIZADOR, :CODIGO_EMPRESA, :PLACA, "
+                 "CAST(:ORDEM_CARREGAMENTO AS integer), :SEQUENCIAL_PEDIDO" +
+                 QString(codigoRotaVisilog ? ", CAST(:CODIGO_ROTA_VISILOG AS numeric)" : "") + ")");
+    insere.bind({{"ID", ProximoSequencial("KAVRO_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO")},
+                 {"ID_RETORNO_ROTEIRIZADOR", idPlano},
+                 {"CODIGO_EMPRESA", codigoEmpresa},
+                 {"PLACA", placa},
+                 {"ORDEM_CARREGAMENTO", ordemCarregamento},
+                 {"SEQUENCIAL_PEDIDO", pedido}});
+    // As text with every digit the value holds: the numeric column keeps what the planner sent.
+    if (codigoRotaVisilog) insere.bind("CODIGO_ROTA_VISILOG", QString::number(*codigoRotaVisilog, 'g', 17));
+    insere.exec();
 }
 
 void vinculaPedidoRomaneio(qint64 pedido, double romaneio, const QString& usuario, const std::optional<qint64>& ordem,
-                           const std::optional<RotaMonitoramento>& monitoramento) {
-    const QString ordens = ordem ? QStringLiteral(", ORDEM_CARREGAMENTO = :ORDEM, ORDEM_ENTREGA = :ORDEM") : QString();
+                           const std::optional<RotaMonitoramento>& monitoramento, bool ordemSoDeCarregamento) {
+    const QString ordens = !ordem                 ? QString()
+                           : ordemSoDeCarregamento ? QStringLiteral(", ORDEM_CARREGAMENTO = :ORDEM")
+                                                   : QStringLiteral(", ORDEM_CARREGAMENTO = :ORDEM, ORDEM_ENTREGA = :ORDEM");
     const QString colunasRota = monitoramento ? QStringLiteral(", ROTA_MONITORAMENTO_ID = :ROTA_ID, "
                                                                "ROTA_MONITORAMENTO_CODIGO = :ROTA_CODIGO, "
                                                                "ROTA_MONITORAMENTO_POI = :ROTA_POI")
@@ -134,6 +173,14 @@ double insereInconsistencia(double romaneio, double pedido, const QString& descr
                     {"CODIGO_EMPRESA", codigoEmpresa},
                     {"PLACA", placa}});
     return id;
+}
+
+void limpaInconsistenciasAnteriores(qint64 pedido, int codigoEmpresa) {
+    if (pedido <= 0) return;
+    Query::execute("DELETE FROM KAVRO_VEN.RETORNO_ROTEIRIZADOR_INCONSIS I WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
+                   "AND I.CODIGO_EMPRESA = :CODIGO_EMPRESA AND NOT EXISTS (SELECT 1 FROM KAVRO.CLAUSULA_IN C "
+                   "WHERE C.CHAVE = 1 AND C.NUMERO = I.ID_INCONSISTENCIA)",
+                   {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", codigoEmpresa}});
 }
 
 bool pedidoDaEmpresa(qint64 pedido, int codigoEmpresa) {

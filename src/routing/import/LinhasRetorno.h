@@ -41,6 +41,11 @@ struct LinhaRomaneio {
     QString placa;
     Roteirizador regraPlaca = Roteirizador::Pathfind;
     QString idIntegracaoRavex;  // ID_INTEGRACAO_RAVEX; empty writes none
+    // Visilog's load list: TIPO_TRANSPORTE "TE"; no FRETE, VALOR_PEDAGIO or
+    // KM_TOTAL_VIAGEM_ROTEIRIZACAO; an empty FRETE_PADRAO writes no freight mode; the plate in
+    // PLACA_VEICULO and the carrier of the vehicle's owner, when one was found.
+    bool visilog = false;
+    std::optional<qint64> sequencialTransportadora;
 };
 struct RomaneioInserido {
     double sequencial = 0;
@@ -48,15 +53,23 @@ struct RomaneioInserido {
 };
 RomaneioInserido insereRomaneio(const LinhaRomaneio& linha);
 
-// An accepted order's row in the plan; a null loading order is stored as null.
+// An accepted order's row in the plan; a null loading order is stored as null. Visilog gives the
+// order's route code (CODIGO_ROTA_VISILOG); none writes no value.
 void inserePlanoPedido(double idPlano, int codigoEmpresa, const QString& placa, const QVariant& ordemCarregamento,
-                       qint64 pedido);
+                       qint64 pedido, const std::optional<double>& codigoRotaVisilog = {});
 
 // An accepted order placed on its load list by the database user, now by the server's clock;
-// `ordem` (Roadnet) is also its loading and delivery order, `monitoramento` its monitoring route.
+// `ordem` is its loading order and, unless `ordemSoDeCarregamento` (Visilog), also its delivery
+// order (Roadnet); `monitoramento` its monitoring route.
 void vinculaPedidoRomaneio(qint64 pedido, double romaneio, const QString& usuario,
                            const std::optional<qint64>& ordem = {},
-                           const std::optional<RotaMonitoramento>& monitoramento = {});
+                           const std::optional<RotaMonitoramento>& monitoramento = {},
+                           bool ordemSoDeCarregamento = false);
+
+// Deletes the stored inconsistencies of the order that the company's earlier imports left,
+// never one raised by the import running (their ids are in key list 1) nor a route's own rows
+// (order 0).
+void limpaInconsistenciasAnteriores(qint64 pedido, int codigoEmpresa);
 
 // A stored inconsistency (order 0 for the route itself), dated by the server's clock; its id.
 double insereInconsistencia(double romaneio, double pedido, const QString& descricao, int codigoEmpresa,

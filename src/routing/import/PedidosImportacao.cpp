@@ -2,6 +2,7 @@
 
 #include "platform/PgArray.h"
 #include "platform/Query.h"
+#include "routing/import/LinhasRetorno.h"
 
 namespace kavro::routing {
 
@@ -41,6 +42,26 @@ std::optional<double> PedidosImportacao::romaneioColocado(qint64 pedido) const {
     const auto it = m_colocados.constFind(pedido);
     if (it == m_colocados.cend()) return std::nullopt;
     return it.value();
+}
+
+bool PedidosImportacao::daEmpresa(qint64 pedido, int codigoEmpresa) const {
+    if (const PedidoLido* lido = this->lido(pedido)) return lido->daEmpresa;
+    return pedidoDaEmpresa(pedido, codigoEmpresa);
+}
+
+std::optional<qint64> PedidosImportacao::romaneio(qint64 pedido, int codigoEmpresa) const {
+    if (const auto colocado = romaneioColocado(pedido)) return static_cast<qint64>(*colocado);
+    if (const PedidoLido* lido = this->lido(pedido)) return lido->romaneio;
+    return romaneioDoPedido(pedido, codigoEmpresa);
+}
+
+bool PedidosImportacao::cancelado(qint64 pedido, int codigoEmpresa) const {
+    if (const PedidoLido* lido = this->lido(pedido)) return lido->daEmpresa && lido->cancelado;
+    return pedidoCanceladoOuReprovado(pedido, codigoEmpresa);
+}
+
+QString mensagemPedidoComRomaneio(qint64 romaneio) {
+    return QStringLiteral("O pedido já está vinculado ao romaneio %1.").arg(romaneio);
 }
 
 }  // namespace kavro::routing

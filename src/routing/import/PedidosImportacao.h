@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QString>
 #include <QVector>
 #include <optional>
 
@@ -30,9 +31,21 @@ public:
     // The load list this import placed the order on, if it did.
     std::optional<double> romaneioColocado(qint64 pedido) const;
 
+    // The questions the checks ask of an order, answered from what was read ahead or placed,
+    // else read from the database on their own.
+    bool daEmpresa(qint64 pedido, int codigoEmpresa) const;
+    // The load list the order is on: the one this import placed it on, else the one it was read with.
+    std::optional<qint64> romaneio(qint64 pedido, int codigoEmpresa) const;
+    bool cancelado(qint64 pedido, int codigoEmpresa) const;
+
 private:
     QHash<qint64, PedidoLido> m_lidos;
     QHash<qint64, double> m_colocados;
 };
+
+// The messages of the three checks every route import runs on an order, in their order.
+inline constexpr const char* kPedidoNaoEhDaEmpresa = "O pedido não é da empresa selecionada.";
+QString mensagemPedidoComRomaneio(qint64 romaneio);
+inline constexpr const char* kPedidoCancelado = "O pedido está cancelado ou reprovado.";
 
 }  // namespace kavro::routing

@@ -35,7 +35,8 @@ QTableView* gradeInconsistencias(ModeloInconsistencias* modelo, QWidget* dono) {
 
 }  // namespace
 
-TF_InconsistenciasImportacao::TF_InconsistenciasImportacao(const char* nome, const QString& titulo, QWidget* parent)
+TF_ListaInconsistenciasImportacao::TF_ListaInconsistenciasImportacao(const char* nome, const QString& titulo,
+                                                                     QWidget* parent)
     : TF_Single_Form5(parent) {
     setObjectName(nome);
     setWindowTitle(titulo);
@@ -67,7 +68,10 @@ TF_InconsistenciasImportacao::TF_InconsistenciasImportacao(const char* nome, con
     platform::onEvent(btnExportarExcel, &QToolButton::clicked, this, [this](auto&&...) { btnExportarExcelClick(); });
 }
 
-void TF_InconsistenciasImportacao::btnExportarExcelClick() { frame::ExportaGridExcel(cxGridPendentes); }
+void TF_ListaInconsistenciasImportacao::btnExportarExcelClick() { frame::ExportaGridExcel(cxGridPendentes); }
+
+TF_InconsistenciasImportacao::TF_InconsistenciasImportacao(const char* nome, const QString& titulo, QWidget* parent)
+    : TF_ListaInconsistenciasImportacao(nome, titulo, parent) {}
 
 double TF_InconsistenciasImportacao::importa(int codigoEmpresa,
                                              const std::function<double(const ContextoImportacao&)>& importacao) {

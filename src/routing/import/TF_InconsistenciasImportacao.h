@@ -16,10 +16,26 @@ namespace kavro::routing {
 
 class ModeloInconsistencias;
 
-// What every file import screen is: the front of one importer and, after an import that ended
+// What every route import screen is: the front of one importer and, after an import that ended
 // with inconsistencies, the list of them that the user reads (and may export) before closing it.
-// The list lives in the screen until the screen is released; it is never written to the table.
-class TF_InconsistenciasImportacao : public frame::TF_Single_Form5 {
+class TF_ListaInconsistenciasImportacao : public frame::TF_Single_Form5 {
+    Q_OBJECT
+public:
+    ListaInconsistencias qryInconsistencias;
+    ModeloInconsistencias* cxGridPendentesDBTV;
+    QTableView* cxGridPendentes;
+    QWidget* pnlBotoes;
+    QToolButton* btnExportarExcel;
+
+    void btnExportarExcelClick();
+
+protected:
+    TF_ListaInconsistenciasImportacao(const char* nome, const QString& titulo, QWidget* parent);
+};
+
+// A file import screen. The list lives in the screen until the screen is released; it is never
+// written to the table.
+class TF_InconsistenciasImportacao : public TF_ListaInconsistenciasImportacao {
     Q_OBJECT
 public:
     // The company's toll expense type; none or 0: tolls are not booked.
@@ -27,17 +43,9 @@ public:
     // FRETE_PADRAO of the company's parameters; empty reads as "0".
     QVariant fretePadrao;
 
-    ListaInconsistencias qryInconsistencias;
-    ModeloInconsistencias* cxGridPendentesDBTV;
-    QTableView* cxGridPendentes;
-    QWidget* pnlBotoes;
-    QToolButton* btnExportarExcel;
-
     // Imports the return file at `caminho` for the company. Result: the new route plan's id,
     // 0 after inconsistencies (listed in the grid), -1 after an error (already shown).
     virtual double processaRetorno(const QString& caminho, int codigo_empresa) = 0;
-
-    void btnExportarExcelClick();
 
 protected:
     TF_InconsistenciasImportacao(const char* nome, const QString& titulo, QWidget* parent);
