@@ -1,22 +1,23 @@
 #include "routing/registry/ConsultaCadastroClientes.h"
 
 #include "platform/DataSet.h"
-#include "platform/Errors.h"
+#include "routing/registry/TF_ConsultaClienteSefazMultiSelecao.h"
 
 namespace kavro::routing {
 
 bool existePedidoConsultaSefaz(const platform::DataSet& pedidos, const QVector<int>& linhas) {
     for (int linha : linhas)
-        if (pedidos.value(linha, "SELECIONADO").toInt() == 1 && pedidos.value(linha, "CONSULTA_SEFAZ").toInt() > 0)
+        if (pedidos.value(linha, "SELECIONADO").toInt() == 1 && pedidos.value(linha, "CONSULTA_SEFAZ").toDouble() > 0)
             return true;
     return false;
 }
 
-void gerenciaConsultaClienteSefaz(const platform::DataSet& pedidos, const QVector<int>& linhas) {
+void gerenciaConsultaClienteSefaz(platform::DataSet& pedidos, const QVector<int>& linhas, QWidget* dono) {
     if (!pedidos.isOpen() || !existePedidoConsultaSefaz(pedidos, linhas)) return;
-    throw AppError(
-        "A consulta dos clientes na SEFAZ, exigida pela categoria de pedidos marcados, ainda não está disponível. "
-        "Nenhum arquivo foi gerado.");
+    TF_ConsultaClienteSefazMultiSelecao tela(dono);
+    tela.Q_Pedidos = &pedidos;
+    tela.linhasPedidos = linhas;
+    tela.gerenciaConsultaClienteSefaz();
 }
 
 }  // namespace kavro::routing
