@@ -324,22 +324,5 @@ TEST_F(ExportPathfindTest, AnyOtherLayoutValueIsExportedAsPathfind) {
     }
 }
 
-TEST_F(ExportPathfindTest, VisilogSaysItIsNotAvailableAndRecordsNothing) {
-    defineLayout(2, exportacao);
-    abreParametros(parametros);
-    abrePendentes(pendentes, tresPedidos());
-    ScriptedDialogs dialogs;
-    dialogs.answerNext(ButtonYes);
-    try {
-        routing::geraArquivosRemessa(contexto);
-        ADD_FAILURE() << "the Visilog layout reported success";
-    } catch (const AppError& e) {
-        EXPECT_TRUE(e.message().contains("não está disponível")) << e.message().toStdString();
-    }
-    EXPECT_EQ(integrados(), 0);
-    EXPECT_EQ(scalar("SELECT count(*) FROM kavro_ven.cliente_integracao").toInt(), 0);
-    EXPECT_TRUE(fileNames(exportacao).isEmpty());
-}
-
 }  // namespace
 }  // namespace kavro::test

@@ -101,7 +101,30 @@ std::unique_ptr<QFile> criaArquivoProvisorio(const QString& pasta, const QString
     }
 }
 
+std::unique_ptr<QFile> criaArquivoProvisorioSubstituto(const QString& pasta, const QString& base, const QString& extensao,
+                                                       ArquivoProvisorio& arquivo) {
+    const QString nome = base + extensao;
+    arquivo = ArquivoProvisorio{pasta, base, extensao, nome, {}, true};
+    auto file = std::make_unique<QFile>(caminhoNaPasta(pasta, u'.' + nome + u'.' + dono() + sufixoProvisorio()));
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw AppError(QString("Não foi possível criar o arquivo %1: %2")
+                           .arg(QDir::toNativeSeparators(caminhoNaPasta(pasta, nome)), platform::motivoErroArquivo(*file)));
+    arquivo.caminhoProvisorio = file->fileName();
+    return file;
+}
+
 QString publicaArquivo(ArquivoProvisorio& arquivo) {
+    if (arquivo.substitui) {
+        // One rename: the old file is replaced whole, never left half-written or missing.
+        const QString destino = arquivo.caminhoFinal();
+        if (std::rename(QFile::encodeName(arquivo.caminhoProvisorio).constData(), QFile::encodeName(destino).constData()) != 0) {
+            const int erro = errno;
+            throw AppError(QString("Não foi possível dar ao arquivo %1 o nome %2: %3")
+                               .arg(QDir::toNativeSeparators(arquivo.caminhoProvisorio), arquivo.nomeFinal,
+                                    platform::motivoErroArquivo(erro)));
+        }
+        return destino;
+    }
     // The chosen name first; when taken meanwhile, the first free one.
     for (int n = -1;; ++n) {
         const QString nome = n < 0 ? arquivo.nomeFinal : nomeComSufixo(arquivo.base, n, arquivo.extensao);

@@ -22,6 +22,8 @@ struct ArquivoProvisorio {
     QString extensao;   // ".txt"
     QString nomeFinal;  // the name chosen for it: base, the first free "_n", extension
     QString caminhoProvisorio;
+    // The user agreed to replace the file of that name: it is published over it.
+    bool substitui = false;
 
     QString caminhoFinal() const;
 };
@@ -33,7 +35,12 @@ struct ArquivoProvisorio {
 std::unique_ptr<QFile> criaArquivoProvisorio(const QString& pasta, const QString& base, const QString& extensao,
                                              ArquivoProvisorio& arquivo);
 
-// Gives the written file its final name without ever replacing a file: the chosen name or, when
+// Creates, exclusively, the temporary file of exactly base + extension, to be published over the
+// file of that name (the user agreed to replace it). Throws AppError when it cannot be created.
+std::unique_ptr<QFile> criaArquivoProvisorioSubstituto(const QString& pasta, const QString& base, const QString& extensao,
+                                                       ArquivoProvisorio& arquivo);
+
+// Gives the written file its final name without ever replacing a file (unless `substitui`): the chosen name or, when
 // a file took it meanwhile, the first free one (then `arquivo.nomeFinal` changes). Returns the
 // final path. Throws AppError with the system's reason when the file system refuses; the file
 // then stays under its temporary name.

@@ -1,11 +1,11 @@
 #include "routing/export/ArquivoRemessaRoteirizador.h"
 
 #include "frame/DatabaseProcedures.h"
-#include "platform/Errors.h"
 #include "routing/export/ArquivoTextoRemessa.h"
 #include "routing/export/ArquivosDaExecucao.h"
 #include "routing/export/NomeArquivoExportacao.h"
 #include "routing/export/PastaExportacao.h"
+#include "routing/export/PlanilhasVisilog.h"
 #include "routing/export/ProgressoExportacao.h"
 
 #include <QFileInfo>
@@ -35,10 +35,6 @@ std::optional<QString> gravaTexto(const QString& prefixo, int entradas, const De
     }
     return QFileInfo(entregaArquivo(destino.execucao, arquivo.conclui())).fileName();
 }
-
-[[noreturn]] void planilhaIndisponivel() {
-    throw AppError("A geração das planilhas do Visilog não está disponível nesta versão. Nenhum arquivo foi gerado.");
-}
 }  // namespace
 
 std::optional<QString> gravaArquivoRemessa(const ListaPedidosRoteirizador& pedidos, const DestinoRemessa& destino) {
@@ -57,8 +53,12 @@ std::optional<QString> gravaArquivoRemessa(const ListaClientesRoteirizador& clie
     });
 }
 
-std::optional<QString> gravaArquivoRemessa(const ListaPedidosRastreador&, const DestinoRemessa&) { planilhaIndisponivel(); }
+std::optional<QString> gravaArquivoRemessa(const ListaPedidosRastreador& pedidos, const DestinoRemessa& destino) {
+    return gravaPlanilhaVisilog(planilhaPedidosVisilog(pedidos), "PED", pedidos.count(), destino);
+}
 
-std::optional<QString> gravaArquivoRemessa(const ListaClientesRastreador&, const DestinoRemessa&) { planilhaIndisponivel(); }
+std::optional<QString> gravaArquivoRemessa(const ListaClientesRastreador& clientes, const DestinoRemessa& destino) {
+    return gravaPlanilhaVisilog(planilhaClientesVisilog(clientes), "CLI", clientes.count(), destino);
+}
 
 }  // namespace kavro::routing

@@ -29,7 +29,10 @@ struct DestinoRemessa {
 // - A file that cannot be created or written throws AppError; nothing of it stays on disk.
 std::optional<QString> gravaArquivoRemessa(const ListaPedidosRoteirizador& pedidos, const DestinoRemessa& destino);
 std::optional<QString> gravaArquivoRemessa(const ListaClientesRoteirizador& clientes, const DestinoRemessa& destino);
-// The Visilog workbooks are not available in this version: both throw AppError saying so.
+// The Visilog workbooks "PED…xls" ("Pedidos_xls") and "CLI…xls" ("Clientes_xls"), written as
+// gravaPlanilhaVisilog says (PlanilhasVisilog.h): unlike the text files, a workbook of the same
+// name is replaced when the user agrees, and nullopt also means the user refused to replace it or
+// the workbook could not be saved (the run then records nothing).
 std::optional<QString> gravaArquivoRemessa(const ListaPedidosRastreador& pedidos, const DestinoRemessa& destino);
 std::optional<QString> gravaArquivoRemessa(const ListaClientesRastreador& clientes, const DestinoRemessa& destino);
 

@@ -154,19 +154,24 @@ bool exportaRoteirizador(const ContextoExportacao& contexto, const QString& past
     return true;
 }
 
-bool exportaVisilog(const ContextoExportacao& contexto, const QString& pasta) {
+// The export's Visilog lists: every ticked order; its customer only when it was never sent ("I")
+// or is marked to be sent again ("A").
+void montaVisilogExportacao(const platform::DataSet& linhas, int linha, ListaPedidosRastreador& pedidos,
+                            ListaClientesRastreador& clientes) {
+    auto pedido = montaPedidoRastreador(linhas, linha);
+    const QString documento = pedido->FDocumento;
+    const QString codigoCliente = pedido->FCNPJCliente;
+    pedidos.adiciona(documento, std::move(pedido));
+    if (clientes.contem(codigoCliente)) return;
+    const std::optional<QString> idEntrada = idEntradaClienteVisilog(codigoCliente.toLongLong());
+    if (idEntrada) clientes.adiciona(codigoCliente, montaClienteRastreador(linhas, linha, *idEntrada));
+}
+
+bool exportaVisilog(const ContextoExportacao& contexto, const QString& pasta, const MontaRegistrosVisilog& montaVisilog) {
     ListaPedidosRastreador pedidos;
     ListaClientesRastreador clientes;
     const platform::DataSet& linhas = *contexto.pedidos;
-    const bool montados = montaRegistros(contexto, [&](int linha) {
-        auto pedido = montaPedidoRastreador(linhas, linha);
-        const QString documento = pedido->FDocumento;
-        const QString codigoCliente = pedido->FCNPJCliente;
-        pedidos.adiciona(documento, std::move(pedido));
-        if (clientes.contem(codigoCliente)) return;
-        const std::optional<QString> idEntrada = idEntradaClienteVisilog(codigoCliente.toLongLong());
-        if (idEntrada) clientes.adiciona(codigoCliente, montaClienteRastreador(linhas, linha, *idEntrada));
-    });
+    const bool montados = montaRegistros(contexto, [&](int linha) { montaVisilog(linhas, linha, pedidos, clientes); });
     if (!montados || pedidos.isEmpty()) return false;
 
     ArquivosDaExecucao arquivos(pasta);
@@ -179,10 +184,21 @@ bool exportaVisilog(const ContextoExportacao& contexto, const QString& pasta) {
     const std::optional<QString> arquivoPedidos = gravaArquivoRemessa(pedidos, destino);
     if (!arquivoPedidos) return false;
 
-    registra(contexto, arquivos, [&] {
-        if (arquivoClientes) atualizaClienteIntegracao(clientes, *arquivoClientes);
-        atualizaPedidoIntegracao(pedidos, *arquivoPedidos);
-    });
+    registra(
+        contexto, arquivos,
+        [&] {
+            if (arquivoClientes) atualizaClienteIntegracao(clientes, *arquivoClientes);
+            atualizaPedidoIntegracao(pedidos, *arquivoPedidos);
+        },
+        [&] {
+            const auto publicado = [&](const QString& nome) {
+                return QFileInfo(arquivos.publicado(caminhoNaPasta(pasta, nome))).fileName();
+            };
+            if (arquivoClientes && publicado(*arquivoClientes) != *arquivoClientes)
+                corrigeArquivoIntegracao(clientes, *arquivoClientes, publicado(*arquivoClientes));
+            if (publicado(*arquivoPedidos) != *arquivoPedidos)
+                corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado(*arquivoPedidos));
+        });
     platform::ShowMessage(MessageKind::Information, kArquivoGerado);
     return true;
 }
@@ -257,18 +273,22 @@ bool exportaPathfind(const ContextoExportacao& contexto, const QString& pasta) {
 }
 }  // namespace
 
-bool geraArquivosRemessa(const ContextoExportacao& contexto) {
-    if (platform::ShowMessage(MessageKind::Confirmation, kConfirmacao, platform::ButtonYes | platform::ButtonNo) !=
+bool executaRemessa(const ContextoExportacao& contexto, const QString& confirmacao, const MontaRegistrosVisilog& montaVisilog) {
+    if (platform::ShowMessage(MessageKind::Confirmation, confirmacao, platform::ButtonYes | platform::ButtonNo) !=
         platform::ButtonYes)
         return false;
     const int layout = parametro(contexto, "LAYOUT_EXPORTACAO_DADOS").toInt();
     const QString pasta = parametro(contexto, "CAMINHO_GRAVACAO_ARQUIVO_EXP").toString();
     switch (layout) {
     case Roteirizador: return exportaRoteirizador(contexto, pasta);
-    case Visilog: return exportaVisilog(contexto, pasta);
+    case Visilog: return exportaVisilog(contexto, pasta, montaVisilog);
     case Roadnet: return exportaRoadnet(contexto, pasta);
     default: return exportaPathfind(contexto, pasta);
     }
+}
+
+bool geraArquivosRemessa(const ContextoExportacao& contexto) {
+    return executaRemessa(contexto, kConfirmacao, montaVisilogExportacao);
 }
 
 }  // namespace kavro::routing

@@ -1,5 +1,6 @@
 #pragma once
 #include "routing/export/ProgressoExportacao.h"
+#include "routing/export/RegistrosExportacao.h"
 
 #include <QString>
 #include <QVector>
@@ -41,12 +42,22 @@ struct ContextoExportacao {
 // hidden), or a Pathfind or Roadnet writer failed (its message shown).
 // The files are written under temporary names and get their final names only once the orders
 // are recorded, so a run that fails or is killed before that leaves no file a planner reads.
-// Database errors, files that cannot be written and the layout whose writer is not available
-// in this version (Visilog workbooks) are thrown as kavro::AppError after the
+// For Visilog it also returns false when the user would not replace a workbook of the same name
+// or a workbook could not be saved (its message shown).
+// Database errors and files that cannot be written are thrown as kavro::AppError after the
 // same clean-up; the caller's handler guard reports them. Nothing is recorded after a failure;
 // a failed recording's message ends with `kNenhumPedidoRegistrado`. A file the file system
 // refuses its final name after the recording is kept, and the thrown message names it.
 bool geraArquivosRemessa(const ContextoExportacao& contexto);
+
+// How a run builds its Visilog lists from one ticked row: the order always, its customer as the
+// run's rule says (the export: only a customer due to be sent; the re-send: every customer).
+using MontaRegistrosVisilog = std::function<void(const platform::DataSet& linhas, int linha, ListaPedidosRastreador& pedidos,
+                                                 ListaClientesRastreador& clientes)>;
+
+// The run geraArquivosRemessa makes, asking `confirmacao` first and building the Visilog lists
+// with `montaVisilog`; the re-send of sent orders is the same run with its own question and rule.
+bool executaRemessa(const ContextoExportacao& contexto, const QString& confirmacao, const MontaRegistrosVisilog& montaVisilog);
 
 // Closes the message of a recording that failed: its orders stay pending.
 inline const char* const kNenhumPedidoRegistrado = "Nenhum pedido foi registrado como enviado.";

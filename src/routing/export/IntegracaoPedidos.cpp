@@ -85,10 +85,10 @@ void registraPedidos(const Lista& lista, const QString& nomeArquivo, const std::
     if (atualizaListas) atualizaListas();
 }
 
-template <typename Lista>
-void corrigeArquivo(const Lista& pedidos, const QString& gravado, const QString& publicado) {
+template <typename Lista, typename Numero>
+void corrigeArquivo(const Lista& pedidos, const QString& gravado, const QString& publicado, Numero numeroDoRegistro) {
     QStringList numeros;
-    for (int i = 0; i < pedidos.count(); ++i) numeros << QString::number(numeroDoPedido(pedidos.registro(i).FNumeroPedido));
+    for (int i = 0; i < pedidos.count(); ++i) numeros << QString::number(numeroDoPedido(numeroDoRegistro(pedidos.registro(i))));
     platform::Query::execute(
         "UPDATE KAVRO_VEN.PEDIDO_INTEGRACAO SET NOME_ARQUIVO = CAST(:PUBLICADO AS text) "
         " WHERE NOME_ARQUIVO = CAST(:GRAVADO AS text) AND SEQUENCIAL_PEDIDO = ANY(CAST(:PEDIDOS AS bigint[]))",
@@ -114,11 +114,24 @@ void atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString&
 }
 
 void corrigeArquivoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& gravado, const QString& publicado) {
-    corrigeArquivo(pedidos, gravado, publicado);
+    corrigeArquivo(pedidos, gravado, publicado, [](const TPedidoRoteirizador& r) { return r.FNumeroPedido; });
 }
 
 void corrigeArquivoIntegracao(const ListaPedidosRoadnet& pedidos, const QString& gravado, const QString& publicado) {
-    corrigeArquivo(pedidos, gravado, publicado);
+    corrigeArquivo(pedidos, gravado, publicado, [](const TPedidoRoadnet& r) { return r.FNumeroPedido; });
+}
+
+void corrigeArquivoIntegracao(const ListaPedidosRastreador& pedidos, const QString& gravado, const QString& publicado) {
+    corrigeArquivo(pedidos, gravado, publicado, [](const TPedidoRastreador& r) { return r.FDocumento; });
+}
+
+void corrigeArquivoIntegracao(const ListaClientesRastreador& clientes, const QString& gravado, const QString& publicado) {
+    QStringList codigos;
+    for (int i = 0; i < clientes.count(); ++i) codigos << QString::number(numeroDoPedido(clientes.registro(i).FCNPJ));
+    platform::Query::execute(
+        "UPDATE KAVRO_VEN.CLIENTE_INTEGRACAO SET NOME_ARQUIVO = CAST(:PUBLICADO AS text) "
+        " WHERE NOME_ARQUIVO = CAST(:GRAVADO AS text) AND CODIGO_CLIENTE = ANY(CAST(:CLIENTES AS bigint[]))",
+        {{"PUBLICADO", publicado}, {"GRAVADO", gravado}, {"CLIENTES", arrayLiteral(codigos)}});
 }
 
 void atualizaClienteIntegracao(const ListaClientesRastreador& clientes, const QString& nomeArquivo) {

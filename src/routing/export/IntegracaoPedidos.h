@@ -31,6 +31,9 @@ void atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString&
 // another name when published (a file had taken the chosen one meanwhile).
 void corrigeArquivoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& gravado, const QString& publicado);
 void corrigeArquivoIntegracao(const ListaPedidosRoadnet& pedidos, const QString& gravado, const QString& publicado);
+void corrigeArquivoIntegracao(const ListaPedidosRastreador& pedidos, const QString& gravado, const QString& publicado);
+// The same for the customers of a Visilog workbook.
+void corrigeArquivoIntegracao(const ListaClientesRastreador& clientes, const QString& gravado, const QString& publicado);
 
 // Records every customer of the list as sent in the workbook `nomeArquivo` (stored whole), with
 // the record's FSituacaoIntegracao; all together or none.

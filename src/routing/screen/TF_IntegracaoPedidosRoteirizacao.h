@@ -192,6 +192,7 @@ private:
 
     // Actions (TelaPrincipalAcoes.cpp).
     void geraPendentes();
+    void geraArquivosReenvio();  // TelaPrincipalReenvio.cpp
     void enviaPedidosRavex();
     void btnDetalhesRotaClick();
     void btnExcluirRotaClick();

@@ -48,8 +48,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick() {
             return;
         }
         if (pgPedidos->currentWidget() == tabPedidoPendente) geraPendentes();
-        if (pgPedidos->currentWidget() == tabPedidoEnviado)
-            throw AppError("O reenvio de pedidos já enviados ainda não está disponível.");
+        if (pgPedidos->currentWidget() == tabPedidoEnviado) geraArquivosReenvio();
         pnlProgressBar->oculta();
     } catch (...) {
         pnlProgressBar->oculta();
