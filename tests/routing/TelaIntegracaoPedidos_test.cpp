@@ -473,7 +473,8 @@ TEST_F(TelaIntegracaoPedidosTest, EnviarComPedidoMarcadoNaoFingeQueEnviou) {
     EXPECT_EQ(scalar("SELECT count(*) FROM kavro.clausula_in WHERE chave = 1 AND numero = 7601").toInt(), 1);
 }
 
-TEST_F(TelaIntegracaoPedidosTest, GerarComConsultaSefazExigidaRecusaSemGerar) {
+// The registry check's screen comes before the export's question (its own tests drive it).
+TEST_F(TelaIntegracaoPedidosTest, GerarComConsultaSefazExigidaAbreAConsultaAntesDaExportacao) {
     pedidoDeHoje(7651);
     owner("UPDATE kavro_ven.pedido SET id_categoria_pedido = 2 WHERE sequencial_pedido = 7651");
     QTemporaryDir pasta;
@@ -482,10 +483,11 @@ TEST_F(TelaIntegracaoPedidosTest, GerarComConsultaSefazExigidaRecusaSemGerar) {
     auto& t = abreTela();
     t.B_Localizar->click();
     t.b_SelecionarTodos->click();
+    dialogos.answerNext(platform::ButtonNo);
     t.B_Gerar->click();
-    ASSERT_EQ(dialogos.messages().size(), 1);
-    EXPECT_EQ(dialogos.messages()[0].kind, platform::MessageKind::Error);
-    EXPECT_TRUE(dialogos.messages()[0].text.contains("SEFAZ"));
+    EXPECT_EQ(dialogos.modalShown(), QStringList({"F_ConsultaClienteSefazMultiSelecao"}));
+    EXPECT_EQ(dialogos.messageTexts(),
+              QStringList({"Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?"}));
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(scalar("SELECT count(*) FROM kavro_ven.pedido_integracao").toInt(), 0);
     owner("UPDATE kavro_ven.parametros SET caminho_gravacao_arquivo_exp = NULL");
