@@ -177,12 +177,13 @@ QStringList colunasInconsistentes() {
     return nomes;
 }
 
+// NUMERO is not shown; the Visilog re-send writes it (cut to 15) in both workbooks.
 const QStringList& colunasEnviados() {
     static const QStringList nomes = {
         "SELECIONADO", "SEQUENCIAL_PEDIDO", "SEQUENCIAL_ROMANEIO", "PEDIDO_INATIVO", "SITUACAO", "DATA_EMISSAO",
         "DATA_ENTREGA", "NOME_ARQUIVO", "OBSERVACAO_PEDIDO", "TEMPO_SERVICO", "TOTAL_QTDE", "TOTAL_PESO",
-        "VALOR_TOTAL", "CODIGO_CLIENTE", "RAZAO_SOCIAL", "ENDERECO", "BAIRRO", "CIDADE", "UF", "ESTADO", "CEP",
-        "TELEFONE", "FAX", "ID_ENTRADA", "SEQUENCIAL_REGIAO_VENDA", "NOME", "NOME_FANTAZIA", "REPRESENTANTE",
+        "VALOR_TOTAL", "CODIGO_CLIENTE", "RAZAO_SOCIAL", "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "ESTADO",
+        "CEP", "TELEFONE", "FAX", "ID_ENTRADA", "SEQUENCIAL_REGIAO_VENDA", "NOME", "NOME_FANTAZIA", "REPRESENTANTE",
         "ID_SETOR_ENTREGA", "DESCRICAO_SETOR_ENTREGA"};
     return nomes;
 }
