@@ -1,6 +1,5 @@
 #include "routing/registry/GravacoesConsultaSefaz.h"
 
-#include "frame/DatabaseProcedures.h"
 #include "platform/Query.h"
 #include "platform/Savepoint.h"
 #include "platform/Session.h"
@@ -45,11 +44,10 @@ void gravaOcorrenciaCliente(const QString& cnpj, const QString& historico, const
   (SEQUENCIAL_OCORRENCIA_CLIENTE, CODIGO_CLIENTE, DATA, TIPO_CONSULTA, TIPO_OCORRENCIA, HISTORICO, DATA_CRIACAO,
    USUARIO, NOME_ARQUIVO, ARQUIVO)
 VALUES (nextval('KAVRO_FIN.SQ_OCORRENCIA_CLIENTE'), :CODIGO_CLIENTE, KAVRO.SYSDATE(), :TIPO_CONSULTA, 0, :HISTORICO,
-        KAVRO.SYSDATE(), :USUARIO, :NOME_ARQUIVO, :ARQUIVO))SQL");
+        KAVRO.SYSDATE(), SESSION_USER, :NOME_ARQUIVO, :ARQUIVO))SQL");
     q.bind({{"CODIGO_CLIENTE", static_cast<qint64>(codigoCliente)},
             {"TIPO_CONSULTA", tipoConsulta},
             {"HISTORICO", historico},
-            {"USUARIO", frame::UsuarioAtual()},
             // An empty text is stored as null.
             {"NOME_ARQUIVO", comArquivo ? cnpj + dataLocal + ".xml" : QString()},
             {"ARQUIVO", textoArquivoOcorrencia(xml)}});
@@ -59,10 +57,10 @@ VALUES (nextval('KAVRO_FIN.SQ_OCORRENCIA_CLIENTE'), :CODIGO_CLIENTE, KAVRO.SYSDA
 void gravaBloqueioCliente(double codigoCliente) {
     Query::execute(R"SQL(INSERT /*PRG #9001*/ INTO KAVRO_FIN.HISTORICO_BLOQUEIO_CLIENTE
   (ID_HISTORICO_BLOQUEIO, DATA, MOTIVO, TIPO, CODIGO_CLIENTE, USUARIO, TIPO_MOTIVO)
-VALUES (nextval('KAVRO_FIN.SQ_HISTORICO_BLOQUEIO_CLIENTE'), KAVRO.SYSDATE(), :MOTIVO, 'B', :CODIGO_CLIENTE, :USUARIO, 7))SQL",
+VALUES (nextval('KAVRO_FIN.SQ_HISTORICO_BLOQUEIO_CLIENTE'), KAVRO.SYSDATE(), :MOTIVO, 'B', :CODIGO_CLIENTE, SESSION_USER,
+        7))SQL",
                    {{"MOTIVO", kMotivoBloqueioSefaz},
-                    {"CODIGO_CLIENTE", static_cast<qint64>(codigoCliente)},
-                    {"USUARIO", frame::UsuarioAtual()}});
+                    {"CODIGO_CLIENTE", static_cast<qint64>(codigoCliente)}});
 }
 
 void atualizaSituacaoSintegra(const QString& situacao, double pedido) {
