@@ -20,20 +20,35 @@ bool cabecalhoValido(const QString& valor) {
 
 SoapClient::SoapClient(QUrl endpoint, int timeoutMs) : m_endpoint(std::move(endpoint)), m_timeoutMs(timeoutMs) {}
 
-SoapElement SoapClient::call(const SoapOperation& operation, const QString& soapAction) {
-    const QString servico = origem(m_endpoint);
+void SoapClient::verificaDestino(const QString& operation, const QString& soapAction) const {
     if (!m_endpoint.isValid() || m_endpoint.host().isEmpty() ||
         (m_endpoint.scheme() != u"https" && m_endpoint.scheme() != u"http"))
         throw SoapError(SoapError::Kind::Request, QStringLiteral("Endereço do serviço SOAP inválido."));
     if (!cabecalhoValido(soapAction))
-        throw SoapError(SoapError::Kind::Request, QStringLiteral("SOAPAction inválida para a operação %1.").arg(operation.name));
+        throw SoapError(SoapError::Kind::Request, QStringLiteral("SOAPAction inválida para a operação %1.").arg(operation));
+}
 
+SoapElement SoapClient::call(const SoapOperation& operation, const QString& soapAction) {
+    verificaDestino(operation.name, soapAction);
+    return posta(writeSoapRequest(operation), soapAction);
+}
+
+SoapElement SoapClient::call(const QString& namespaceUri, const QString& operation, const SoapBodyWriter& content,
+                             const QString& soapAction) {
+    verificaDestino(operation, soapAction);
+    QByteArray envelope = writeSoapRequest(namespaceUri, operation, content);
+    if (m_antesDeEnviar) m_antesDeEnviar(operation, writeSoapRequest(namespaceUri, operation, content, true));
+    return posta(std::move(envelope), soapAction);
+}
+
+SoapElement SoapClient::posta(QByteArray envelope, const QString& soapAction) {
+    const QString servico = origem(m_endpoint);
     HttpRequest pedido;
     pedido.method = HttpMethod::Post;
     pedido.url = m_endpoint;
     pedido.contentType = "text/xml; charset=utf-8";
     pedido.headers.append({"SOAPAction", '"' + soapAction.toLatin1() + '"'});
-    pedido.body = writeSoapRequest(operation);
+    pedido.body = std::move(envelope);
     pedido.timeoutMs = m_timeoutMs;
     pedido.maxReplyBytes = m_limites.maxBytes;
 

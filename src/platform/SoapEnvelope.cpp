@@ -53,6 +53,23 @@ void escreveTexto(QXmlStreamWriter& w, const QString& texto) {
     if (inicio < texto.size()) w.writeCharacters(texto.mid(inicio));
 }
 
+void iniciaEnvelope(QXmlStreamWriter& w, bool codificado) {
+    w.setAutoFormatting(false);
+    w.writeStartDocument(QStringLiteral("1.0"));
+    w.writeNamespace(QLatin1String(kSoapEnvelopeNs), QStringLiteral("soap"));
+    w.writeNamespace(QLatin1String(kXsiNs), QStringLiteral("xsi"));
+    w.writeNamespace(QLatin1String(kXsdNs), QStringLiteral("xsd"));
+    if (codificado) w.writeNamespace(QLatin1String(kSoapEncodingNs), QStringLiteral("soapenc"));
+    w.writeStartElement(QLatin1String(kSoapEnvelopeNs), QStringLiteral("Envelope"));
+    w.writeStartElement(QLatin1String(kSoapEnvelopeNs), QStringLiteral("Body"));
+}
+
+void terminaEnvelope(QXmlStreamWriter& w) {
+    w.writeEndElement();  // Body
+    w.writeEndElement();  // Envelope
+    w.writeEndDocument();
+}
+
 // An element as read, before references are followed.
 struct No {
     QString nome;
@@ -197,6 +214,7 @@ private:
         }
         SoapElement e;
         e.name = no.nome;
+        e.ns = no.ns;
         e.text = fonte->texto;
         e.nil = fonte->nulo;
         e.children.reserve(fonte->filhos.size());
@@ -235,15 +253,7 @@ QByteArray writeSoapRequest(const SoapOperation& operation) {
 
     QByteArray xml;
     QXmlStreamWriter w(&xml);
-    w.setAutoFormatting(false);
-    w.writeStartDocument(QStringLiteral("1.0"));
-    w.writeNamespace(QLatin1String(kSoapEnvelopeNs), QStringLiteral("soap"));
-    w.writeNamespace(QLatin1String(kXsiNs), QStringLiteral("xsi"));
-    w.writeNamespace(QLatin1String(kXsdNs), QStringLiteral("xsd"));
-    if (operation.style == SoapStyle::RpcEncoded)
-        w.writeNamespace(QLatin1String(kSoapEncodingNs), QStringLiteral("soapenc"));
-    w.writeStartElement(QLatin1String(kSoapEnvelopeNs), QStringLiteral("Envelope"));
-    w.writeStartElement(QLatin1String(kSoapEnvelopeNs), QStringLiteral("Body"));
+    iniciaEnvelope(w, operation.style == SoapStyle::RpcEncoded);
     if (operation.style == SoapStyle::DocumentLiteral) {
         w.writeStartElement(operation.name);
         w.writeDefaultNamespace(operation.namespaceUri);
@@ -264,15 +274,43 @@ QByteArray writeSoapRequest(const SoapOperation& operation) {
         }
     }
     w.writeEndElement();  // operation
-    w.writeEndElement();  // Body
-    w.writeEndElement();  // Envelope
-    w.writeEndDocument();
+    terminaEnvelope(w);
     return xml;
+}
+
+QByteArray writeSoapRequest(const QString& namespaceUri, const QString& operation, const SoapBodyWriter& content,
+                            bool maskSecrets) {
+    if (!nomeValido(operation))
+        throw SoapError(SoapError::Kind::Request, QStringLiteral("Nome de operação SOAP inválido: \"%1\".").arg(operation));
+    if (namespaceUri.isEmpty())
+        throw SoapError(SoapError::Kind::Request, QStringLiteral("A operação SOAP %1 não tem namespace.").arg(operation));
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    iniciaEnvelope(w, false);
+    w.writeStartElement(operation);
+    w.writeDefaultNamespace(namespaceUri);
+    if (content) content(w, maskSecrets);
+    w.writeEndElement();  // operation
+    terminaEnvelope(w);
+    return xml;
+}
+
+void writeSoapCharacters(QXmlStreamWriter& writer, const QString& text, const QString& element) {
+    if (!textoXmlValido(text))
+        throw SoapError(SoapError::Kind::Request,
+                        QStringLiteral("O campo %1 tem um caractere que não pode ser enviado.").arg(element));
+    escreveTexto(writer, text);
 }
 
 const SoapElement* SoapElement::child(const QString& localName) const {
     for (const SoapElement& c : children)
         if (c.name == localName) return &c;
+    return nullptr;
+}
+
+const SoapElement* SoapElement::child(const QString& namespaceUri, const QString& localName) const {
+    for (const SoapElement& c : children)
+        if (c.name == localName && c.ns == namespaceUri) return &c;
     return nullptr;
 }
 

@@ -5,6 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class QXmlStreamWriter;
+
 // SOAP 1.1 envelopes, written and read once for every SOAP client of the library.
 namespace kavro::platform {
 
@@ -66,9 +70,28 @@ private:
 // SoapError of kind Request naming the parameter, never its value.
 QByteArray writeSoapRequest(const SoapOperation& operation);
 
+// Writes the content of a document/literal operation element (its parameter elements, with any
+// structure) for a typed client. With `maskSecrets` set, secret values (tokens, passwords) are
+// written as "***": that is the copy of a request that is kept or shown, never sent.
+using SoapBodyWriter = std::function<void(QXmlStreamWriter& writer, bool maskSecrets)>;
+
+// Writes a document/literal request envelope whose Body holds the element `operation` in
+// `namespaceUri` (the default namespace from there on) filled by `content`. The envelope
+// declares the prefixes "soap", "xsi" and "xsd"; `content` may declare more on the operation
+// element before writing its first child. Names are checked as for the flat form; a SoapError
+// raised by `content` (a value it refuses) leaves the call before anything is sent.
+QByteArray writeSoapRequest(const QString& namespaceUri, const QString& operation, const SoapBodyWriter& content,
+                            bool maskSecrets = false);
+
+// Writes a text as character data of the current element: refused with a SoapError of kind
+// Request naming `element` (never the value) when XML 1.0 cannot carry one of its characters; a
+// carriage return travels as a character reference so that it reaches the service unchanged.
+void writeSoapCharacters(QXmlStreamWriter& writer, const QString& text, const QString& element);
+
 // One element of a reply: its local name, its text (a leaf's), its children in order.
 struct SoapElement {
     QString name;
+    QString ns;  // the element's namespace URI (empty when unqualified)
     QString text;
     bool nil = false;  // xsi:nil="true"
     QList<SoapElement> children;
@@ -77,6 +100,8 @@ struct SoapElement {
     const SoapElement* child(const QString& localName) const;
     // That child's text; empty when there is none.
     QString childText(const QString& localName) const;
+    // The first child of that namespace and local name, or null.
+    const SoapElement* child(const QString& namespaceUri, const QString& localName) const;
 };
 
 struct SoapReadLimits {
