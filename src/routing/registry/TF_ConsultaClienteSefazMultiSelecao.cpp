@@ -9,12 +9,8 @@
 #include "platform/Query.h"
 #include "routing/registry/ConsultaCadastroClientes.h"
 #include "routing/registry/GravacoesConsultaSefaz.h"
-#include "routing/registry/TabelaConsultaSefaz.h"
-
-#if __has_include("routing/registry/TF_SEFAZ.h")
 #include "routing/registry/TF_SEFAZ.h"
-#define KAVRO_TEM_TF_SEFAZ 1
-#endif
+#include "routing/registry/TabelaConsultaSefaz.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -30,30 +26,8 @@ namespace {
 
 constexpr const char* kSemPermissaoLiberar = "Usuário sem permissão para Liberar Romaneio";
 
-#ifndef KAVRO_TEM_TF_SEFAZ
-// Until the registry query is part of the build every query is "not consulted", never enabled.
-class ConsultaIndisponivel : public ConsultaCadastroContribuinte {
-public:
-    int ConsultaCNPJ(double, const QString&, const QString&) override {
-        m_cadastro = {};
-        m_cadastro.MotivoRetorno = "Consulta ao cadastro de contribuintes indisponível";
-        return kConsultaSemResposta;
-    }
-    const TXMLCadastro& cadastro() const override { return m_cadastro; }
-
-private:
-    TXMLCadastro m_cadastro;
-};
-#endif
-
-std::unique_ptr<ConsultaCadastroContribuinte> consultaPadrao(QWidget* dono) {
-#ifdef KAVRO_TEM_TF_SEFAZ
-    return std::make_unique<TF_SEFAZ>(dono);
-#else
-    Q_UNUSED(dono);
-    return std::make_unique<ConsultaIndisponivel>();
-#endif
-}
+// The registry query screen, hidden, owned by the check screen.
+std::unique_ptr<ConsultaCadastroContribuinte> consultaPadrao(QWidget* dono) { return std::make_unique<TF_SEFAZ>(dono); }
 
 FabricaConsultaCadastro& fabricaInstalada() {
     static FabricaConsultaCadastro fabrica;

@@ -15,6 +15,7 @@
 #include "support/LoginPassword.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SecretRegistry.h"
+#include "simulator/ServidorFalso.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -66,7 +67,7 @@ void criaClientes() {
 INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social, cgc, tipo_pessoa, uf) VALUES
   (103, 'Atacado Três', '%1', 'J', 'SP'), (104, 'Mercado Quatro', '%2', 'J', 'MG'),
   (105, 'Açougue Cinco', '%3', 'J', 'PR'), (106, 'Empório Seis', '%4', 'J', 'SP'),
-  (123456, 'Rede Grande', '%1', 'J', 'SP'))")
+  (123456, 'Rede Grande', '%1', 'J', 'SP'), (107, 'Dígito Errado', '11.222.333/0001-82', 'J', 'SP'))")
               .arg(kCnpj103, kCnpj104, kCnpj105, kCnpj106));
 }
 
@@ -371,6 +372,80 @@ CREATE TRIGGER recusa_pedido_7402 BEFORE UPDATE ON kavro_ven.pedido
     EXPECT_EQ(sintegra(7404), "H");
     EXPECT_TRUE(resultado.sMsg.isEmpty());
     EXPECT_FALSE(platform::Session::inTransaction());
+}
+
+// The check with the registry query it gets by default, against a fake of the document manager's
+// registry API: an enabled and a blocked company, a server error and a CNPJ with wrong check
+// digits are never recorded as enabled, and the wrong CNPJ is never sent.
+class ConsultaClienteSefazRegistroTest : public ConsultaClienteSefazTest {
+protected:
+    void SetUp() override {
+        ConsultaClienteSefazTest::SetUp();
+        routing::defineFabricaConsultaCadastro(nullptr);
+        asOwner("DELETE FROM kavro.cache_cadastro; DELETE FROM kavro_nfe.parametros;");
+        asOwner("SET log_statement = 'none'");
+        asOwner(QString("INSERT INTO kavro_nfe.parametros (codigo_empresa, edoc_host, edoc_porta, edoc_grupo, "
+                        "edoc_usuario, edoc_senha, mensageiro) VALUES (1, 'http://127.0.0.1', '%1', 'G1', 'edoc.teste', "
+                        "%2, 'M')")
+                    .arg(servidor.porta())
+                    .arg(literal(registerSecret("senha EDOC_SENHA (teste da verificação)", "Verif-Edoc-5tQ8"))));
+        asOwner("RESET log_statement");
+        exec("SELECT pkg_kavro.set_empresa(1)");
+    }
+
+    static simulator::RespostaRoteirizada resposta(const std::string& cnpj, const char* cSit, int status = 200) {
+        simulator::RespostaRoteirizada r;
+        r.status = status;
+        r.tipoConteudo = "application/xml";
+        if (status == 200)
+            r.corpo = "<retConsCad versao=\"2.00\"><infCons><cStat>111</cStat><xMotivo>Consulta cadastro com uma "
+                      "ocorrencia</xMotivo><UF>SP</UF><infCad><IE>200</IE><CNPJ>" + cnpj + "</CNPJ><UF>SP</UF><cSit>" +
+                      cSit + "</cSit><xNome>CLIENTE</xNome></infCad></infCons></retConsCad>";
+        return r;
+    }
+
+    simulator::ServidorFalso servidor;
+};
+
+TEST_F(ConsultaClienteSefazRegistroTest, SoAResposta111ComCSit1Habilita) {
+    servidor.trata([](const simulator::RequisicaoRecebida& req) -> std::optional<simulator::RespostaRoteirizada> {
+        const auto cnpj = req.parametros.find("CNPJConsCad");
+        if (cnpj == req.parametros.end()) return std::nullopt;
+        if (cnpj->second == kCnpj100) return resposta(cnpj->second, "1");
+        if (cnpj->second == kCnpj103) return resposta(cnpj->second, "0");
+        return resposta(cnpj->second, "", 500);
+    });
+    abrePedidos({{7501, 1, 1, 100, "J", kCnpj100},
+                 {7502, 1, 1, 103, "J", kCnpj103},
+                 {7503, 1, 1, 104, "J", kCnpj104},
+                 {7504, 1, 1, 107, "J", "11.222.333/0001-82"}});
+    executaConsulta(todasAsLinhas());
+
+    ASSERT_EQ(resultado.linhas.size(), 4);
+    QStringList situacoes;
+    for (const LinhaConsultaSefaz& l : resultado.linhas) situacoes << l.SITUACAO;
+    EXPECT_EQ(situacoes.mid(0, 2).join(" | "), "HABILITADO | BLOQUEADO") << situacoes.join(" | ").toStdString();
+    for (int i : {2, 3}) {
+        EXPECT_TRUE(situacoes[i].startsWith("NAO CONSULTADO - ")) << situacoes[i].toStdString();
+        EXPECT_GT(situacoes[i].size(), QString("NAO CONSULTADO - ").size()) << "the reason is told";
+        EXPECT_EQ(resultado.linhas[i].COR, "clBlack");
+    }
+    EXPECT_EQ(sintegra(7501), "H");
+    EXPECT_EQ(sintegra(7502), "B");
+    EXPECT_EQ(sintegra(7503), "N");
+    EXPECT_EQ(sintegra(7504), "N");
+    EXPECT_EQ(selecionado(7502), 0);
+    EXPECT_EQ(selecionado(7503), 1);
+    EXPECT_EQ(resultado.qtdeNaoConsultado, 2);
+    // The customer's CNPJ as the list holds it; the one with wrong check digits never reached the registry.
+    QStringList consultados;
+    for (const auto& req : servidor.recebidas())
+        consultados << QString::fromStdString(req.parametros.find("CNPJConsCad")->second);
+    EXPECT_EQ(consultados.join(" "), QStringList({kCnpj100, kCnpj103, kCnpj104}).join(" "));
+    // The enabled customer's occurrence keeps the reply as its file.
+    EXPECT_TRUE(scalar("SELECT arquivo FROM kavro_fin.ocorrencia_cliente WHERE codigo_cliente = 100")
+                    .toString()
+                    .contains("<cSit>1</cSit>"));
 }
 
 TEST(DesfechoConsultaSefaz, CadaResultadoTemSuaSituacao) {
