@@ -263,8 +263,9 @@ QByteArray writeSoapRequest(const SoapOperation& operation) {
             w.writeEndElement();
         }
     } else {
+        // The interface's namespace declared on the operation element itself.
+        w.writeStartElement(QStringLiteral("ns1:") + operation.name);
         w.writeNamespace(operation.namespaceUri, QStringLiteral("ns1"));
-        w.writeStartElement(operation.namespaceUri, operation.name);
         w.writeAttribute(QLatin1String(kSoapEnvelopeNs), QStringLiteral("encodingStyle"), QLatin1String(kSoapEncodingNs));
         for (const SoapParameter& p : operation.parameters) {
             w.writeStartElement(p.name);
