@@ -374,6 +374,34 @@ CREATE TRIGGER recusa_pedido_7402 BEFORE UPDATE ON kavro_ven.pedido
     EXPECT_FALSE(platform::Session::inTransaction());
 }
 
+// Inside a transaction the caller holds, a failing order is undone alone and the transaction
+// stays usable for the next orders.
+TEST_F(ConsultaClienteSefazTest, DentroDeUmaTransacaoAbertaSoOPedidoQueFalhaEDesfeito) {
+    asOwner(R"(
+CREATE FUNCTION public.recusa_pedido_7602() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN RAISE EXCEPTION 'pedido 7602 travado'; END $$;
+CREATE TRIGGER recusa_pedido_7602 BEFORE UPDATE ON kavro_ven.pedido
+  FOR EACH ROW WHEN (NEW.sequencial_pedido = 7602) EXECUTE FUNCTION public.recusa_pedido_7602();)");
+    roteiro.respostas[kCnpj103] = {routing::kContribuinteNaoHabilitado, kXml, ""};
+    abrePedidos({{7601, 1, 1, 100, "J", kCnpj100}, {7602, 1, 1, 103, "J", kCnpj103}, {7603, 1, 1, 104, "J", kCnpj104}});
+    platform::Session::begin();
+    executaConsulta(todasAsLinhas());
+    const bool aberta = platform::Session::inTransaction();
+    const int ocorrenciasNaTransacao = scalar("SELECT count(*) FROM kavro_fin.ocorrencia_cliente").toInt();
+    const int bloqueiosNaTransacao = scalar("SELECT count(*) FROM kavro_fin.historico_bloqueio_cliente").toInt();
+    const QString situacoes = sintegra(7601) + sintegra(7602) + sintegra(7603);
+    platform::Session::rollback();
+    asOwner("DROP TRIGGER recusa_pedido_7602 ON kavro_ven.pedido; DROP FUNCTION public.recusa_pedido_7602();");
+
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(ocorrenciasNaTransacao, 2);
+    EXPECT_EQ(bloqueiosNaTransacao, 0);
+    EXPECT_EQ(situacoes, "H-H");
+    ASSERT_EQ(resultado.linhas.size(), 3);
+    EXPECT_EQ(resultado.linhas[1].SITUACAO, "***ERRO NA CONSULTA A SEFAZ***");
+    EXPECT_EQ(selecionado(7602), 1);
+}
+
 // The check with the registry query it gets by default, against a fake of the document manager's
 // registry API: an enabled and a blocked company, a server error and a CNPJ with wrong check
 // digits are never recorded as enabled, and the wrong CNPJ is never sent.
