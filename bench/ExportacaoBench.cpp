@@ -1,5 +1,5 @@
-// Times the pending-list search and the generic-planner and Pathfind exports of every pending
-// order, for 1,000 and 10,000 orders of 5 items each, each size in a database of its own cloned
+// Times the pending-list search and the generic-planner, Pathfind and Visilog (two .xls
+// workbooks) exports of every pending order, for 1,000 and 10,000 orders of 5 items each, each size in a database of its own cloned
 // from the schema template. Prints seconds and memory per stage and the 10,000/1,000 ratios.
 // As the floor of the Pathfind export it also times a bare COPY (query) TO a file of the rows
 // the export reads (its four queries, on the same session and key list), and prints the
@@ -96,6 +96,13 @@ public:
                 "Pathfind export written and recorded");
         // Key list 1 still holds the exported orders: the same rows, read by COPY alone.
         etapas["4 copy consultas pathfind"] = kavro::bench::mede([&] { copiaConsultasPathfind(); });
+        // The two Visilog workbooks: every order, and every customer (none sent before).
+        run(m_owner, "DELETE FROM kavro_ven.pedido_integracao; DELETE FROM kavro_ven.cliente_integracao");
+        abreLista();
+        etapas["5 exportacao visilog"] = kavro::bench::mede([&] { exporta(2); });
+        confere(QDir(m_pasta).entryList({"*.xls"}, QDir::Files).size() == 2 && contagem("pedido_integracao") == m_pedidos &&
+                    contagem("cliente_integracao") == 500,
+                "Visilog workbooks written and orders and customers recorded");
         return etapas;
     }
 
