@@ -231,6 +231,40 @@ TEST_F(PlanilhasVisilogTest, ExportWritesBothWorkbooksAndRecordsOrdersAndCustome
     EXPECT_EQ(celula(clientes, 2, 23).value("v").toString(), "7");
 }
 
+// Another program takes the customers workbook's name while the orders workbook is written: the
+// customers workbook gives way to the next suffix and its record follows it.
+class ProgressoQueOcupaNome : public ProgressoGravado {
+public:
+    explicit ProgressoQueOcupaNome(QString pasta) : m_pasta(std::move(pasta)) {}
+    void legenda(const QString& texto) override {
+        ProgressoGravado::legenda(texto);
+        const QString cli = eventos.filter(QRegularExpression("^legenda Gerando Arquivo CLI")).value(0);
+        if (!texto.startsWith("Gerando Arquivo PED") || cli.isEmpty()) return;
+        QFile alheio(QDir(m_pasta).filePath(cli.mid(QString("legenda Gerando Arquivo ").size()).chopped(3)));
+        if (alheio.open(QIODevice::NewOnly)) alheio.write("alheio");
+    }
+
+private:
+    QString m_pasta;
+};
+
+TEST_F(PlanilhasVisilogTest, ANameTakenBeforePublicationGivesWayAndTheRecordFollowsTheWorkbook) {
+    ProgressoQueOcupaNome painel(pasta.path());
+    contexto.progresso = &painel;
+    abreLinhas(pendentes, tresPedidos());
+    ScriptedDialogs dialogs;
+    dialogs.answerNext(ButtonYes);
+    ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
+    const QStringList clis = fileNames(pasta.path()).filter(QRegularExpression("^CLI"));
+    ASSERT_EQ(clis.size(), 2) << clis.join(", ").toStdString();
+    EXPECT_EQ(fileBytes(pasta.filePath(clis.at(0))), "alheio");
+    EXPECT_TRUE(clis.at(1).endsWith("_1.xls")) << clis.at(1).toStdString();
+    EXPECT_EQ(primeiraPlanilha(pasta.filePath(clis.at(1))).value("name").toString(), "Clientes_xls");
+    EXPECT_EQ(arquivoDoCliente(200), clis.at(1));
+    EXPECT_EQ(arquivoDoCliente(201), clis.at(1));
+    EXPECT_TRUE(arquivoDoPedido(9001).startsWith("PED"));
+}
+
 // A workbook of the same name exists: the question, answered per workbook (customers first).
 TEST_F(PlanilhasVisilogTest, TheQuestionOnAnExistingWorkbookDecidesTheRun) {
     struct Caso {
