@@ -134,6 +134,12 @@ public:
     void B_LocalizarClick();
     void B_GerarClick();
 
+    // Visilog's planned routes of the period on screen, as the route service's reply text (a
+    // reply starting with "T" loses its first two characters). Any failure raises AppError
+    // "Não foi possível consultar as rotas do Visilog: " + its cause, before any request when the
+    // service's address or the account setting is missing or unusable (TelaPrincipalVisilog.cpp).
+    QString consultaRotasVisilog();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -203,6 +209,7 @@ private:
     void atualizaBotaoArquivoRetorno();
     void B_ProcessarRetornoClick();
     void importaRotasRavex(int codigoEmpresa);
+    void importaRotasVisilog(int codigoEmpresa);
 
     std::unique_ptr<VisualizarArquivoRetorno> m_visualizador;
     // The route-plan details, created with this screen and released with it (a child window).

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "routing/import/TF_ImportacaoPathFindRotas.h"
 #include "routing/import/TF_ImportacaoRoadnetRotas.h"
+#include "routing/import/TF_ImportacaoVisilogRotas.h"
 #include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
 
 #include <QComboBox>
@@ -26,13 +27,6 @@ constexpr int kLayoutRavex = 4;
 constexpr int kLayoutRoadnet = 5;
 
 bool temRetorno(int layout) { return layout >= kLayoutVisilog && layout <= kLayoutRoadnet; }
-
-// The Visilog route service is not reached by this version: nothing is asked of it and nothing
-// changes.
-[[noreturn]] void retornoVisilogIndisponivel() {
-    throw AppError(QString::fromUtf8("O processamento do retorno do Visilog ainda não está disponível. "
-                                     "Nenhuma rota foi importada."));
-}
 
 // The import screen of the file planner (Pathfind or Roadnet), with what it reads from the
 // company's parameters.
@@ -84,6 +78,25 @@ void TF_IntegracaoPedidosRoteirizacao::importaRotasRavex(int codigoEmpresa) {
     abreRetornos();
 }
 
+// Visilog's routes come from its route service. The import screen is released when the block
+// ends, also when the service or the import throws (the error then reaches the exception dialog
+// and the route plans are not searched again).
+void TF_IntegracaoPedidosRoteirizacao::importaRotasVisilog(int codigoEmpresa) {
+    {
+        const auto tela = std::make_unique<TF_ImportacaoVisilogRotas>(this);
+        tela->codigoEmpresa = codigoEmpresa;
+        tela->fretePadrao = Q_Parametros->value(0, "FRETE_PADRAO");
+        const QString resposta = consultaRotasVisilog();
+        // Only the empty list written without a blank is "no routes"; anything else is imported.
+        if (resposta == QLatin1String("[]")) {
+            platform::ShowMessage(MessageKind::Warning, QString::fromUtf8("Não foi Encontrada rotas Ativas nesse Período!"));
+            return;
+        }
+        if (tela->processaRetorno(resposta) == 0) platform::dialogs().showModal(*tela);
+    }
+    abreRetornos();
+}
+
 void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
     if (platform::ShowMessage(MessageKind::Confirmation, "Deseja Confirmar o Processo de Retorno?",
                               ButtonYes | ButtonNo) != ButtonYes)
@@ -100,7 +113,10 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
     if (!Q_Parametros->isOpen()) abreParametros();  // its last reading failed
     const int layout = layoutExportacao();
     if (!temRetorno(layout)) return;
-    if (layout == kLayoutVisilog) retornoVisilogIndisponivel();
+    if (layout == kLayoutVisilog) {
+        importaRotasVisilog(empresa);
+        return;
+    }
     if (layout == kLayoutRavex) {
         importaRotasRavex(empresa);
         return;

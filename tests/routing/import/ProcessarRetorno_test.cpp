@@ -187,32 +187,6 @@ TEST_F(ProcessarRetornoTest, LayoutsSemRetornoEncerramEmSilencio) {
     }
 }
 
-TEST_F(ProcessarRetornoTest, VisilogAindaNaoDisponivelNaoGravaNada) {
-    const struct {
-        int layout;
-        const char* planejador;
-    } casos[] = {{2, "Visilog"}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.layout);
-        layout(c.layout);
-        abreTela();
-        dialogos.clear();
-        const int romaneiosAntes = scalar("SELECT count(*) FROM kavro_ven.romaneio").toInt();
-        dialogos.answerNext(ButtonYes);
-        tela->B_ProcessarRetorno->click();
-        ASSERT_EQ(dialogos.messages().size(), 2);
-        EXPECT_EQ(dialogos.messages()[1].kind, MessageKind::Error);
-        EXPECT_EQ(dialogos.messages()[1].text,
-                  QString::fromUtf8("O processamento do retorno do %1 ainda não está disponível. "
-                                    "Nenhuma rota foi importada.")
-                      .arg(c.planejador));
-        EXPECT_EQ(restos(), 0);
-        EXPECT_EQ(scalar("SELECT count(*) FROM kavro_ven.romaneio").toInt(), romaneiosAntes);
-        EXPECT_EQ(buscasRetorno, 0);
-        EXPECT_TRUE(dialogos.modalShown().isEmpty());
-    }
-}
-
 TEST_F(ProcessarRetornoTest, CancelarOArquivoNaoImportaNemBuscaDeNovo) {
     abreTela();
     processa(QString());
