@@ -14,9 +14,6 @@ namespace {
 using platform::SoapError;
 using platform::SoapFault;
 
-constexpr qint64 kMaxRespostaBytes = 8 * 1024 * 1024;
-constexpr int kMaxAninhamento = 64;
-
 // A message parameter; a null one is sent as a nil element.
 template <class T>
 void escreveParametro(QXmlStreamWriter& w, const char* ns, const char* nome, const T* valor) {
@@ -143,13 +140,6 @@ private:
 };
 
 }  // namespace
-
-platform::SoapReadLimits smpReadLimits() {
-    platform::SoapReadLimits limites;
-    limites.maxBytes = kMaxRespostaBytes;
-    limites.maxDepth = kMaxAninhamento;
-    return limites;
-}
 
 std::unique_ptr<ISMP> GetISMP(bool UseWSDL, const QString& Addr, std::shared_ptr<platform::SoapClient> HTTPRIO) {
     QUrl endereco;

@@ -58,7 +58,4 @@ public:
 std::unique_ptr<ISMP> GetISMP(bool UseWSDL = false, const QString& Addr = QString(),
                               std::shared_ptr<platform::SoapClient> HTTPRIO = nullptr);
 
-// The read limits of a client the getter creates: replies up to 8 MiB.
-platform::SoapReadLimits smpReadLimits();
-
 }  // namespace kavro::services

@@ -76,6 +76,13 @@ private:
 
 }  // namespace
 
+platform::SoapReadLimits smpReadLimits() {
+    platform::SoapReadLimits limites;
+    limites.maxBytes = 8 * 1024 * 1024;
+    limites.maxDepth = 64;
+    return limites;
+}
+
 template <class T>
 T readSmpMessage(const SoapElement& element) {
     T m;

@@ -21,4 +21,8 @@ T readSmpMessage(const platform::SoapElement& element);
 template <class T>
 T readSmpReply(const platform::SoapElement& response, const QString& operation, const char* resultNamespace);
 
+// The limits a reply of the service is read within: 8 MiB, elements nested 64 deep (a stop's
+// documents may nest), the envelope's element count.
+platform::SoapReadLimits smpReadLimits();
+
 }  // namespace kavro::services
