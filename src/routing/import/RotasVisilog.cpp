@@ -66,6 +66,11 @@ Json leRotasVisilog(const QString& texto) {
                            .arg(kProfundidadeMaximaVisilog));
     } catch (const Json::parse_error& e) {
         throw AppError(QStringLiteral("O retorno do Visilog não é um JSON válido (erro na posição %1).").arg(e.byte));
+    } catch (const Json::out_of_range&) {
+        // A number beyond what a double holds ("1e999") is refused by the parser this way.
+        throw AppError(QStringLiteral("O retorno do Visilog tem um número fora do intervalo aceito."));
+    } catch (const Json::exception&) {
+        throw AppError(QStringLiteral("O retorno do Visilog não é um JSON válido."));
     }
     if (!rotas.is_array()) throw AppError(QStringLiteral("O retorno do Visilog não é uma lista de rotas."));
     return rotas;

@@ -101,4 +101,13 @@ TEST(RotasVisilog, LimiteDeProfundidade) {
     EXPECT_EQ(leRotasVisilog("[]").size(), 0u);
 }
 
+// Numbers the parser cannot hold are refused like any text that does not read.
+TEST(RotasVisilog, NumeroForaDoIntervalo) {
+    for (const char* texto : {"1e999", R"([{"ROT_PLACA": "X", "ROT_LISTPED": [{"PED_DOC": -1e400, "PED_ROTA_SEQ": 1}]}])"}) {
+        SCOPED_TRACE(texto);
+        EXPECT_EQ(mensagemDe([&] { leRotasVisilog(texto); }),
+                  QString::fromUtf8("O retorno do Visilog tem um número fora do intervalo aceito."));
+    }
+}
+
 }  // namespace
