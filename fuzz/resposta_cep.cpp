@@ -1,7 +1,7 @@
 // The postal-code service's replies: the SOAP envelope reader and the address array read from it.
 // Whatever the reply, reading either gives a result or raises the SOAP error (never crashes,
-// never recurses without bound), twice the same way, and a reply that is read names no more
-// addresses than it has elements.
+// never recurses without bound), twice the same way, a reply that is read holds no more
+// elements than the reader's limit (references included), and a DTD is always refused.
 #include "FuzzText.h"
 #include "services/IJQZCep.h"
 
@@ -33,7 +33,9 @@ bool temDtd(const QByteArray& xml) {
 QString leitura(const QByteArray& xml) {
     try {
         const platform::SoapElement r = platform::readSoapReply(xml);
-        require(elementos(r) <= xml.count('<'), "no more elements than tags, references included", QString::fromUtf8(xml));
+        // References may repeat a subtree, so only the reader's own limit bounds the elements.
+        require(elementos(r) <= platform::SoapReadLimits{}.maxElements, "no more elements than the limit",
+                QString::fromUtf8(xml));
         QString texto = QString::number(elementos(r));
         for (const services::CepStruct& c : services::readCepStructArray(r, QStringLiteral("ConsultaCep")))
             texto += '|' + c.cep + '|' + c.cod_munic + '|' + c.endereco + '|' + c.uf + '|' + c.nome_munic + '|' + c.bairro;
