@@ -70,6 +70,48 @@ void terminaEnvelope(QXmlStreamWriter& w) {
     w.writeEndDocument();
 }
 
+// Structures nest as deep as the services' types do, far below this.
+constexpr int kMaxProfundidadeParametro = 32;
+
+void validaParametro(const SoapOperation& op, const SoapParameter& p, int profundidade) {
+    if (profundidade > kMaxProfundidadeParametro || !nomeValido(p.name) ||
+        (op.style == SoapStyle::RpcEncoded && p.children.isEmpty() && !p.nil && !nomeValido(p.xsdType)))
+        throw SoapError(SoapError::Kind::Request,
+                        QStringLiteral("Parâmetro inválido na operação SOAP %1: \"%2\".").arg(op.name, p.name));
+    if (!textoXmlValido(p.value))
+        throw SoapError(SoapError::Kind::Request,
+                        QStringLiteral("O parâmetro %1 da operação SOAP %2 tem um caractere que não pode ser enviado.")
+                            .arg(p.name, op.name));
+    for (const SoapParameter& filho : p.children) validaParametro(op, filho, profundidade + 1);
+}
+
+void escreveNulo(QXmlStreamWriter& w) {
+    w.writeAttribute(QLatin1String(kXsiNs), QStringLiteral("nil"), QStringLiteral("true"));
+}
+
+void escreveLiteral(QXmlStreamWriter& w, const SoapParameter& p, const QString& nsPai) {
+    const QString ns = p.namespaceUri.isEmpty() ? nsPai : p.namespaceUri;
+    w.writeStartElement(ns, p.name);
+    if (p.nil) escreveNulo(w);
+    else if (!p.children.isEmpty())
+        for (const SoapParameter& filho : p.children) escreveLiteral(w, filho, ns);
+    else escreveTexto(w, p.value);
+    w.writeEndElement();
+}
+
+void escreveCodificado(QXmlStreamWriter& w, const SoapParameter& p) {
+    w.writeStartElement(p.name);
+    if (p.nil) {
+        escreveNulo(w);
+    } else if (!p.children.isEmpty()) {
+        for (const SoapParameter& filho : p.children) escreveCodificado(w, filho);
+    } else {
+        w.writeAttribute(QLatin1String(kXsiNs), QStringLiteral("type"), QStringLiteral("xsd:") + p.xsdType);
+        escreveTexto(w, p.value);
+    }
+    w.writeEndElement();
+}
+
 // An element as read, before references are followed.
 struct No {
     QString nome;
@@ -214,6 +256,7 @@ private:
         }
         SoapElement e;
         e.name = no.nome;
+        e.namespaceUri = no.ns;
         e.ns = no.ns;
         e.text = fonte->texto;
         e.nil = fonte->nulo;
@@ -241,15 +284,7 @@ QByteArray writeSoapRequest(const SoapOperation& operation) {
         throw SoapError(SoapError::Kind::Request, QStringLiteral("Nome de operação SOAP inválido: \"%1\".").arg(operation.name));
     if (operation.namespaceUri.isEmpty())
         throw SoapError(SoapError::Kind::Request, QStringLiteral("A operação SOAP %1 não tem namespace.").arg(operation.name));
-    for (const SoapParameter& p : operation.parameters) {
-        if (!nomeValido(p.name) || (operation.style == SoapStyle::RpcEncoded && !nomeValido(p.xsdType)))
-            throw SoapError(SoapError::Kind::Request,
-                            QStringLiteral("Parâmetro inválido na operação SOAP %1: \"%2\".").arg(operation.name, p.name));
-        if (!textoXmlValido(p.value))
-            throw SoapError(SoapError::Kind::Request,
-                            QStringLiteral("O parâmetro %1 da operação SOAP %2 tem um caractere que não pode ser enviado.")
-                                .arg(p.name, operation.name));
-    }
+    for (const SoapParameter& p : operation.parameters) validaParametro(operation, p, 1);
 
     QByteArray xml;
     QXmlStreamWriter w(&xml);
@@ -257,22 +292,13 @@ QByteArray writeSoapRequest(const SoapOperation& operation) {
     if (operation.style == SoapStyle::DocumentLiteral) {
         w.writeStartElement(operation.name);
         w.writeDefaultNamespace(operation.namespaceUri);
-        for (const SoapParameter& p : operation.parameters) {
-            w.writeStartElement(operation.namespaceUri, p.name);
-            escreveTexto(w, p.value);
-            w.writeEndElement();
-        }
+        for (const SoapParameter& p : operation.parameters) escreveLiteral(w, p, operation.namespaceUri);
     } else {
         // The interface's namespace declared on the operation element itself.
         w.writeStartElement(QStringLiteral("ns1:") + operation.name);
         w.writeNamespace(operation.namespaceUri, QStringLiteral("ns1"));
         w.writeAttribute(QLatin1String(kSoapEnvelopeNs), QStringLiteral("encodingStyle"), QLatin1String(kSoapEncodingNs));
-        for (const SoapParameter& p : operation.parameters) {
-            w.writeStartElement(p.name);
-            w.writeAttribute(QLatin1String(kXsiNs), QStringLiteral("type"), QStringLiteral("xsd:") + p.xsdType);
-            escreveTexto(w, p.value);
-            w.writeEndElement();
-        }
+        for (const SoapParameter& p : operation.parameters) escreveCodificado(w, p);
     }
     w.writeEndElement();  // operation
     terminaEnvelope(w);

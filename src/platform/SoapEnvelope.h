@@ -30,8 +30,15 @@ struct SoapParameter {
     QString name;
     QString value;
     // The parameter's schema type, written as xsi:type under rpc/encoded ("string", "int", ...,
-    // in the XML Schema namespace); not written under document/literal.
+    // in the XML Schema namespace) on elements holding text; not written under document/literal.
     QString xsdType = QStringLiteral("string");
+    // A structure or a list: the child elements, in order (the value is then not written).
+    QList<SoapParameter> children;
+    // Under document/literal, the element's namespace; empty: its parent's (the operation's for
+    // a parameter). Under rpc/encoded parameters are unqualified and this is not used.
+    QString namespaceUri;
+    // Written as xsi:nil="true" with no content.
+    bool nil = false;
 };
 
 struct SoapOperation {
@@ -91,6 +98,7 @@ void writeSoapCharacters(QXmlStreamWriter& writer, const QString& text, const QS
 // One element of a reply: its local name, its text (a leaf's), its children in order.
 struct SoapElement {
     QString name;
+    QString namespaceUri;
     QString ns;  // the element's namespace URI (empty when unqualified)
     QString text;
     bool nil = false;  // xsi:nil="true"

@@ -85,6 +85,35 @@ TEST(SoapEnvelope, RpcEncodedTypesEveryParameterUnderTheInterfaceNamespace) {
     EXPECT_EQ(lido.childText("limit"), "30");
 }
 
+TEST(SoapEnvelope, DocumentLiteralStructuresCarryTheirOwnNamespacesListsAndNils) {
+    const QString modelo = "http://schemas.datacontract.org/2004/07/ApisulLog.Integracao.Modelo";
+    SoapParameter motorista{"MotoristaModeloIntegracao", "", "string",
+                            {{"Ativo", "true"}, {"IdMotorista", "12"}}, {}};
+    SoapParameter smp{"smp", "", "string",
+                      {{"AnoSMP", "2026"}, {"CNPJEmbarcador", "", "string", {}, {}, true},
+                       {"Motoristas", "", "string", {motorista, motorista}, {}}},
+                      modelo};
+    SoapOperation op{SoapStyle::DocumentLiteral, "http://tempuri.org/", "InsereSMP", {{"token", "77"}, smp}};
+    const QByteArray xml = writeSoapRequest(op);
+    EXPECT_EQ(elementos(xml).mid(2),
+              (QStringList{"http://tempuri.org/|InsereSMP||", "http://tempuri.org/|token||", modelo + "|smp||",
+                           modelo + "|AnoSMP||", modelo + "|CNPJEmbarcador||", modelo + "|Motoristas||",
+                           modelo + "|MotoristaModeloIntegracao||", modelo + "|Ativo||", modelo + "|IdMotorista||",
+                           modelo + "|MotoristaModeloIntegracao||", modelo + "|Ativo||", modelo + "|IdMotorista||"}));
+    const SoapElement lido = readSoapReply(xml);
+    const SoapElement* s = lido.child("smp");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->namespaceUri, modelo);
+    EXPECT_TRUE(s->child("CNPJEmbarcador")->nil);
+    EXPECT_FALSE(s->child("AnoSMP")->nil);
+    ASSERT_EQ(s->child("Motoristas")->children.size(), 2);
+    EXPECT_EQ(s->child("Motoristas")->children[1].childText("IdMotorista"), "12");
+    // Under rpc/encoded a structure's fields are typed, the structure itself is not.
+    SoapOperation rpc{SoapStyle::RpcEncoded, "urn:x", "op", {{"s", "", "string", {{"a", "1", "int"}}, {}}}};
+    EXPECT_EQ(elementos(writeSoapRequest(rpc)).mid(2), (QStringList{QStringLiteral("urn:x|op||%1").arg(kSoapEncodingNs),
+                                                                   "|s||", "|a|xsd:int|"}));
+}
+
 TEST(SoapEnvelope, RefusesWhatXmlCannotCarryWithoutQuotingTheValue) {
     struct Caso {
         SoapOperation op;
@@ -99,6 +128,7 @@ TEST(SoapEnvelope, RefusesWhatXmlCannotCarryWithoutQuotingTheValue) {
         {{SoapStyle::DocumentLiteral, "urn:x", "op", {{"a<b", "s3gr3do"}}}, "parameter name"},
         {{SoapStyle::RpcEncoded, "urn:x", "op", {{"a", "s3gr3do", "int\"x"}}}, "type"},
         {{SoapStyle::DocumentLiteral, "", "op", {}}, "namespace"},
+        {{SoapStyle::DocumentLiteral, "urn:x", "op", {{"s", "", "string", {{"senha", segredo}}}}}, "nested value"},
     };
     for (const Caso& c : casos) {
         try {
