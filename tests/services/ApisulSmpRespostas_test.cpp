@@ -102,8 +102,11 @@ TEST_F(ApisulSmpRespostas, AnAcceptedSmpReadsItsThreeListsAndItsNumbersEachInIts
 }
 
 TEST_F(ApisulSmpRespostas, RefusalsAndMissingOrNilElementsReadAsEmpty) {
-    // Accepted without messages.
-    auto r = insere(resultado("InsereSMP", "<b:TransacaoOk>true</b:TransacaoOk><a:AnoSMP>2026</a:AnoSMP><a:NumeroSMP>12</a:NumeroSMP>"));
+    // Accepted without messages (the result element qualified as other clients of the service
+    // write it, in the operation's namespace).
+    auto r = insere(resposta(200, R"(<InsereSMPResponse xmlns="http://tempuri.org/"><InsereSMPResult)" + kDeclaracoes +
+                                      "><b:TransacaoOk>true</b:TransacaoOk><a:AnoSMP>2026</a:AnoSMP><a:NumeroSMP>12</a:NumeroSMP>"
+                                      "</InsereSMPResult></InsereSMPResponse>"));
     EXPECT_EQ(r->TransacaoOk, true);
     EXPECT_FALSE(r->MensagensSucesso.has_value());
     EXPECT_FALSE(r->MensagensErro.has_value());
