@@ -128,7 +128,10 @@ TEST(SoapDocumento, TheHookGetsTheMaskedCopyBeforeTheRequestGoesAndTheReplyKeeps
     EXPECT_EQ(r.child(QStringLiteral("urn:outro"), QStringLiteral("r")), nullptr);
 
     // The flat form of a call has no masked copy to give: the hook is not run.
-    SoapOperation plano{SoapStyle::DocumentLiteral, kNs, QStringLiteral("op"), {{QStringLiteral("p"), QStringLiteral("v")}}};
+    SoapParameter parametro;
+    parametro.name = QStringLiteral("p");
+    parametro.value = QStringLiteral("v");
+    SoapOperation plano{SoapStyle::DocumentLiteral, kNs, QStringLiteral("op"), {parametro}};
     cliente.call(plano, QStringLiteral("urn:acao/op"));
     EXPECT_EQ(copias.size(), 1);
 }
