@@ -142,17 +142,17 @@ private:
 }  // namespace
 
 std::unique_ptr<ISMP> GetISMP(bool UseWSDL, const QString& Addr, std::shared_ptr<platform::SoapClient> HTTPRIO) {
+    // The binding is compiled in: the service description (the endpoint followed by
+    // "?singleWsdl") would only name the endpoint itself, so the client always talks to that.
     QUrl endereco;
     if (Addr.isEmpty()) {
         endereco = serviceUrl(frame::installationSetting("KAVRO_APISUL_URL", "apisul_url"), QLatin1String(kSmpSoapPath),
                               QStringLiteral("O endereço do serviço de gerenciamento de risco (ApisulLog) não está "
                                              "configurado (KAVRO_APISUL_URL ou o arquivo apisul_url)."));
-        if (UseWSDL) endereco.setQuery(QLatin1String(kSmpWsdlQuery));
     } else {
         endereco = QUrl(Addr, QUrl::StrictMode);
+        if (UseWSDL) endereco.setQuery(QString());
     }
-    // The service description would name this same endpoint: the binding is compiled in.
-    if (UseWSDL) endereco.setQuery(QString());
     if (HTTPRIO) {
         HTTPRIO->setEndpoint(endereco);
     } else {

@@ -10,7 +10,6 @@
 namespace kavro::services {
 
 inline constexpr const char* kSmpSoapPath = "/ApisulLog.Integracao.SMP.svc";
-inline constexpr const char* kSmpWsdlQuery = "singleWsdl";
 inline constexpr const char* kSmpSoapActionPrefix = "http://tempuri.org/ISMP/";
 
 // The twelve operations of the service, in the order the service declares them. Every one
@@ -50,9 +49,9 @@ public:
 // The service over `HTTPRIO`, or over a client of its own (owned by the returned interface) when
 // none is given. An empty address is replaced by the default: the installation setting
 // KAVRO_APISUL_URL (file "apisul_url": scheme and host, no built-in one) followed by the
-// service's path, and "?singleWsdl" after it when binding through the service description. The
-// binding is compiled in, so the description names the same endpoint: the client is pointed at
-// the address without its query. A given client keeps its time-out, read limits and before-send
+// service's path. The binding is compiled in, so binding through the service description (a
+// description address: the endpoint followed by "?singleWsdl") points the client at the same
+// endpoint: the address without its query. A given client keeps its time-out, read limits and before-send
 // hook; a client of its own has the outside services' time-out and an 8 MiB reply limit.
 // Raises AppError when the setting is missing or is no usable address.
 std::unique_ptr<ISMP> GetISMP(bool UseWSDL = false, const QString& Addr = QString(),
