@@ -69,16 +69,33 @@ Fn symbol(void* library, const char* name) {
     return reinterpret_cast<Fn>(s);
 }
 
+QWidget* shownMainScreen() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "F_IntegracaoPedidosRoteirizacao" && w->isVisible()) return w;
+    return nullptr;
+}
+
+// The picture is taken once the main screen shows and has had a moment to paint; a slow machine
+// (a loaded one, a sanitized build) may need far longer than usual to open it, so the host keeps
+// looking instead of giving up and running on with nobody to close it.
 void scheduleScreenshot(const QString& path, bool closeAfter) {
-    QTimer::singleShot(1500, [path, closeAfter] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() != "F_IntegracaoPedidosRoteirizacao" || !w->isVisible()) continue;
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(250);
+    QObject::connect(poll, &QTimer::timeout, [poll, path, closeAfter] {
+        QWidget* screen = shownMainScreen();
+        if (!screen) return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(1500, [path, closeAfter] {
+            QWidget* w = shownMainScreen();
+            if (!w) return;
             bool saved = w->grab().save(path);
             std::fprintf(stderr, saved ? "screenshot saved to %s\n" : "could not save the screenshot to %s\n",
                          qPrintable(path));
             if (closeAfter) w->close();
-        }
+        });
     });
+    poll->start();
 }
 }  // namespace
 

@@ -111,9 +111,10 @@ TEST_F(AutenticacaoTest, FailedTokenRequestIsReportedWithoutMovingThePointer) {
         {"lista", 200, R"([{"access_token":"x"}])", 0, R"(Erro ao executar [{"access_token":"***"}])"},
         {"tempo esgotado", 200, R"({"access_token":"tarde"})", 1500, "Erro ao executar "},
     };
-    defineTempoLimiteMs(300);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        // Only the late reply meets the short time-out; the others have all the time they need.
+        defineTempoLimiteMs(c.atrasoMs > 0 ? 300 : 10000);
         apagaConfiguracao();
         servidor.limpa();
         const QString ponteiroAntigo = "01/01/2025 08:00:00";

@@ -93,7 +93,7 @@ protected:
         dialogos = std::make_unique<ScriptedDialogs>();
         dialogos->setLocalNow(agora());
         tempoLimiteOriginal = monitoring::tempoLimiteMs();
-        monitoring::defineTempoLimiteMs(3000);
+        monitoring::defineTempoLimiteMs(10000);  // generous: a loaded machine or a sanitized build is slow
         apagaConfiguracao();
     }
     void TearDown() override {

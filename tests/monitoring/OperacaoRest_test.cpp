@@ -100,9 +100,10 @@ TEST_F(OperacaoRestTest, FailuresLeaveARedLineAndAPendingRow) {
          "Integração Pendente (Falha)"},
         {"400", 400, R"({"success":false})", 0, R"({"success":false})", 400, "Integração Pendente (Cliente)"},
     };
-    defineTempoLimiteMs(300);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        // Only the late reply meets the short time-out; the others have all the time they need.
+        defineTempoLimiteMs(c.atrasoMs > 0 ? 300 : 10000);
         apagaLogs();
         tela->memoRetorno->clear();
         idGuardado.clear();

@@ -140,8 +140,8 @@ TEST_F(RavexFalhas, NaoAutorizadoDuasVezesEhFalhaDoCliente) {
 
 TEST_F(RavexFalhas, SemRespostaNoTempoEhErroDesconhecido) {
     configura();
-    monitoring::defineTempoLimiteMs(400);
-    responde("POST", "/pontoReferencia", 200, R"({"success":true,"data":"PR-100"})", 2000);
+    monitoring::defineTempoLimiteMs(1500);  // room for the calls before it on a slow machine
+    responde("POST", "/pontoReferencia", 200, R"({"success":true,"data":"PR-100"})", 4000);
     enviar();
 
     const auto ls = linhas(*tela);
