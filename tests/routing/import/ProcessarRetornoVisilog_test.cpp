@@ -8,8 +8,6 @@
 #include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorVisilog.h"
-#include "support/SecretRegistry.h"
-#include "support/SqlLiteral.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -32,9 +30,13 @@ using kavro::test::importacao::comoDono;
 
 namespace {
 
-const QString kSenha = kavro::test::registerSecret("senha do serviço de rotas do Visilog dos testes",
-                                                   QString::fromUtf8("s\"nh\\a&<Vis>ã"));
-const QString kUsuario = QString::fromUtf8("usuário \"roteiro\"");
+// The company's Visilog credentials, stored as the suite stores them. The password is a stored
+// credential: the server-log scan finds it by the assignment below and counts it in any statement
+// but the fixture's own.
+const char* kCredenciais = R"(UPDATE kavro_ven.parametros SET layout_exportacao_dados = 2,
+  usuario_ws_visilog = 'usuário "roteiro"', senha_ws_visilog = 's"nh\a&<Vis>ã')";
+const QString kSenha = QString::fromUtf8(R"(s"nh\a&<Vis>ã)");
+const QString kUsuario = QString::fromUtf8(R"(usuário "roteiro")");
 const QString kPergunta = QString::fromUtf8("Deseja Confirmar o Processo de Retorno?");
 const QString kFalha = QString::fromUtf8("Não foi possível consultar as rotas do Visilog: ");
 const QString kSemRotas = QString::fromUtf8("Não foi Encontrada rotas Ativas nesse Período!");
@@ -92,9 +94,7 @@ protected:
         ImportacaoTest::SetUp();
         ASSERT_TRUE(config.isValid());
         configura();
-        TestDatabase::instance().ownerExec(
-            "UPDATE kavro_ven.parametros SET layout_exportacao_dados = 2, usuario_ws_visilog = " +
-            kavro::test::literalSql(kUsuario) + ", senha_ws_visilog = " + kavro::test::literalSql(kSenha));
+        TestDatabase::instance().ownerExec(QString::fromUtf8(kCredenciais));
         exec("SELECT pkg_kavro.set_empresa(1)");
     }
     void TearDown() override {
