@@ -256,7 +256,6 @@ private:
         }
         SoapElement e;
         e.name = no.nome;
-        e.namespaceUri = no.ns;
         e.ns = no.ns;
         e.text = fonte->texto;
         e.nil = fonte->nulo;

@@ -98,7 +98,6 @@ void writeSoapCharacters(QXmlStreamWriter& writer, const QString& text, const QS
 // One element of a reply: its local name, its text (a leaf's), its children in order.
 struct SoapElement {
     QString name;
-    QString namespaceUri;
     QString ns;  // the element's namespace URI (empty when unqualified)
     QString text;
     bool nil = false;  // xsi:nil="true"

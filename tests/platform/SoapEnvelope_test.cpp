@@ -103,7 +103,7 @@ TEST(SoapEnvelope, DocumentLiteralStructuresCarryTheirOwnNamespacesListsAndNils)
     const SoapElement lido = readSoapReply(xml);
     const SoapElement* s = lido.child("smp");
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->namespaceUri, modelo);
+    EXPECT_EQ(s->ns, modelo);
     EXPECT_TRUE(s->child("CNPJEmbarcador")->nil);
     EXPECT_FALSE(s->child("AnoSMP")->nil);
     ASSERT_EQ(s->child("Motoristas")->children.size(), 2);

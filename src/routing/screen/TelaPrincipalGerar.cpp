@@ -60,7 +60,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick() {
 // already refreshed them after recording the orders).
 void TF_IntegracaoPedidosRoteirizacao::geraPendentes() {
     const QVector<int> linhas = cxGridPendentes->shownRows();
-    gerenciaConsultaClienteSefaz(*Q_Pedidos, linhas);
+    gerenciaConsultaClienteSefaz(*Q_Pedidos, linhas, this);
     bool pesquisou = false;
     ContextoExportacao contexto;
     contexto.pedidos = Q_Pedidos;
