@@ -33,12 +33,22 @@ struct SoapParameter {
     // in the XML Schema namespace) on elements holding text; not written under document/literal.
     QString xsdType = QStringLiteral("string");
     // A structure or a list: the child elements, in order (the value is then not written).
-    QList<SoapParameter> children;
+    QList<SoapParameter> children{};
     // Under document/literal, the element's namespace; empty: its parent's (the operation's for
     // a parameter). Under rpc/encoded parameters are unqualified and this is not used.
-    QString namespaceUri;
+    QString namespaceUri{};
     // Written as xsi:nil="true" with no content.
     bool nil = false;
+
+    // A parameter holding text, of that schema type.
+    static SoapParameter text(const QString& name, const QString& value,
+                              const QString& xsdType = QStringLiteral("string")) {
+        SoapParameter p;
+        p.name = name;
+        p.value = value;
+        p.xsdType = xsdType;
+        return p;
+    }
 };
 
 struct SoapOperation {

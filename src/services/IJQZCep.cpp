@@ -12,26 +12,27 @@ using platform::SoapError;
 using platform::SoapOperation;
 using platform::SoapStyle;
 
+platform::SoapParameter texto(const char* nome, const QString& valor) {
+    return platform::SoapParameter::text(QLatin1String(nome), valor);
+}
+
 class IJQZCepSoap : public IJQZCep {
 public:
     explicit IJQZCepSoap(std::shared_ptr<platform::SoapClient> cliente) : m_cliente(std::move(cliente)) {}
 
     CepStructArray ConsultaCep(const QString& pHashAut, const QString& cep, const QString& pInfo) override {
         return chama(QStringLiteral("ConsultaCep"),
-                     {{QStringLiteral("pHashAut"), pHashAut}, {QStringLiteral("cep"), cep}, {QStringLiteral("pInfo"), pInfo}});
+                     {texto("pHashAut", pHashAut), texto("cep", cep), texto("pInfo", pInfo)});
     }
 
     CepStructArray ConsultaEndereco(const QString& pHashAut, const QString& endereco, const QString& bairro,
                                     const QString& nome_munic, const QString& uf, int limit,
                                     const QString& pInfo) override {
         return chama(QStringLiteral("ConsultaEndereco"),
-                     {{QStringLiteral("pHashAut"), pHashAut},
-                      {QStringLiteral("endereco"), endereco},
-                      {QStringLiteral("bairro"), bairro},
-                      {QStringLiteral("nome_munic"), nome_munic},
-                      {QStringLiteral("uf"), uf},
-                      {QStringLiteral("limit"), QString::number(limit), QStringLiteral("int")},
-                      {QStringLiteral("pInfo"), pInfo}});
+                     {texto("pHashAut", pHashAut), texto("endereco", endereco), texto("bairro", bairro),
+                      texto("nome_munic", nome_munic), texto("uf", uf),
+                      platform::SoapParameter::text(QStringLiteral("limit"), QString::number(limit), QStringLiteral("int")),
+                      texto("pInfo", pInfo)});
     }
 
 private:

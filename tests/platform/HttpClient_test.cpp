@@ -69,7 +69,9 @@ TEST_F(HttpClientTest, SendsMethodBodyContentTypeAndHeaders) {
         ASSERT_EQ(recebidas.size(), 1u);
         EXPECT_EQ(recebidas[0].metodo, c.nome);
         // The fake's server reads no body of a GET.
-        if (c.metodo != HttpMethod::Get) EXPECT_EQ(recebidas[0].corpo, R"({"a":"1","b":"ção"})") << c.nome;
+        if (c.metodo != HttpMethod::Get) {
+            EXPECT_EQ(recebidas[0].corpo, R"({"a":"1","b":"ção"})") << c.nome;
+        }
         EXPECT_EQ(recebidas[0].cabecalhos.at("content-type"), "application/json");
         EXPECT_EQ(recebidas[0].cabecalhos.at("x-app-trafegus"), "app-7");
         EXPECT_EQ(recebidas[0].cabecalhos.count("authorization"), 0u);

@@ -52,7 +52,9 @@ TEST_F(ServicosTest, TheHostSettingCarriesItsSchemeAndGetsTheServicePath) {
             EXPECT_EQ(url.toString(), c.esperado) << c.valor.toStdString();
         } catch (const AppError& e) {
             EXPECT_TRUE(c.esperado.isEmpty()) << c.valor.toStdString() << ": " << e.message().toStdString();
-            if (c.valor.isEmpty()) EXPECT_EQ(e.message(), "sem endereço");
+            if (c.valor.isEmpty()) {
+                EXPECT_EQ(e.message(), "sem endereço");
+            }
             EXPECT_FALSE(e.message().contains("senha"));
         }
     }
