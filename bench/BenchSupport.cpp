@@ -122,4 +122,22 @@ void imprimeRazoes(const std::map<int, Etapas>& resultados) {
     }
 }
 
+void imprimeEtapasComRequisicoes(const QString& titulo, const std::vector<EtapaComRequisicoes>& etapas) {
+    std::printf("\n%s\n", qPrintable(titulo));
+    std::printf("  %-26s %10s %10s %12s %16s\n", "stage", "requests", "seconds", "peak MiB", "peak growth MiB");
+    for (const EtapaComRequisicoes& e : etapas)
+        std::printf("  %-26s %10zu %10.3f %12.1f %16.1f\n", qPrintable(e.nome), e.requisicoes, e.medida.segundos,
+                    e.medida.picoMiB, e.medida.acrescimoMiB);
+}
+
+int executaBench(const std::function<void()>& corpo) {
+    try {
+        corpo();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench failed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace kavro::bench

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace kavro::bench {
 
@@ -73,5 +74,18 @@ using Etapas = std::map<QString, Medida>;
 void imprimeTamanho(const QString& titulo, const Etapas& etapas);
 // Prints each stage's seconds and peak growth at the largest size over the smallest.
 void imprimeRazoes(const std::map<int, Etapas>& resultados);
+
+// One stage of a benchmark against a fake outside service: its measure and the requests it made.
+struct EtapaComRequisicoes {
+    QString nome;
+    Medida medida;
+    std::size_t requisicoes = 0;
+};
+
+// Prints `titulo` and one line per stage: requests, seconds, peak and peak growth.
+void imprimeEtapasComRequisicoes(const QString& titulo, const std::vector<EtapaComRequisicoes>& etapas);
+
+// The body of a benchmark program: runs `corpo`, printing its failure; the program's exit code.
+int executaBench(const std::function<void()>& corpo);
 
 }  // namespace kavro::bench

@@ -47,8 +47,6 @@ QString cnpjValido(qint64 base) {
     return digitos;
 }
 
-bool bloqueado(int cliente) { return cliente % kClienteBloqueadoCada == 0; }
-
 // Company 1 (NF-e parameters pointing at the fake), 250 company customers in São Paulo and
 // 1,000 orders of a category that asks for the check, four per customer.
 void semeia(QSqlDatabase owner, const QString& usuario, int porta) {
@@ -94,11 +92,7 @@ kavro::simulator::RespostaRoteirizada respostaRegistro(const std::string& cnpj, 
     return r;
 }
 
-struct Etapa {
-    QString nome;
-    kavro::bench::Medida medida;
-    std::size_t requisicoes = 0;
-};
+using Etapa = kavro::bench::EtapaComRequisicoes;
 
 class Rodada {
 public:
@@ -172,12 +166,10 @@ private:
 };
 
 void imprime(const std::vector<Etapa>& etapas) {
-    std::printf("\nRegistry check of %d ticked orders of %d company customers (fake registry on the loopback)\n",
-                kPedidos, kClientes);
-    std::printf("  %-26s %10s %10s %12s %16s\n", "stage", "requests", "seconds", "peak MiB", "peak growth MiB");
-    for (const Etapa& e : etapas)
-        std::printf("  %-26s %10zu %10.3f %12.1f %16.1f\n", qPrintable(e.nome), e.requisicoes, e.medida.segundos,
-                    e.medida.picoMiB, e.medida.acrescimoMiB);
+    const QString titulo = QString::asprintf(
+        "Registry check of %d ticked orders of %d company customers (fake registry on the loopback)",
+        kPedidos, kClientes);
+    kavro::bench::imprimeEtapasComRequisicoes(titulo, etapas);
 }
 
 }  // namespace
@@ -185,12 +177,8 @@ void imprime(const std::vector<Etapa>& etapas) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
+    return kavro::bench::executaBench([] {
         Rodada rodada;
         imprime(rodada.mede());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench failed: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -111,11 +111,7 @@ kavro::simulator::ConfiguracaoRavex configuracaoRavex() {
     return c;
 }
 
-struct Etapa {
-    QString nome;
-    kavro::bench::Medida medida;
-    std::size_t requisicoes = 0;
-};
+using Etapa = kavro::bench::EtapaComRequisicoes;
 
 class Rodada {
 public:
@@ -179,12 +175,10 @@ private:
 };
 
 void imprime(const std::vector<Etapa>& etapas) {
-    std::printf("\nRavex order send and route import of %d orders (%d products each) on %d routes\n", kPedidos,
-                kProdutosPorPedido, kRotas);
-    std::printf("  %-26s %10s %10s %12s %16s\n", "stage", "requests", "seconds", "peak MiB", "peak growth MiB");
-    for (const Etapa& e : etapas)
-        std::printf("  %-26s %10zu %10.3f %12.1f %16.1f\n", qPrintable(e.nome), e.requisicoes, e.medida.segundos,
-                    e.medida.picoMiB, e.medida.acrescimoMiB);
+    const QString titulo = QString::asprintf(
+        "Ravex order send and route import of %d orders (%d products each) on %d routes",
+        kPedidos, kProdutosPorPedido, kRotas);
+    kavro::bench::imprimeEtapasComRequisicoes(titulo, etapas);
 }
 
 }  // namespace
@@ -192,12 +186,8 @@ void imprime(const std::vector<Etapa>& etapas) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
+    return kavro::bench::executaBench([] {
         Rodada rodada;
         imprime(rodada.mede());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench failed: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

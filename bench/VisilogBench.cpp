@@ -76,11 +76,7 @@ std::string resposta() {
     return rotas.dump();
 }
 
-struct Etapa {
-    QString nome;
-    kavro::bench::Medida medida;
-    std::size_t requisicoes = 0;
-};
+using Etapa = kavro::bench::EtapaComRequisicoes;
 
 class Rodada {
 public:
@@ -144,23 +140,18 @@ private:
 };
 
 void imprime(const std::vector<Etapa>& etapas) {
-    std::printf("\nVisilog route reply of %d orders on %d routes (route simulator on the loopback)\n", kPedidos, kRotas);
-    std::printf("  %-26s %10s %10s %12s %16s\n", "stage", "requests", "seconds", "peak MiB", "peak growth MiB");
-    for (const Etapa& e : etapas)
-        std::printf("  %-26s %10zu %10.3f %12.1f %16.1f\n", qPrintable(e.nome), e.requisicoes, e.medida.segundos,
-                    e.medida.picoMiB, e.medida.acrescimoMiB);
+    const QString titulo = QString::asprintf(
+        "Visilog route reply of %d orders on %d routes (route simulator on the loopback)",
+        kPedidos, kRotas);
+    kavro::bench::imprimeEtapasComRequisicoes(titulo, etapas);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    try {
+    return kavro::bench::executaBench([] {
         Rodada rodada;
         imprime(rodada.mede());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench failed: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -1,4 +1,5 @@
 #include "simulator/SimuladorCep.h"
+#include "simulator/TextoXml.h"
 
 #include <fstream>
 #include <sstream>
@@ -66,20 +67,6 @@ std::optional<std::string> valorElemento(const std::string& xml, const std::stri
     return std::nullopt;
 }
 
-std::string escapa(const std::string& texto) {
-    std::string r;
-    for (char c : texto) {
-        switch (c) {
-        case '&': r += "&amp;"; break;
-        case '<': r += "&lt;"; break;
-        case '>': r += "&gt;"; break;
-        case '"': r += "&quot;"; break;
-        default: r += c;
-        }
-    }
-    return r;
-}
-
 // Upper case of ASCII and of the Latin-1 letters in UTF-8 ("ã" → "Ã"), for the searches.
 std::string maiusculas(const std::string& texto) {
     std::string r = texto;
@@ -112,7 +99,7 @@ RespostaRoteirizada falha(const std::string& texto) {
     r.status = 500;
     r.tipoConteudo = "text/xml; charset=utf-8";
     r.corpo = std::string(kAbertura) + "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>" +
-              escapa(texto) + "</faultstring></SOAP-ENV:Fault>" + kFechamento;
+              escapaXml(texto) + "</faultstring></SOAP-ENV:Fault>" + kFechamento;
     return r;
 }
 
@@ -122,7 +109,7 @@ std::string campos(const EnderecoCep& e) {
                                                                  {"endereco", &e.endereco}, {"uf", &e.uf},
                                                                  {"nome_munic", &e.nomeMunic}, {"bairro", &e.bairro}};
     for (const auto& [nome, valor] : lista)
-        r += std::string("<") + nome + " xsi:type=\"xsd:string\">" + escapa(*valor) + "</" + nome + ">";
+        r += std::string("<") + nome + " xsi:type=\"xsd:string\">" + escapaXml(*valor) + "</" + nome + ">";
     return r;
 }
 

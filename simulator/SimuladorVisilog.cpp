@@ -1,4 +1,5 @@
 #include "simulator/SimuladorVisilog.h"
+#include "simulator/TextoXml.h"
 
 #include <fstream>
 #include <sstream>
@@ -13,21 +14,6 @@ constexpr const char* kAbertura =
     R"(<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/" )"
     R"(xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema"><soap:Body>)";
 constexpr const char* kFechamento = "</soap:Body></soap:Envelope>";
-
-std::string escapaXml(const std::string& texto) {
-    std::string r;
-    r.reserve(texto.size() + texto.size() / 8);
-    for (char c : texto) {
-        switch (c) {
-        case '&': r += "&amp;"; break;
-        case '<': r += "&lt;"; break;
-        case '>': r += "&gt;"; break;
-        case '"': r += "&quot;"; break;
-        default: r += c;
-        }
-    }
-    return r;
-}
 
 RespostaRoteirizada falha(const std::string& texto) {
     RespostaRoteirizada r;
