@@ -2,9 +2,11 @@
 // The fixtures are built with designated initializers; the fields left out keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 // Small order fixtures for the main screen's lists, written as the cluster's owner.
+#include "platform/Query.h"
 #include "support/SqlLiteral.h"
 #include "support/TestDatabase.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -133,6 +135,17 @@ inline void insereIntegracao(qint64 pedido, const QString& situacaoIntegracao, c
 
 inline void apagaPedidos() {
     owner("DELETE FROM kavro_ven.pedido_integracao; DELETE FROM kavro_ven.item_pedido; DELETE FROM kavro_ven.pedido;");
+}
+
+// Every company's export folder: the test's own folder, or none (an empty path) when the test ends.
+inline void pastaExportacao(const QString& pasta) {
+    owner("UPDATE kavro_ven.parametros SET caminho_gravacao_arquivo_exp = " +
+          (pasta.isEmpty() ? QString("NULL") : literal(pasta)));
+}
+
+// The server's date as ISO text: the issue date of orders made "today".
+inline QString hojeServidor() {
+    return platform::Query::scalar("SELECT kavro.sysdate()").toDateTime().date().toString(Qt::ISODate);
 }
 
 }  // namespace kavro::test::pedidos

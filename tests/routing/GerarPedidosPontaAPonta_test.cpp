@@ -32,13 +32,13 @@ protected:
         DatabaseTest::SetUp();
         apagaPedidos();
         ASSERT_TRUE(pasta.isValid());
-        owner(QString("UPDATE kavro_ven.parametros SET caminho_gravacao_arquivo_exp = %1").arg(literal(pasta.path())));
+        pastaExportacao(pasta.path());
         exec("SELECT pkg_kavro.set_empresa(1)");
         // Three orders issued today: 8001 (customer 100, 10 units of 0.8 kg), 8002 (customer 101,
         // 12.5 kg in pieces of 2.5 kg), 8003 (customer 100), of company 1 and the same for company 2.
         for (int empresa : {1, 2}) {
             const qint64 base = empresa == 1 ? 8000 : 9000;
-            const QString hoje = scalar("SELECT kavro.sysdate()").toDateTime().date().toString(Qt::ISODate);
+            const QString hoje = hojeServidor();
             inserePedido({.id = base + 1, .empresa = empresa, .emissao = hoje, .cliente = 100});
             insereItem(base + 1, {.id = base + 1, .produto = 2, .tipoUnidade = "U", .quantidade = 10, .valorUnitario = 3.5});
             inserePedido({.id = base + 2, .empresa = empresa, .emissao = hoje, .cliente = 101});
@@ -51,7 +51,7 @@ protected:
 
     void TearDown() override {
         tela.reset();
-        owner("UPDATE kavro_ven.parametros SET caminho_gravacao_arquivo_exp = NULL");
+        pastaExportacao({});
         DatabaseTest::TearDown();
     }
 

@@ -34,9 +34,9 @@ protected:
         DatabaseTest::SetUp();
         apagaPedidos();
         ASSERT_TRUE(pasta.isValid());
-        owner(QString("UPDATE kavro_ven.parametros SET caminho_gravacao_arquivo_exp = %1").arg(literal(pasta.path())));
+        pastaExportacao(pasta.path());
         exec("SELECT pkg_kavro.set_empresa(1)");
-        const QString hoje = scalar("SELECT kavro.sysdate()").toDateTime().date().toString(Qt::ISODate);
+        const QString hoje = hojeServidor();
         for (qint64 pedido : {8001, 8002, 8003}) {
             inserePedido({.id = pedido, .emissao = hoje, .cliente = pedido == 8002 ? 101 : 100});
             insereItem(pedido, {.id = pedido, .produto = 2, .tipoUnidade = "U", .quantidade = 10, .valorUnitario = 3.5});
@@ -46,7 +46,7 @@ protected:
 
     void TearDown() override {
         tela.reset();
-        owner("UPDATE kavro_ven.parametros SET caminho_gravacao_arquivo_exp = NULL");
+        pastaExportacao({});
         DatabaseTest::TearDown();
     }
 

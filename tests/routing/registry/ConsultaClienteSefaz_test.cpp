@@ -537,14 +537,14 @@ protected:
         apagaPedidos();
         owner("DELETE FROM kavro_fin.ocorrencia_cliente; DELETE FROM kavro_fin.historico_bloqueio_cliente;");
         ASSERT_TRUE(pasta.isValid());
-        owner(QString("UPDATE kavro_ven.parametros SET caminho_gravacao_arquivo_exp = %1").arg(literal(pasta.path())));
+        pastaExportacao(pasta.path());
         exec("SELECT pkg_kavro.set_empresa(1)");
         routing::defineFabricaConsultaCadastro([this](QWidget*) { return std::make_unique<ConsultaRoteirizada>(roteiro); });
     }
     void TearDown() override {
         tela.reset();
         routing::defineFabricaConsultaCadastro(nullptr);
-        owner("UPDATE kavro_ven.parametros SET caminho_gravacao_arquivo_exp = NULL");
+        pastaExportacao({});
         DatabaseTest::TearDown();
     }
     static QList<qint64> pedidosDe(const platform::DataSet* lista) {
@@ -560,7 +560,7 @@ protected:
 };
 
 TEST_F(GerarComConsultaSefazTest, PedidoDeClienteBloqueadoFicaForaDoArquivoEVaiParaInconsistentes) {
-    const QString hoje = scalar("SELECT kavro.sysdate()").toDateTime().date().toString(Qt::ISODate);
+    const QString hoje = hojeServidor();
     // 8001: a company the registry reports as not enabled; 8002: a private person; 8003: an
     // enabled company; all three of a category that asks for the check.
     const QList<std::pair<qint64, qint64>> pedidoCliente = {{8001, 100}, {8002, 101}, {8003, 103}};
