@@ -44,6 +44,14 @@ inline void desfazImportacoes() {
         "UPDATE kavro_fin.local_entrega SET latitude = NULL, longitude = NULL"});
 }
 
+// Pending orders 1001, 1002, ... of company 1 (numbers 701, 702, ...), customer 200.
+inline void criaPedidosPendentes(int quantos) {
+    QStringList valores;
+    for (int i = 1; i <= quantos; ++i) valores << QString("(%1, 1, %2, 1, 'L', 200)").arg(1000 + i).arg(700 + i);
+    TestDatabase::instance().ownerExec("INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, "
+                                       "fechado, situacao, codigo_cliente) VALUES " + valores.join(", "));
+}
+
 class ImportacaoTest : public DatabaseTest {
 protected:
     static void SetUpTestSuite() {
@@ -73,6 +81,21 @@ protected:
             .toInt();
     }
     QStringList mensagens() const { return dialogos.messageTexts(); }
+    // "order|plate|message" of each row of the import's list.
+    QStringList listadas() const {
+        QStringList linhas;
+        for (const routing::Inconsistencia& i : lista.linhas())
+            linhas << QString("%1|%2|%3").arg(i.sequencialPedido).arg(i.placa, i.descricao);
+        return linhas;
+    }
+    // The first column of each row the query returns, as text.
+    static QStringList coluna(const QString& sql) {
+        platform::Query q(sql);
+        q.exec();
+        QStringList valores;
+        while (q.next()) valores << q.value(0).toString();
+        return valores;
+    }
 
     ScriptedDialogs dialogos;
     routing::ListaInconsistencias lista;

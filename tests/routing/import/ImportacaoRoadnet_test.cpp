@@ -11,7 +11,7 @@ using namespace kavro::routing;
 using kavro::platform::Query;
 using kavro::test::fileBytes;
 using kavro::test::importacao::ImportacaoTest;
-using kavro::test::importacao::comoDono;
+using kavro::test::importacao::criaPedidosPendentes;
 using kavro::test::importacao::desfazImportacoes;
 
 namespace {
@@ -31,8 +31,7 @@ protected:
         ImportacaoTest::SetUpTestSuite();
         static bool feito = false;
         if (!feito)
-            comoDono({"INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, fechado, "
-                      "situacao, codigo_cliente) VALUES (1001, 1, 701, 1, 'L', 200), (1002, 1, 702, 1, 'L', 200)"});
+            criaPedidosPendentes(2);
         feito = true;
     }
 
@@ -44,16 +43,12 @@ protected:
     // Each load list of the imports, in the order written:
     // "vehicle/KM_FINAL/KM_TOTAL_VIAGEM_ROTEIRIZACAO/VALOR_PEDAGIO order:loading/delivery,..."
     static QStringList romaneios() {
-        Query q("SELECT coalesce(r.codigo_veiculo::text, '-') || '/' || r.km_final::float8 || '/' || "
-                "r.km_total_viagem_roteirizacao::float8 || '/' || r.valor_pedagio::float8 || ' ' || "
-                "coalesce((SELECT string_agg(p.sequencial_pedido || ':' || p.ordem_carregamento || '/' || "
-                "p.ordem_entrega, ',' ORDER BY p.ordem_carregamento) FROM kavro_ven.pedido p "
-                "WHERE p.sequencial_romaneio = r.sequencial_romaneio), '') "
-                "FROM kavro_ven.romaneio r WHERE r.sequencial_romaneio <> 555 ORDER BY r.sequencial_romaneio");
-        q.exec();
-        QStringList linhas;
-        while (q.next()) linhas << q.value(0).toString();
-        return linhas;
+        return coluna("SELECT coalesce(r.codigo_veiculo::text, '-') || '/' || r.km_final::float8 || '/' || "
+                      "r.km_total_viagem_roteirizacao::float8 || '/' || r.valor_pedagio::float8 || ' ' || "
+                      "coalesce((SELECT string_agg(p.sequencial_pedido || ':' || p.ordem_carregamento || '/' || "
+                      "p.ordem_entrega, ',' ORDER BY p.ordem_carregamento) FROM kavro_ven.pedido p "
+                      "WHERE p.sequencial_romaneio = r.sequencial_romaneio), '') "
+                      "FROM kavro_ven.romaneio r WHERE r.sequencial_romaneio <> 555 ORDER BY r.sequencial_romaneio");
     }
 
     // The plan's orders as written: "order/plate/loading order", in the order written.
@@ -61,14 +56,6 @@ protected:
         return scalar("SELECT string_agg(sequencial_pedido || '/' || placa || '/' || ordem_carregamento, ',' "
                       "ORDER BY id_retorno_roteirizador_pedido) FROM kavro_ven.retorno_roteirizador_pedido")
             .toString();
-    }
-
-    // "order|plate|message" of each row of the import's list.
-    QStringList listadas() const {
-        QStringList linhas;
-        for (const Inconsistencia& i : lista.linhas())
-            linhas << QString("%1|%2|%3").arg(i.sequencialPedido).arg(i.placa, i.descricao);
-        return linhas;
     }
 
     static QString chaves() {

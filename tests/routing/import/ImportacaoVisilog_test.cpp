@@ -9,9 +9,9 @@
 
 using namespace kavro::routing;
 using kavro::platform::MessageKind;
-using kavro::platform::Query;
 using kavro::test::importacao::ImportacaoTest;
 using kavro::test::importacao::comoDono;
+using kavro::test::importacao::criaPedidosPendentes;
 
 namespace {
 
@@ -26,13 +26,12 @@ protected:
     static void SetUpTestSuite() {
         ImportacaoTest::SetUpTestSuite();
         static bool feito = false;
-        if (!feito)
-            comoDono({"INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, fechado, situacao, "
-                      "codigo_cliente) VALUES (1001, 1, 701, 1, 'L', 200), (1002, 1, 702, 1, 'L', 200), "
-                      "(1003, 1, 703, 1, 'L', 200)",
-                      "UPDATE kavro_fro.proprietario SET cnpj_cpf = '11.222.333/0001-81' WHERE codigo_proprietario = 70",
+        if (!feito) {
+            criaPedidosPendentes(3);
+            comoDono({"UPDATE kavro_fro.proprietario SET cnpj_cpf = '11.222.333/0001-81' WHERE codigo_proprietario = 70",
                       "INSERT INTO kavro_ven.transportadora (sequencial_transportadora, id_entidade, razao_social) "
                       "VALUES (80, 1, 'Transportes Um')"});
+        }
         feito = true;
     }
     void SetUp() override {
@@ -45,17 +44,13 @@ protected:
     // Each load list of the import, in the order written: "plate/vehicle/carrier/type/FRETE/freight
     // mode/KM_FINAL/KM_TOTAL/toll order:loading/delivery,...".
     static QStringList romaneios() {
-        Query q("SELECT concat_ws('/', r.placa_veiculo, r.codigo_veiculo, coalesce(r.sequencial_transportadora::text, '-'), "
-                "r.tipo_transporte, coalesce(r.frete, '-'), coalesce(r.codigo_modalidade_frete, '-'), r.km_final, "
-                "coalesce(r.km_total_viagem_roteirizacao::text, '-'), coalesce(r.valor_pedagio::text, '-')) || ' ' || "
-                "coalesce((SELECT string_agg(p.sequencial_pedido || ':' || p.ordem_carregamento || '/' || "
-                "coalesce(p.ordem_entrega::text, '-'), ',' ORDER BY p.sequencial_pedido) FROM kavro_ven.pedido p "
-                "WHERE p.sequencial_romaneio = r.sequencial_romaneio), '') "
-                "FROM kavro_ven.romaneio r WHERE r.sequencial_romaneio <> 555 ORDER BY r.sequencial_romaneio");
-        q.exec();
-        QStringList linhas;
-        while (q.next()) linhas << q.value(0).toString();
-        return linhas;
+        return coluna("SELECT concat_ws('/', r.placa_veiculo, r.codigo_veiculo, coalesce(r.sequencial_transportadora::text, '-'), "
+                      "r.tipo_transporte, coalesce(r.frete, '-'), coalesce(r.codigo_modalidade_frete, '-'), r.km_final, "
+                      "coalesce(r.km_total_viagem_roteirizacao::text, '-'), coalesce(r.valor_pedagio::text, '-')) || ' ' || "
+                      "coalesce((SELECT string_agg(p.sequencial_pedido || ':' || p.ordem_carregamento || '/' || "
+                      "coalesce(p.ordem_entrega::text, '-'), ',' ORDER BY p.sequencial_pedido) FROM kavro_ven.pedido p "
+                      "WHERE p.sequencial_romaneio = r.sequencial_romaneio), '') "
+                      "FROM kavro_ven.romaneio r WHERE r.sequencial_romaneio <> 555 ORDER BY r.sequencial_romaneio");
     }
     // The plan's orders: "order/plate/loading order/route code", in the order written.
     static QString pedidosDoPlano() {
@@ -64,21 +59,10 @@ protected:
                       "FROM kavro_ven.retorno_roteirizador_pedido")
             .toString();
     }
-    // "order|plate|message" of the import's list.
-    QStringList listadas() const {
-        QStringList linhas;
-        for (const Inconsistencia& i : lista.linhas())
-            linhas << QString("%1|%2|%3").arg(i.sequencialPedido).arg(i.placa, i.descricao);
-        return linhas;
-    }
     // Stored rows: "company:order|plate|message", by id.
     static QStringList guardadas() {
-        Query q("SELECT codigo_empresa || ':' || sequencial_pedido || '|' || coalesce(placa, '') || '|' || "
-                "descricao_inconsistencia FROM kavro_ven.retorno_roteirizador_inconsis ORDER BY id_inconsistencia");
-        q.exec();
-        QStringList linhas;
-        while (q.next()) linhas << q.value(0).toString();
-        return linhas;
+        return coluna("SELECT codigo_empresa || ':' || sequencial_pedido || '|' || coalesce(placa, '') || '|' || "
+                      "descricao_inconsistencia FROM kavro_ven.retorno_roteirizador_inconsis ORDER BY id_inconsistencia");
     }
     static QString romaneioDe(qint64 pedido) {
         return scalar("SELECT sequencial_romaneio::text FROM kavro_ven.pedido WHERE sequencial_pedido = :p", {{"p", pedido}})

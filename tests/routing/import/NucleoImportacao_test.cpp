@@ -13,7 +13,6 @@
 
 using namespace kavro::routing;
 using namespace kavro::test::pathfind;
-using kavro::platform::Query;
 using kavro::test::importacao::ImportacaoTest;
 using kavro::test::importacao::desfazImportacoes;
 
@@ -78,14 +77,6 @@ protected:
         for (const Inconsistencia& i : lista.linhas())
             linhas << QString("%1|%2").arg(qint64(i.sequencialPedido)).arg(i.descricao);
         return linhas;
-    }
-
-    static QStringList coluna(const QString& sql) {
-        Query q(sql);
-        q.exec();
-        QStringList valores;
-        while (q.next()) valores << q.value(0).toString();
-        return valores;
     }
 
     static void criaFalha(const QString& condicao) {

@@ -26,7 +26,7 @@ using kavro::simulator::ServidorFalso;
 using kavro::simulator::SimuladorVisilog;
 using kavro::test::TestDatabase;
 using kavro::test::importacao::ImportacaoTest;
-using kavro::test::importacao::comoDono;
+using kavro::test::importacao::criaPedidosPendentes;
 
 namespace {
 
@@ -86,8 +86,7 @@ protected:
         ImportacaoTest::SetUpTestSuite();
         static bool feito = false;
         if (!feito)
-            comoDono({"INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, fechado, situacao, "
-                      "codigo_cliente) VALUES (1001, 1, 701, 1, 'L', 200), (1002, 1, 702, 1, 'L', 200)"});
+            criaPedidosPendentes(2);
         feito = true;
     }
     void SetUp() override {
