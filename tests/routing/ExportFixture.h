@@ -74,6 +74,15 @@ INSERT INTO kavro_fro.equipamento (codigo_equipamento, ativo_inativo, numero_pla
 )");
 }
 
+// The question "&Gerar" asks before writing the planner's files.
+inline const QString kConfirmacaoGeracao =
+    "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
+
+// The server's clock set to 2026-12-14 12:00:00, the day the expected export files carry.
+inline void relogioDasExportacoes() {
+    owner("SELECT kavro.define_deslocamento_relogio(timestamp '2026-12-14 12:00:00' - localtimestamp)");
+}
+
 inline void apagaIntegracao() {
     owner("DELETE FROM kavro_ven.pedido_integracao; DELETE FROM kavro_ven.cliente_integracao;");
 }

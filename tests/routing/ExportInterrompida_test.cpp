@@ -70,7 +70,7 @@ class ExportacaoInterrompidaTest : public ExportacaoTest, public ::testing::With
 protected:
     static void SetUpTestSuite() {
         criaCadastros();
-        owner("SELECT kavro.define_deslocamento_relogio(timestamp '2026-12-14 12:00:00' - localtimestamp)");
+        relogioDasExportacoes();
     }
     void SetUp() override {
         ExportacaoTest::SetUp();

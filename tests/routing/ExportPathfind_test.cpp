@@ -14,8 +14,6 @@ using namespace exportacao;
 using platform::ButtonYes;
 using platform::MessageKind;
 
-const QString kConfirmacao = "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
-
 // REMESSA_CLIENTE: "10", code A15, name A30, "street,number" A50, city A30, district A30, state
 // A20, postal code A10, channel A5, situation A1, latitude A10, blank, longitude A10, blank,
 // "0000", "0000", CNPJ A14; names and addresses without accents or symbols.
@@ -181,7 +179,7 @@ class ExportPathfindTest : public ExportacaoTest {
 protected:
     static void SetUpTestSuite() {
         criaCadastros();
-        owner("SELECT kavro.define_deslocamento_relogio(timestamp '2026-12-14 12:00:00' - localtimestamp)");
+        relogioDasExportacoes();
     }
     void SetUp() override {
         ExportacaoTest::SetUp();
@@ -221,7 +219,7 @@ TEST_F(ExportPathfindTest, WritesTheThreeFilesAndRecordsTheOrdersUnderTheOrderFi
               "9001:L:E,9002:L:E,9003:L:E");
     EXPECT_EQ(scalar("SELECT min(nome_arquivo) || '|' || max(nome_arquivo) FROM kavro_ven.pedido_integracao").toString(),
               arquivoPedidos.left(100) + "|" + arquivoPedidos.left(100));
-    EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacao, "Arquivos gerados com sucesso!"}));
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacaoGeracao, "Arquivos gerados com sucesso!"}));
     EXPECT_EQ(dialogs.messages().at(1).kind, MessageKind::Information);
     EXPECT_EQ(scalar("SELECT string_agg(numero::text, ',' ORDER BY numero) FROM kavro.clausula_in WHERE chave = 1").toString(),
               "9001,9002,9003");
@@ -304,7 +302,7 @@ TEST_F(ExportPathfindTest, ARecordingThatFailsLeavesNoneOfTheThreeFilesAndNoRow)
     ScriptedDialogs dialogs;
     dialogs.answerNext(ButtonYes);
     EXPECT_THROW(routing::geraArquivosRemessa(contexto), DbError);
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacaoGeracao});
     EXPECT_TRUE(fileNames(exportacao).isEmpty()) << fileNames(exportacao).join(", ").toStdString();
     EXPECT_EQ(integrados(), 0);
     EXPECT_EQ(refrescos, 1);

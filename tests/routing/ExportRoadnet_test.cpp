@@ -16,8 +16,6 @@ using namespace exportacao;
 using platform::ButtonYes;
 using platform::MessageKind;
 
-const QString kConfirmacao = "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
-
 // The Pathfind customer record with "," in the coordinates (see the writers' tests for its fields).
 const QByteArray kClientes =
     "10200            Acougue Sao Joao Ltda         Rua da Consolacao,1500                            "
@@ -43,7 +41,7 @@ protected:
     static void SetUpTestSuite() {
         criaCadastros();
         roadnet::criaCadastrosRoadnet();
-        owner("SELECT kavro.define_deslocamento_relogio(timestamp '2026-12-14 12:00:00' - localtimestamp)");
+        relogioDasExportacoes();
     }
     void SetUp() override {
         ExportacaoTest::SetUp();
@@ -84,7 +82,7 @@ TEST_F(ExportRoadnetTest, WritesTheCustomerAndOrderFilesAndRecordsTheOrdersUnder
 
     EXPECT_EQ(registrados(), registro({9001, 9002, 9003}, "Pedido-14-12-2026.txt"));
     EXPECT_EQ(dialogs.messageTexts(),
-              (QStringList{kConfirmacao, "Arquivo gerado com sucesso!", "Arquivos gerados com sucesso!"}));
+              (QStringList{kConfirmacaoGeracao, "Arquivo gerado com sucesso!", "Arquivos gerados com sucesso!"}));
     EXPECT_EQ(dialogs.messages().at(1).kind, MessageKind::Information);
     EXPECT_EQ(dialogs.messages().at(2).kind, MessageKind::Information);
     EXPECT_EQ(scalar("SELECT string_agg(numero::text, ',' ORDER BY numero) FROM kavro.clausula_in WHERE chave = 1").toString(),
@@ -173,7 +171,7 @@ TEST_F(ExportRoadnetTest, ARecordingThatFailsLeavesNoFileAndNoRow) {
     } catch (const DbError& e) {
         EXPECT_TRUE(e.message().endsWith(routing::kNenhumPedidoRegistrado)) << e.message().toStdString();
     }
-    EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacao, "Arquivo gerado com sucesso!"}));
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacaoGeracao, "Arquivo gerado com sucesso!"}));
     EXPECT_TRUE(allFileNames(exportacao).isEmpty()) << allFileNames(exportacao).join(", ").toStdString();
     EXPECT_EQ(integrados(), 0);
     EXPECT_EQ(refrescos, 1);
@@ -201,7 +199,7 @@ TEST_F(ExportRoadnetTest, TheGuardsStopTheRunBeforeAnyFile) {
         ScriptedDialogs dialogs;
         dialogs.answerNext(ButtonYes);
         EXPECT_FALSE(routing::geraArquivosRemessa(contexto)) << caso.nome;
-        EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacao, caso.mensagem})) << caso.nome;
+        EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacaoGeracao, caso.mensagem})) << caso.nome;
         EXPECT_EQ(dialogs.messages().value(1).kind, MessageKind::Error) << caso.nome;
         EXPECT_EQ(progresso.eventos, QStringList{"oculta"}) << caso.nome;
         EXPECT_TRUE(allFileNames(exportacao).isEmpty()) << caso.nome;

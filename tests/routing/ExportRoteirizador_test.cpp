@@ -20,8 +20,6 @@ using platform::ButtonNo;
 using platform::ButtonYes;
 using platform::MessageKind;
 
-const QString kConfirmacao = "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
-
 // The customer and order files of the three ticked orders of the fixture, worked out from the
 // field tables: customer code right-aligned in 15, name in 60, address in 50, city in 30, state
 // name in 20, postal code, telephone and fax right-aligned in 10, 20 and 20; order lines with the
@@ -121,7 +119,7 @@ TEST_F(ExportRoteirizadorTest, WritesBothFilesByteForByteAndRecordsTheOrders) {
                      "nome_arquivo, ',' ORDER BY sequencial_pedido) FROM kavro_ven.pedido_integracao")
                   .toString(),
               QString("9001:L:E:%1,9002:L:E:%1,9003:L:E:%1").arg(ped));
-    EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacao, "Arquivo gerado com sucesso!"}));
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacaoGeracao, "Arquivo gerado com sucesso!"}));
     EXPECT_EQ(dialogs.messages().at(0).kind, MessageKind::Confirmation);
     EXPECT_EQ(dialogs.messages().at(0).buttons, ButtonYes | ButtonNo);
     EXPECT_EQ(dialogs.messages().at(1).kind, MessageKind::Information);
@@ -154,7 +152,7 @@ TEST_F(ExportRoteirizadorTest, NotConfirmedDoesNothing) {
     ScriptedDialogs dialogs;
     dialogs.answerNext(ButtonNo);
     EXPECT_FALSE(routing::geraArquivosRemessa(contexto));
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacaoGeracao});
     EXPECT_TRUE(fileNames(pasta.path()).isEmpty());
     EXPECT_EQ(integrados(), 0);
 }
@@ -164,7 +162,7 @@ TEST_F(ExportRoteirizadorTest, NothingTickedEndsWithoutAMessage) {
     ScriptedDialogs dialogs;
     dialogs.answerNext(ButtonYes);
     EXPECT_FALSE(routing::geraArquivosRemessa(contexto));
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacaoGeracao});
     EXPECT_TRUE(fileNames(pasta.path()).isEmpty());
     EXPECT_EQ(refrescos, 0);
 }
@@ -278,7 +276,7 @@ TEST_F(ExportRoteirizadorTest, AFolderThatCannotTakeTheFileFailsAndRecordsNothin
     ScriptedDialogs dialogs;
     dialogs.answerNext(ButtonYes);
     EXPECT_THROW(routing::geraArquivosRemessa(contexto), AppError);
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacaoGeracao});
     EXPECT_TRUE(fileNames(pasta.path()).isEmpty());
     EXPECT_EQ(integrados(), 0);
 }
@@ -290,7 +288,7 @@ TEST_F(ExportRoteirizadorTest, ARecordingThatFailsLeavesNoFileAndNoRow) {
     ScriptedDialogs dialogs;
     dialogs.answerNext(ButtonYes);
     EXPECT_THROW(routing::geraArquivosRemessa(contexto), DbError);
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacaoGeracao});
     EXPECT_TRUE(fileNames(pasta.path()).isEmpty()) << fileNames(pasta.path()).join(", ").toStdString();
     EXPECT_EQ(integrados(), 0);
     EXPECT_EQ(refrescos, 1);

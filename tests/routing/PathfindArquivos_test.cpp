@@ -32,7 +32,7 @@ class PathfindArquivosTest : public DatabaseTest {
 protected:
     static void SetUpTestSuite() {
         criaCadastros();
-        owner("SELECT kavro.define_deslocamento_relogio(timestamp '2026-12-14 12:00:00' - localtimestamp)");
+        relogioDasExportacoes();
         // Customers abroad ('ex' in any case) or without a state are not exported.
         owner(R"(
 INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social, cgc, situacao, endereco, numero, cidade, uf)

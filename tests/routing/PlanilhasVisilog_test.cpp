@@ -25,7 +25,6 @@ using platform::ButtonNo;
 using platform::ButtonYes;
 using platform::MessageKind;
 
-const QString kConfirmacao = "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
 const QString kPergunta = "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
 
 struct Coluna {
@@ -204,7 +203,7 @@ TEST_F(PlanilhasVisilogTest, ExportWritesBothWorkbooksAndRecordsOrdersAndCustome
     ScriptedDialogs dialogs;
     dialogs.answerNext(ButtonYes);
     ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
-    EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacao, "Arquivo gerado com sucesso!"}));
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacaoGeracao, "Arquivo gerado com sucesso!"}));
 
     const QStringList arquivos = allFileNames(pasta.path());
     ASSERT_EQ(arquivos.size(), 2) << arquivos.join(", ").toStdString();
@@ -293,7 +292,7 @@ TEST_F(PlanilhasVisilogTest, TheQuestionOnAnExistingWorkbookDecidesTheRun) {
         for (int resposta : caso.respostas) dialogs.answerNext(resposta);
 
         EXPECT_EQ(routing::geraArquivosRemessa(contexto), caso.registrado);
-        QStringList esperadas{kConfirmacao};
+        QStringList esperadas{kConfirmacaoGeracao};
         for (qsizetype i = 0; i < caso.respostas.size(); ++i) esperadas << kPergunta;
         if (caso.registrado) esperadas << "Arquivo gerado com sucesso!";
         EXPECT_EQ(dialogs.messageTexts(), esperadas);
@@ -384,7 +383,7 @@ TEST_F(PlanilhasVisilogTest, AWorkbookTheWriterRefusesEndsTheRunWithNothingWritt
     } catch (const AppError& e) {
         EXPECT_TRUE(e.message().contains("32767")) << e.message().toStdString();
     }
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacao});
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacaoGeracao});
     EXPECT_EQ(integrados(), 0);
     EXPECT_EQ(clientesIntegrados(), 0);
     EXPECT_EQ(allFileNames(pasta.path()), QStringList());

@@ -33,7 +33,7 @@ protected:
     static void SetUpTestSuite() {
         criaCadastros();
         roadnet::criaCadastrosRoadnet();
-        owner("SELECT kavro.define_deslocamento_relogio(timestamp '2026-12-14 12:00:00' - localtimestamp)");
+        relogioDasExportacoes();
     }
     // Orders 9001, 9002 (customer 200) and 9003 (customer 201) sent earlier in ANTIGO.txt;
     // customer 200 sent to Visilog, 201 never.

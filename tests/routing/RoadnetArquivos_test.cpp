@@ -93,7 +93,7 @@ protected:
     static void SetUpTestSuite() {
         criaCadastros();
         roadnet::criaCadastrosRoadnet();
-        owner("SELECT kavro.define_deslocamento_relogio(timestamp '2026-12-14 12:00:00' - localtimestamp)");
+        relogioDasExportacoes();
     }
     void SetUp() override {
         DatabaseTest::SetUp();
