@@ -28,7 +28,11 @@ ModalAnswers::ModalAnswers() { qApp->installEventFilter(this); }
 
 ModalAnswers::~ModalAnswers() { qApp->removeEventFilter(this); }
 
-void ModalAnswers::then(std::function<void(QWidget&)> step) { m_steps.enqueue(std::move(step)); }
+void ModalAnswers::then(std::function<void(QWidget&)> step) { m_steps.enqueue({{}, std::move(step)}); }
+
+void ModalAnswers::thenWhen(std::function<bool(QWidget&)> ready, std::function<void(QWidget&)> step) {
+    m_steps.enqueue({std::move(ready), std::move(step)});
+}
 
 void ModalAnswers::press(QMessageBox::StandardButton button) {
     then([button](QWidget& window) {
@@ -74,13 +78,17 @@ bool ModalAnswers::eventFilter(QObject* watched, QEvent* event) {
 
 void ModalAnswers::answer(QPointer<QWidget> window) {
     if (!window || !window->isVisible()) return;
+    if (!m_steps.isEmpty() && m_steps.head().ready && !m_steps.head().ready(*window)) {
+        QTimer::singleShot(50, this, [this, window] { answer(window); });
+        return;
+    }
     m_shown << modalText(*window);
     if (m_steps.isEmpty()) {
         m_unexpected << modalText(*window);
         dismiss(*window);
         return;
     }
-    m_steps.dequeue()(*window);
+    m_steps.dequeue().run(*window);
     // A step that failed half-way must not leave the test waiting on an open window.
     if (window && window->isVisible()) {
         ADD_FAILURE() << "the step left " << modalText(*window).toStdString() << " open";

@@ -39,6 +39,9 @@ public:
     ~ModalAnswers() override;
 
     void then(std::function<void(QWidget&)> step);
+    // The same, for a window that works by itself once shown: the step waits until `ready`
+    // says the window has done its work (asked again every 50 ms while the window shows).
+    void thenWhen(std::function<bool(QWidget&)> ready, std::function<void(QWidget&)> step);
     // The next modal window is a message box: press its button.
     void press(QMessageBox::StandardButton button);
     // The next modal window is the exception dialog: press its OK.
@@ -58,7 +61,11 @@ private:
     void answer(QPointer<QWidget> window);
     static void dismiss(QWidget& window);
 
-    QQueue<std::function<void(QWidget&)>> m_steps;
+    struct Step {
+        std::function<bool(QWidget&)> ready;  // empty: at once
+        std::function<void(QWidget&)> run;
+    };
+    QQueue<Step> m_steps;
     QStringList m_shown;
     QStringList m_unexpected;
 };

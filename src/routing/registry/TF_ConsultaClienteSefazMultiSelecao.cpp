@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kavro::routing {
@@ -115,12 +116,20 @@ void TF_ConsultaClienteSefazMultiSelecao::gerenciaConsultaClienteSefaz() {
     qtdeNaoConsultado = 0;
 }
 
+// The check runs once the screen has shown, inside its own modal loop: the user watches it go,
+// and closing the screen ends that loop whenever it happens.
 void TF_ConsultaClienteSefazMultiSelecao::showEvent(QShowEvent* event) {
     TF_Single_Form5::showEvent(event);
-    if (!event->spontaneous()) platform::runGuarded([this] { FormShow(); });
+    if (event->spontaneous()) return;
+    m_consultaConcluida = false;
+    QTimer::singleShot(0, this, [this] { platform::runGuarded([this] { FormShow(); }); });
 }
 
 void TF_ConsultaClienteSefazMultiSelecao::FormShow() {
+    struct Conclusao {
+        bool& concluida;
+        ~Conclusao() { concluida = true; }
+    } conclusao{m_consultaConcluida};
     limpaConsulta();
     consultarDadosSefaz();
 }

@@ -59,6 +59,8 @@ public:
     bool validarPedidosSemConsulta();
 
     ConsultaCadastroContribuinte& consultaCadastro() { return *m_sefaz; }
+    // Whether the check started by the last show has ended (also when it failed).
+    bool consultaConcluida() const { return m_consultaConcluida; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,6 +75,7 @@ private:
     void atualizaTela();
 
     std::unique_ptr<ConsultaCadastroContribuinte> m_sefaz;
+    bool m_consultaConcluida = false;
 };
 
 }  // namespace kavro::routing

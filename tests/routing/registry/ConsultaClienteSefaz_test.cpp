@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTableView>
@@ -124,6 +125,7 @@ protected:
             EXPECT_NE(t, nullptr);
             d.show();  // showing runs the check
             if (t) {
+                EXPECT_TRUE(QTest::qWaitFor([t] { return t->consultaConcluida(); }, 30000));
                 resultado.linhas = t->memPedidos->linhas();
                 resultado.sMsg = t->sMsg;
                 resultado.qtdeNaoConsultado = t->qtdeNaoConsultado;
@@ -584,7 +586,9 @@ TEST_F(GerarComConsultaSefazTest, PedidoDeClienteBloqueadoFicaForaDoArquivoEVaiP
     QStringList situacoes;
     dialogos.onModal([&situacoes](QDialog& d) {
         d.show();
-        if (auto* t = qobject_cast<TF_ConsultaClienteSefazMultiSelecao*>(&d))
+        auto* t = qobject_cast<TF_ConsultaClienteSefazMultiSelecao*>(&d);
+        EXPECT_TRUE(t && QTest::qWaitFor([t] { return t->consultaConcluida(); }, 30000));
+        if (t)
             for (const LinhaConsultaSefaz& l : t->memPedidos->linhas())
                 situacoes << QString("%1 %2").arg(qint64(l.PEDIDO)).arg(l.SITUACAO);
         d.close();
