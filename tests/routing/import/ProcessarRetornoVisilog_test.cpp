@@ -1,7 +1,7 @@
 // Visilog's routes asked of its route service on the loopback fake and imported by
 // "&Processar Retorno": the request as the service sees it, the reply's "T" rule, every failure
 // of the call (nothing written, the password never quoted), and the dispatch as the user drives it.
-#include "routing/import/ImportacaoFixture.h"
+#include "routing/import/TelaRetornoFixture.h"
 
 #include "platform/DataSet.h"
 #include "routing/import/TF_ImportacaoVisilogRotas.h"
@@ -25,7 +25,8 @@ using kavro::simulator::RespostaRoteirizada;
 using kavro::simulator::ServidorFalso;
 using kavro::simulator::SimuladorVisilog;
 using kavro::test::TestDatabase;
-using kavro::test::importacao::ImportacaoTest;
+using kavro::test::importacao::TelaRetornoTest;
+using kavro::test::importacao::kPerguntaRetorno;
 using kavro::test::importacao::criaPedidosPendentes;
 
 namespace {
@@ -37,7 +38,6 @@ const char* kCredenciais = R"(UPDATE kavro_ven.parametros SET layout_exportacao_
   usuario_ws_visilog = 'usuário "roteiro"', senha_ws_visilog = 's"nh\a&<Vis>ã')";
 const QString kSenha = QString::fromUtf8(R"(s"nh\a&<Vis>ã)");
 const QString kUsuario = QString::fromUtf8(R"(usuário "roteiro")");
-const QString kPergunta = QString::fromUtf8("Deseja Confirmar o Processo de Retorno?");
 const QString kFalha = QString::fromUtf8("Não foi possível consultar as rotas do Visilog: ");
 const QString kSemRotas = QString::fromUtf8("Não foi Encontrada rotas Ativas nesse Período!");
 const std::string kCaminho = SimuladorVisilog::kCaminho;
@@ -80,17 +80,17 @@ QList<QPair<QString, QString>> elementosDaOperacao(const std::string& corpo, QSt
     return elementos;
 }
 
-class ProcessarRetornoVisilogTest : public ImportacaoTest {
+class ProcessarRetornoVisilogTest : public TelaRetornoTest {
 protected:
     static void SetUpTestSuite() {
-        ImportacaoTest::SetUpTestSuite();
+        TelaRetornoTest::SetUpTestSuite();
         static bool feito = false;
         if (!feito)
             criaPedidosPendentes(2);
         feito = true;
     }
     void SetUp() override {
-        ImportacaoTest::SetUp();
+        TelaRetornoTest::SetUp();
         ASSERT_TRUE(config.isValid());
         configura();
         TestDatabase::instance().ownerExec(QString::fromUtf8(kCredenciais));
@@ -100,7 +100,7 @@ protected:
         tela.reset();
         for (const char* v : {"KAVRO_VISILOG_URL", "KAVRO_VISILOG_CONTA", "KAVRO_WS_TIMEOUT_MS", "XDG_CONFIG_HOME"})
             qunsetenv(v);
-        ImportacaoTest::TearDown();
+        TelaRetornoTest::TearDown();
     }
 
     // The settings pointed at the fake, as an installation that uses Visilog has them.
@@ -111,13 +111,9 @@ protected:
         qputenv("KAVRO_WS_TIMEOUT_MS", "1500");
     }
 
+    // The main screen opened, with no message of its opening kept.
     TF_IntegracaoPedidosRoteirizacao& abreTela() {
-        tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
-        tela->show();
-        QObject::connect(tela->qryRetorno, &kavro::platform::DataSet::reset, tela.get(), [this] {
-            if (tela->qryRetorno->isOpen()) ++buscasRetorno;
-        });
-        buscasRetorno = 0;
+        TelaRetornoTest::abreTela();
         dialogos.clear();
         return *tela;
     }
@@ -156,8 +152,6 @@ protected:
 
     QTemporaryDir config;
     ServidorFalso servidor;
-    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> tela;
-    int buscasRetorno = 0;
     QStringList listadas;
     bool daTelaPrincipal = false;
 };
@@ -311,14 +305,14 @@ TEST_F(ProcessarRetornoVisilogTest, ListaVaziaNaoImportaNada) {
     servidor.responde("POST", kCaminho, rotas("[ ]"));
     servidor.responde("POST", kCaminho, rotas("[]"));
     processa();
-    EXPECT_EQ(dialogos.messageTexts(), (QStringList{kPergunta, QString::fromUtf8(kImportadoComSucesso)}));
+    EXPECT_EQ(dialogos.messageTexts(), (QStringList{kPerguntaRetorno, QString::fromUtf8(kImportadoComSucesso)}));
     EXPECT_EQ(scalar("SELECT count(*) FROM kavro_ven.retorno_roteirizador").toInt(), 1);
     EXPECT_EQ(buscasRetorno, 1);
 
     dialogos.clear();
     buscasRetorno = 0;
     processa();
-    ASSERT_EQ(dialogos.messageTexts(), (QStringList{kPergunta, kSemRotas}));
+    ASSERT_EQ(dialogos.messageTexts(), (QStringList{kPerguntaRetorno, kSemRotas}));
     EXPECT_EQ(dialogos.messages()[1].kind, MessageKind::Warning);
     EXPECT_EQ(scalar("SELECT count(*) FROM kavro_ven.retorno_roteirizador").toInt(), 1);
     EXPECT_EQ(buscasRetorno, 0);
@@ -337,7 +331,7 @@ TEST_F(ProcessarRetornoVisilogTest, InconsistenciasMostramATelaDeImportacao) {
                                    {"PED_DOC": 1001, "PED_ROTA_SEQ": 1, "PED_ROTA": 9},
                                    {"PED_DOC": 9005, "PED_ROTA_SEQ": 2, "PED_ROTA": 9}]}])"));
     processa();
-    EXPECT_EQ(dialogos.messageTexts(), (QStringList{kPergunta, QString::fromUtf8(kPedidosComInconsistencias)}));
+    EXPECT_EQ(dialogos.messageTexts(), (QStringList{kPerguntaRetorno, QString::fromUtf8(kPedidosComInconsistencias)}));
     ASSERT_EQ(dialogos.modalShown(), QList<QString>{"F_ImportacaoVisilogRotas"});
     EXPECT_TRUE(daTelaPrincipal);
     EXPECT_EQ(listadas, (QStringList{QString::fromUtf8("0|Placa não Cadastrada para a Rota: 8"),

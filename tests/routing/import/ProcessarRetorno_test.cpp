@@ -1,7 +1,7 @@
 // "&Processar Retorno" on the main screen, driven as the user drives it with scripted boxes and
 // file choosers: the question, the company, the planner's layout, the file, the import screen
 // shown only with a list, the route plans searched again, the import screen released.
-#include "routing/import/ImportacaoFixture.h"
+#include "routing/import/TelaRetornoFixture.h"
 
 #include "platform/DataSet.h"
 #include "routing/import/ModeloInconsistencias.h"
@@ -25,13 +25,13 @@ using kavro::platform::ButtonNo;
 using kavro::platform::ButtonYes;
 using kavro::platform::MessageKind;
 using kavro::test::TestDatabase;
-using kavro::test::importacao::ImportacaoTest;
+using kavro::test::importacao::TelaRetornoTest;
+using kavro::test::importacao::kPerguntaRetorno;
 using kavro::test::importacao::comoDono;
 using kavro::test::importacao::desfazImportacoes;
 
 namespace {
 
-const QString kPergunta = QString::fromUtf8("Deseja Confirmar o Processo de Retorno?");
 const QString kSelecioneEmpresa = QString::fromUtf8("Atenção! Selecione a empresa que deseja fazer a importação.");
 const QString kSucesso = QString::fromUtf8(kImportadoComSucesso);
 const QString kComInconsistencias = QString::fromUtf8(kPedidosComInconsistencias);
@@ -46,34 +46,18 @@ struct TelaMostrada {
     QStringList linhas;  // "pedido|placa|mensagem" as the grid shows them
 };
 
-class ProcessarRetornoTest : public ImportacaoTest {
+class ProcessarRetornoTest : public TelaRetornoTest {
 protected:
     void SetUp() override {
-        ImportacaoTest::SetUp();
+        TelaRetornoTest::SetUp();
         ASSERT_TRUE(pasta.isValid());
         comoDono({"UPDATE kavro_ven.parametros SET layout_exportacao_dados = 3, id_tipo_despesa_pedagio = NULL, "
                   "utiliza_monitoramento_viagem = NULL, layout_integracao = NULL"});
         exec("SELECT pkg_kavro.set_empresa(1)");
     }
 
-    void TearDown() override {
-        tela.reset();
-        ImportacaoTest::TearDown();
-    }
-
     static void layout(int l) {
         TestDatabase::instance().ownerExec(QString("UPDATE kavro_ven.parametros SET layout_exportacao_dados = %1").arg(l));
-    }
-
-    // The main screen as the user opens it; the route plans' searches are counted from here.
-    TF_IntegracaoPedidosRoteirizacao& abreTela() {
-        tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
-        tela->show();
-        QObject::connect(tela->qryRetorno, &kavro::platform::DataSet::reset, tela.get(), [this] {
-            if (tela->qryRetorno->isOpen()) ++buscasRetorno;
-        });
-        buscasRetorno = 0;
-        return *tela;
     }
 
     QString gravaRetorno(const QStringList& linhas, const QString& nome = "retorno.txt") {
@@ -138,9 +122,7 @@ protected:
     }
 
     QTemporaryDir pasta;
-    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> tela;
     std::optional<TelaMostrada> mostrada;
-    int buscasRetorno = 0;
 };
 
 TEST_F(ProcessarRetornoTest, NaoEncerraSemPerguntarMaisNada) {
@@ -148,7 +130,7 @@ TEST_F(ProcessarRetornoTest, NaoEncerraSemPerguntarMaisNada) {
     dialogos.answerNext(ButtonNo);
     tela->B_ProcessarRetorno->click();
     ASSERT_EQ(dialogos.messages().size(), 1);
-    EXPECT_EQ(dialogos.messages()[0].text, kPergunta);
+    EXPECT_EQ(dialogos.messages()[0].text, kPerguntaRetorno);
     EXPECT_EQ(dialogos.messages()[0].kind, MessageKind::Confirmation);
     EXPECT_EQ(dialogos.messages()[0].buttons, ButtonYes | ButtonNo);
     EXPECT_EQ(buscasRetorno, 0);
@@ -163,7 +145,7 @@ TEST_F(ProcessarRetornoTest, SemEmpresaPerguntaEDepoisPedeAEmpresa) {
     tela->edtDataInicial->setFocus();
     dialogos.answerNext(ButtonYes);
     tela->B_ProcessarRetorno->click();
-    ASSERT_EQ(dialogos.messageTexts(), QStringList({kPergunta, kSelecioneEmpresa}));
+    ASSERT_EQ(dialogos.messageTexts(), QStringList({kPerguntaRetorno, kSelecioneEmpresa}));
     EXPECT_EQ(dialogos.messages()[1].kind, MessageKind::Information);
     EXPECT_EQ(dialogos.messages()[1].buttons, int(kavro::platform::ButtonOk));
     EXPECT_EQ(tela->focusWidget(), tela->cmbEmpresa);
@@ -181,7 +163,7 @@ TEST_F(ProcessarRetornoTest, LayoutsSemRetornoEncerramEmSilencio) {
         EXPECT_FALSE(tela->B_ProcessarRetorno->isEnabled());
         dialogos.answerNext(ButtonYes);
         emit tela->B_ProcessarRetorno->clicked();
-        EXPECT_EQ(dialogos.messageTexts(), QStringList{kPergunta});
+        EXPECT_EQ(dialogos.messageTexts(), QStringList{kPerguntaRetorno});
         EXPECT_EQ(buscasRetorno, 0);
         EXPECT_TRUE(dialogos.modalShown().isEmpty());
     }
@@ -190,7 +172,7 @@ TEST_F(ProcessarRetornoTest, LayoutsSemRetornoEncerramEmSilencio) {
 TEST_F(ProcessarRetornoTest, CancelarOArquivoNaoImportaNemBuscaDeNovo) {
     abreTela();
     processa(QString());
-    EXPECT_EQ(dialogos.messageTexts(), QStringList{kPergunta});
+    EXPECT_EQ(dialogos.messageTexts(), QStringList{kPerguntaRetorno});
     EXPECT_TRUE(dialogos.modalShown().isEmpty());
     EXPECT_EQ(buscasRetorno, 0);
     EXPECT_EQ(restos(), 0);
@@ -217,7 +199,7 @@ TEST_F(ProcessarRetornoTest, ArquivoSemInconsistenciasImportaEListaOPlano) {
     const QString caminho = gravaRetorno({cabecalho("ABC-1D23", "02"), linhaPedido(9001, 1), linhaPedido(9002, 2)},
                                          "rotas do dia.txt");
     processa(caminho);
-    EXPECT_EQ(dialogos.messageTexts(), QStringList({kPergunta, kSucesso}));
+    EXPECT_EQ(dialogos.messageTexts(), QStringList({kPerguntaRetorno, kSucesso}));
     EXPECT_TRUE(dialogos.modalShown().isEmpty()) << "the list is shown only when there are inconsistencies";
     const qint64 plano = ultimoPlano();
     ASSERT_GT(plano, 0);
@@ -236,7 +218,7 @@ TEST_F(ProcessarRetornoTest, ArquivoComInconsistenciasMostraAListaNaTelaDeImport
     const QString caminho = gravaRetorno({cabecalho("ABC-1D23", "03"), linhaPedido(9100, 1, 200, "", "", "PED9100"),
                                           linhaPedido(9001, 2), linhaPedido(9004, 3, 200, "", "", "PED9004")});
     processa(caminho);
-    EXPECT_EQ(dialogos.messageTexts(), QStringList({kPergunta, kComInconsistencias}));
+    EXPECT_EQ(dialogos.messageTexts(), QStringList({kPerguntaRetorno, kComInconsistencias}));
     ASSERT_EQ(dialogos.modalShown(), QList<QString>{"F_ImportacaoPathFindRotas"});
     ASSERT_TRUE(mostrada.has_value());
     EXPECT_EQ(mostrada->titulo, QString::fromUtf8("Importação Pathfind Inconsistências"));
@@ -257,7 +239,7 @@ TEST_F(ProcessarRetornoTest, ErroDaImportacaoSoMostraAsMensagensDoImportadorEBus
     processa(gravaRetorno({curto, linhaPedido(9001, 1)}));
     const QStringList textos = dialogos.messageTexts();
     ASSERT_EQ(textos.size(), 3) << textos.join("\n").toStdString();
-    EXPECT_EQ(textos[0], kPergunta);
+    EXPECT_EQ(textos[0], kPerguntaRetorno);
     EXPECT_TRUE(textos[1].contains(QString::fromUtf8("Cabeçalho com tamanho diferente de 90"))) << textos[1].toStdString();
     EXPECT_EQ(textos[2], QString::fromUtf8(kErroImportacao) + "Operation aborted");
     EXPECT_TRUE(dialogos.modalShown().isEmpty());
@@ -319,7 +301,7 @@ TEST_F(ProcessarRetornoTest, OLayoutDeMonitoramentoSoComMonitoramentoDeViagemEIn
             c.monitoramento ? QStringList({cabecalho("ABC-1D23", "02"), linhaPedido146(9001, 1), linhaPedido146(9002, 2)})
                             : QStringList({cabecalho("ABC-1D23", "02"), linhaPedido(9001, 1), linhaPedido(9002, 2)});
         processa(gravaRetorno(linhas));
-        EXPECT_EQ(dialogos.messageTexts(), QStringList({kPergunta, kSucesso}));
+        EXPECT_EQ(dialogos.messageTexts(), QStringList({kPerguntaRetorno, kSucesso}));
         EXPECT_EQ(scalar("SELECT string_agg(sequencial_pedido || ':' || COALESCE(rota_monitoramento_id, '-'), ',' "
                          "ORDER BY sequencial_pedido) FROM kavro_ven.pedido WHERE sequencial_pedido IN (9001, 9002)")
                       .toString(),
@@ -332,7 +314,7 @@ TEST_F(ProcessarRetornoTest, RoadnetImportaEListaOPlano) {
     layout(5);
     abreTela();
     processa(gravaBytes("ABC-1D23;12,5;1;2024-05-20;9002;7\r\nABC-1D23;12,5;2;2024-05-20;9001;7\r\n"));
-    EXPECT_EQ(dialogos.messageTexts(), QStringList({kPergunta, kSucesso}));
+    EXPECT_EQ(dialogos.messageTexts(), QStringList({kPerguntaRetorno, kSucesso}));
     EXPECT_TRUE(dialogos.modalShown().isEmpty());
     EXPECT_EQ(scalar("SELECT string_agg(sequencial_pedido || ':' || ordem_carregamento || '/' || ordem_entrega, ',' "
                      "ORDER BY sequencial_pedido) FROM kavro_ven.pedido WHERE sequencial_pedido IN (9001, 9002)")
@@ -346,7 +328,7 @@ TEST_F(ProcessarRetornoTest, RoadnetComInconsistenciasMostraAListaDaTelaRoadnet)
     layout(5);
     abreTela();
     processa(gravaBytes("ABC-1D23;12,5;1;2024-05-20;9001;7\r\nABC-1D23;12,5;2;2024-05-20;9005;7\r\n"));
-    EXPECT_EQ(dialogos.messageTexts(), QStringList({kPergunta, kComInconsistencias}));
+    EXPECT_EQ(dialogos.messageTexts(), QStringList({kPerguntaRetorno, kComInconsistencias}));
     ASSERT_EQ(dialogos.modalShown(), QList<QString>{"F_ImportacaoRoadnetRotas"});
     ASSERT_TRUE(mostrada.has_value());
     EXPECT_EQ(mostrada->titulo, QString::fromUtf8("Importação Roadnet Inconsistências"));
