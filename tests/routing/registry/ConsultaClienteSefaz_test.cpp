@@ -72,7 +72,9 @@ INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social, cgc, tipo_pessoa, u
               .arg(kCnpj103, kCnpj104, kCnpj105, kCnpj106));
 }
 
-class ConsultaClienteSefazTest : public DatabaseTest {
+// The customers above, no order and no customer occurrence or block left by an earlier test,
+// and the registry answering as the test's `roteiro` says.
+class ConsultaRoteirizadaTest : public DatabaseTest {
 protected:
     static void SetUpTestSuite() { criaClientes(); }
 
@@ -80,7 +82,6 @@ protected:
         DatabaseTest::SetUp();
         apagaPedidos();
         owner("DELETE FROM kavro_fin.ocorrencia_cliente; DELETE FROM kavro_fin.historico_bloqueio_cliente;");
-        dialogos.setLocalNow(QDateTime(QDate(2024, 5, 7), QTime(23, 59)));
         routing::defineFabricaConsultaCadastro(
             [this](QWidget*) { return std::make_unique<ConsultaRoteirizada>(roteiro); });
     }
@@ -88,6 +89,16 @@ protected:
     void TearDown() override {
         routing::defineFabricaConsultaCadastro(nullptr);
         DatabaseTest::TearDown();
+    }
+
+    ConsultaRoteirizada::Roteiro roteiro;
+};
+
+class ConsultaClienteSefazTest : public ConsultaRoteirizadaTest {
+protected:
+    void SetUp() override {
+        ConsultaRoteirizadaTest::SetUp();
+        dialogos.setLocalNow(QDateTime(QDate(2024, 5, 7), QTime(23, 59)));
     }
 
     // The orders in the database and the pending list holding them, in the given order.
@@ -176,7 +187,6 @@ protected:
     };
 
     ScriptedDialogs dialogos;
-    ConsultaRoteirizada::Roteiro roteiro;
     platform::DataSet pendentes;
     Resultado resultado;
 };
@@ -531,23 +541,18 @@ TEST(TabelaConsultaSefaz, CoresTextosCortadosELinhasDoArquivo) {
 
 // The main screen's "&Gerar" with a ticked order of a customer the registry reports as not enabled:
 // the check runs before the export, the order is left out of the file and listed as inconsistent.
-class GerarComConsultaSefazTest : public DatabaseTest {
+class GerarComConsultaSefazTest : public ConsultaRoteirizadaTest {
 protected:
-    static void SetUpTestSuite() { criaClientes(); }
     void SetUp() override {
-        DatabaseTest::SetUp();
-        apagaPedidos();
-        owner("DELETE FROM kavro_fin.ocorrencia_cliente; DELETE FROM kavro_fin.historico_bloqueio_cliente;");
+        ConsultaRoteirizadaTest::SetUp();
         ASSERT_TRUE(pasta.isValid());
         pastaExportacao(pasta.path());
         exec("SELECT pkg_kavro.set_empresa(1)");
-        routing::defineFabricaConsultaCadastro([this](QWidget*) { return std::make_unique<ConsultaRoteirizada>(roteiro); });
     }
     void TearDown() override {
         tela.reset();
-        routing::defineFabricaConsultaCadastro(nullptr);
         pastaExportacao({});
-        DatabaseTest::TearDown();
+        ConsultaRoteirizadaTest::TearDown();
     }
     static QList<qint64> pedidosDe(const platform::DataSet* lista) {
         QList<qint64> ids;
@@ -557,7 +562,6 @@ protected:
 
     QTemporaryDir pasta;
     ScriptedDialogs dialogos;
-    ConsultaRoteirizada::Roteiro roteiro;
     std::unique_ptr<routing::TF_IntegracaoPedidosRoteirizacao> tela;
 };
 
