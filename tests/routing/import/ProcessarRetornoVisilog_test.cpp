@@ -9,7 +9,6 @@
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorVisilog.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -131,13 +130,6 @@ protected:
             return int(QDialog::Accepted);
         });
         tela->B_ProcessarRetorno->click();
-    }
-
-    static int telasVivas() {
-        int vivas = 0;
-        for (QWidget* w : QApplication::allWidgets())
-            if (qobject_cast<TF_ImportacaoVisilogRotas*>(w)) ++vivas;
-        return vivas;
     }
 
     // The failure's text, or "" when the call answered.
@@ -317,7 +309,7 @@ TEST_F(ProcessarRetornoVisilogTest, ListaVaziaNaoImportaNada) {
     EXPECT_EQ(scalar("SELECT count(*) FROM kavro_ven.retorno_roteirizador").toInt(), 1);
     EXPECT_EQ(buscasRetorno, 0);
     EXPECT_TRUE(dialogos.modalShown().isEmpty());
-    EXPECT_EQ(telasVivas(), 0);
+    EXPECT_EQ(telasVivas<TF_ImportacaoVisilogRotas>(), 0);
 }
 
 // Routes with inconsistencies: the import screen, a child of the main screen, lists the stored
@@ -343,7 +335,7 @@ TEST_F(ProcessarRetornoVisilogTest, InconsistenciasMostramATelaDeImportacao) {
               "31/2/2");
     EXPECT_EQ(buscasRetorno, 1);
     EXPECT_EQ(tela->qryRetorno->rowCount(), 1);
-    EXPECT_EQ(telasVivas(), 0);
+    EXPECT_EQ(telasVivas<TF_ImportacaoVisilogRotas>(), 0);
 }
 
 // A failed call reaches the error box through the handler: nothing written, nothing searched,
@@ -357,7 +349,7 @@ TEST_F(ProcessarRetornoVisilogTest, FalhasNoDespacho) {
     EXPECT_EQ(dialogos.messages()[1].kind, MessageKind::Error);
     EXPECT_TRUE(dialogos.messages()[1].text.startsWith(kFalha)) << dialogos.messages()[1].text.toStdString();
     EXPECT_EQ(buscasRetorno, 0);
-    EXPECT_EQ(telasVivas(), 0);
+    EXPECT_EQ(telasVivas<TF_ImportacaoVisilogRotas>(), 0);
     EXPECT_EQ(restos(), 0);
 
     dialogos.clear();
@@ -368,7 +360,7 @@ TEST_F(ProcessarRetornoVisilogTest, FalhasNoDespacho) {
               QString::fromUtf8(kErroImportacao) + QString::fromUtf8("O retorno do Visilog não é um JSON válido (erro na posição 1)."));
     EXPECT_TRUE(dialogos.modalShown().isEmpty());
     EXPECT_EQ(buscasRetorno, 1);
-    EXPECT_EQ(telasVivas(), 0);
+    EXPECT_EQ(telasVivas<TF_ImportacaoVisilogRotas>(), 0);
     EXPECT_EQ(restos(), 0);
 }
 

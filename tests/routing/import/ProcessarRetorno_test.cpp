@@ -9,7 +9,6 @@
 #include "routing/import/TF_ImportacaoPathFindRotas.h"
 #include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -99,14 +98,6 @@ protected:
             }
         }
         return m;
-    }
-
-    // The import screens still alive (each must be released when the click ends).
-    static int telasDeImportacao() {
-        int vivas = 0;
-        for (QWidget* w : QApplication::allWidgets())
-            if (qobject_cast<TF_InconsistenciasImportacao*>(w)) ++vivas;
-        return vivas;
     }
 
     QList<qint64> planosListados() const {
@@ -210,7 +201,7 @@ TEST_F(ProcessarRetornoTest, ArquivoSemInconsistenciasImportaEListaOPlano) {
               2);
     EXPECT_EQ(buscasRetorno, 1);
     EXPECT_EQ(planosListados(), QList<qint64>{plano});
-    EXPECT_EQ(telasDeImportacao(), 0);
+    EXPECT_EQ(telasVivas<TF_InconsistenciasImportacao>(), 0);
 }
 
 TEST_F(ProcessarRetornoTest, ArquivoComInconsistenciasMostraAListaNaTelaDeImportacao) {
@@ -229,7 +220,7 @@ TEST_F(ProcessarRetornoTest, ArquivoComInconsistenciasMostraAListaNaTelaDeImport
     EXPECT_EQ(restos(), 0);
     EXPECT_EQ(buscasRetorno, 1) << "the route plans are searched again after the list";
     EXPECT_TRUE(planosListados().isEmpty());
-    EXPECT_EQ(telasDeImportacao(), 0);
+    EXPECT_EQ(telasVivas<TF_InconsistenciasImportacao>(), 0);
 }
 
 TEST_F(ProcessarRetornoTest, ErroDaImportacaoSoMostraAsMensagensDoImportadorEBuscaDeNovo) {
@@ -245,7 +236,7 @@ TEST_F(ProcessarRetornoTest, ErroDaImportacaoSoMostraAsMensagensDoImportadorEBus
     EXPECT_TRUE(dialogos.modalShown().isEmpty());
     EXPECT_EQ(buscasRetorno, 1);
     EXPECT_EQ(restos(), 0);
-    EXPECT_EQ(telasDeImportacao(), 0);
+    EXPECT_EQ(telasVivas<TF_InconsistenciasImportacao>(), 0);
 }
 
 TEST_F(ProcessarRetornoTest, ATelaDeImportacaoRecebeOPedagioEOFreteDaEmpresa) {
@@ -321,7 +312,7 @@ TEST_F(ProcessarRetornoTest, RoadnetImportaEListaOPlano) {
                   .toString(),
               "9001:2/2,9002:1/1");
     EXPECT_EQ(planosListados(), QList<qint64>{ultimoPlano()});
-    EXPECT_EQ(telasDeImportacao(), 0);
+    EXPECT_EQ(telasVivas<TF_InconsistenciasImportacao>(), 0);
 }
 
 TEST_F(ProcessarRetornoTest, RoadnetComInconsistenciasMostraAListaDaTelaRoadnet) {
@@ -336,7 +327,7 @@ TEST_F(ProcessarRetornoTest, RoadnetComInconsistenciasMostraAListaDaTelaRoadnet)
     EXPECT_EQ(mostrada->linhas, QStringList{QString::fromUtf8("9005|ABC-1D23|O pedido está cancelado ou reprovado.")});
     EXPECT_EQ(restos(), 0);
     EXPECT_EQ(buscasRetorno, 1);
-    EXPECT_EQ(telasDeImportacao(), 0);
+    EXPECT_EQ(telasVivas<TF_InconsistenciasImportacao>(), 0);
 }
 
 TEST_F(ProcessarRetornoTest, RoadnetIlegivelVaiAoDialogoDeErroSemBuscarDeNovo) {
@@ -361,7 +352,7 @@ TEST_F(ProcessarRetornoTest, RoadnetIlegivelVaiAoDialogoDeErroSemBuscarDeNovo) {
             << dialogos.messages()[1].text.toStdString();
         EXPECT_TRUE(dialogos.modalShown().isEmpty());
         EXPECT_EQ(buscasRetorno, 0) << "an error that leaves the import is not followed by the search";
-        EXPECT_EQ(telasDeImportacao(), 0) << "the import screen is released on the way out";
+        EXPECT_EQ(telasVivas<TF_InconsistenciasImportacao>(), 0) << "the import screen is released on the way out";
         EXPECT_EQ(restos(), 0);
     }
 }

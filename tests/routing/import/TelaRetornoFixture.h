@@ -6,6 +6,7 @@
 #include "platform/DataSet.h"
 #include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
 
+#include <QApplication>
 #include <memory>
 
 namespace kavro::test::importacao {
@@ -29,6 +30,15 @@ protected:
         });
         buscasRetorno = 0;
         return *tela;
+    }
+
+    // The screens of this kind still alive (an import screen must be released when the click ends).
+    template <class Tela>
+    static int telasVivas() {
+        int vivas = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            if (qobject_cast<Tela*>(w)) ++vivas;
+        return vivas;
     }
 
     std::unique_ptr<routing::TF_IntegracaoPedidosRoteirizacao> tela;
