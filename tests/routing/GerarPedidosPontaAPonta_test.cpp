@@ -5,7 +5,7 @@
 
 #include "platform/DataGridView.h"
 #include "platform/DataSet.h"
-#include "routing/FixturePedidos.h"
+#include "routing/TelaGeracaoFixture.h"
 #include "routing/screen/PainelProgresso.h"
 #include "support/DatabaseTest.h"
 #include "support/Files.h"
@@ -24,16 +24,10 @@ namespace {
 using namespace pedidos;
 using routing::TF_IntegracaoPedidosRoteirizacao;
 
-class GerarPedidosPontaAPontaTest : public DatabaseTest {
+class GerarPedidosPontaAPontaTest : public TelaGeracaoTest {
 protected:
-    static void SetUpTestSuite() { criaCadastrosBase(); }
-
     void SetUp() override {
-        DatabaseTest::SetUp();
-        apagaPedidos();
-        ASSERT_TRUE(pasta.isValid());
-        pastaExportacao(pasta.path());
-        exec("SELECT pkg_kavro.set_empresa(1)");
+        TelaGeracaoTest::SetUp();
         // Three orders issued today: 8001 (customer 100, 10 units of 0.8 kg), 8002 (customer 101,
         // 12.5 kg in pieces of 2.5 kg), 8003 (customer 100), of company 1 and the same for company 2.
         for (int empresa : {1, 2}) {
@@ -47,12 +41,6 @@ protected:
             inserePedido({.id = base + 3, .empresa = empresa, .emissao = hoje, .cliente = 100});
             insereItem(base + 3, {.id = base + 3, .produto = 2, .tipoUnidade = "U", .quantidade = 1});
         }
-    }
-
-    void TearDown() override {
-        tela.reset();
-        pastaExportacao({});
-        DatabaseTest::TearDown();
     }
 
     // The user's steps up to "&Gerar": company, search, a tick on each of the two first orders.
@@ -87,10 +75,6 @@ protected:
                       {{"p", pedido}})
             .toString();
     }
-
-    QTemporaryDir pasta;
-    ScriptedDialogs dialogos;
-    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> tela;
 };
 
 TEST_F(GerarPedidosPontaAPontaTest, RoteirizadorGenerico) {

@@ -4,7 +4,7 @@
 
 #include "platform/DataGridView.h"
 #include "platform/DataSet.h"
-#include "routing/FixturePedidos.h"
+#include "routing/TelaGeracaoFixture.h"
 #include "routing/screen/PainelProgresso.h"
 #include "support/DatabaseTest.h"
 #include "support/Files.h"
@@ -24,30 +24,18 @@ namespace {
 using namespace pedidos;
 using routing::TF_IntegracaoPedidosRoteirizacao;
 
-class ReenvioTelaTest : public DatabaseTest {
+class ReenvioTelaTest : public TelaGeracaoTest {
 protected:
-    static void SetUpTestSuite() { criaCadastrosBase(); }
-
     // Orders 8001 (customer 100), 8002 (101) and 8003 (100) of company 1 (the generic planner),
     // issued today and sent earlier in ANTIGO.txt.
     void SetUp() override {
-        DatabaseTest::SetUp();
-        apagaPedidos();
-        ASSERT_TRUE(pasta.isValid());
-        pastaExportacao(pasta.path());
-        exec("SELECT pkg_kavro.set_empresa(1)");
+        TelaGeracaoTest::SetUp();
         const QString hoje = hojeServidor();
         for (qint64 pedido : {8001, 8002, 8003}) {
             inserePedido({.id = pedido, .emissao = hoje, .cliente = pedido == 8002 ? 101 : 100});
             insereItem(pedido, {.id = pedido, .produto = 2, .tipoUnidade = "U", .quantidade = 10, .valorUnitario = 3.5});
             insereIntegracao(pedido, "E", "L", "ANTIGO.txt");
         }
-    }
-
-    void TearDown() override {
-        tela.reset();
-        pastaExportacao({});
-        DatabaseTest::TearDown();
     }
 
     // Company 1, the "Enviados" page searched, rows 0 and 2 ticked.
@@ -70,10 +58,6 @@ protected:
         return scalar("SELECT nome_arquivo FROM kavro_ven.pedido_integracao WHERE sequencial_pedido = :p", {{"p", pedido}})
             .toString();
     }
-
-    QTemporaryDir pasta;
-    ScriptedDialogs dialogos;
-    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> tela;
 };
 
 // Row 2 (8003) is ticked but hidden by the grid: only 8001 is written again.
