@@ -38,11 +38,7 @@ const QByteArray kItens =
 
 class ExportRoadnetTest : public ExportacaoTest {
 protected:
-    static void SetUpTestSuite() {
-        criaCadastros();
-        roadnet::criaCadastrosRoadnet();
-        relogioDasExportacoes();
-    }
+    static void SetUpTestSuite() { roadnet::criaCadastrosRoadnetNoDia(); }
     void SetUp() override {
         ExportacaoTest::SetUp();
         exec("DELETE FROM kavro.clausula_in");

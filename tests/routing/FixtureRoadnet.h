@@ -34,6 +34,13 @@ INSERT INTO kavro_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
 )");
 }
 
+// The export fixture with the Roadnet additions, the server's clock on the export day.
+inline void criaCadastrosRoadnetNoDia() {
+    exportacao::criaCadastros();
+    criaCadastrosRoadnet();
+    exportacao::relogioDasExportacoes();
+}
+
 // A numbers' punctuation of the C++ library with "," for decimals and "." between thousands.
 class VirgulaDecimal : public std::numpunct<char> {
 protected:

@@ -30,11 +30,7 @@ const QString kRegistradoAntes = "9001:ANTIGO.txt,9002:ANTIGO.txt,9003:ANTIGO.tx
 
 class ReenvioPedidosTest : public ExportacaoTest {
 protected:
-    static void SetUpTestSuite() {
-        criaCadastros();
-        roadnet::criaCadastrosRoadnet();
-        relogioDasExportacoes();
-    }
+    static void SetUpTestSuite() { roadnet::criaCadastrosRoadnetNoDia(); }
     // Orders 9001, 9002 (customer 200) and 9003 (customer 201) sent earlier in ANTIGO.txt;
     // customer 200 sent to Visilog, 201 never.
     void SetUp() override {

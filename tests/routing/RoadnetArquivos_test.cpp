@@ -90,11 +90,7 @@ const QByteArray kItem9004 = "9004;P50;1234,567;1.234,567;123,00;1\r\n";
 
 class RoadnetArquivosTest : public DatabaseTest {
 protected:
-    static void SetUpTestSuite() {
-        criaCadastros();
-        roadnet::criaCadastrosRoadnet();
-        relogioDasExportacoes();
-    }
+    static void SetUpTestSuite() { roadnet::criaCadastrosRoadnetNoDia(); }
     void SetUp() override {
         DatabaseTest::SetUp();
         exec("DELETE FROM kavro.clausula_in");
