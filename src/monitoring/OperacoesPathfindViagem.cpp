@@ -36,11 +36,10 @@ QString enderecoDaChamada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI
 // The status moves by the load list's key only, before the log row: a failure of the row leaves
 // it written.
 void gravaStatus(TF_IntegracaoMonitoramentoViagens& tela, int status) {
-    platform::Query::execute(
-        QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = :status "
-                       "WHERE sequencial_romaneio = :sequencial_romaneio"),
-        {{QStringLiteral(":status"), status},
-         {QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
+    platform::Query::execute(QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = :status "
+                                            "WHERE sequencial_romaneio = :sequencial_romaneio"),
+                             {{QStringLiteral(":status"), status},
+                              {QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
 }
 
 // The top-level "status" of the reply; a reply without one is a failure.
@@ -62,7 +61,8 @@ Json corpoCarregamento(TF_IntegracaoMonitoramentoViagens& tela) {
     if (pontos->isOpen() && !pontos->isEmpty()) {
         pontos->first();
         carga["idRoute"] = textoJson(textoCampo(pontos, QStringLiteral("rota_monitoramento_id")));
-        for (; !pontos->eof(); pontos->next()) pois.push_back(textoJson(textoCampo(pontos, QStringLiteral("rota_monitoramento_poi"))));
+        for (; !pontos->eof(); pontos->next())
+            pois.push_back(textoJson(textoCampo(pontos, QStringLiteral("rota_monitoramento_poi"))));
         pontos->first();
     } else {
         carga["idRoute"] = "";
@@ -114,7 +114,9 @@ bool LiberarViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
                         QStringLiteral("Liberação de Viagem Concluído"), chaveRomaneio(tela));
     };
     op.identificadorFalha = QStringLiteral("Liberação de Viagem Pendente");
-    op.linhaFalha = [](const QString& resposta) { return QStringLiteral("Atenção! Falha na Liberação da Viagem - ") + resposta; };
+    op.linhaFalha = [](const QString& resposta) {
+        return QStringLiteral("Atenção! Falha na Liberação da Viagem - ") + resposta;
+    };
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
@@ -139,7 +141,9 @@ bool ConsultarLiberacaoViagem(TF_IntegracaoMonitoramentoViagens& tela, double AI
         registraSucesso(tela, AIdAPI, ARecurso, resposta, endereco, texto, texto, chaveRomaneio(tela));
     };
     op.identificadorFalha = QStringLiteral("Processo de Liberação de Viagem Pendente");
-    op.linhaFalha = [](const QString& resposta) { return QStringLiteral("Atenção! Falha na Liberação da Viagem - ") + resposta; };
+    op.linhaFalha = [](const QString& resposta) {
+        return QStringLiteral("Atenção! Falha na Liberação da Viagem - ") + resposta;
+    };
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
@@ -163,7 +167,8 @@ bool ReverterLiberacaoViagem(TF_IntegracaoMonitoramentoViagens& tela, double AId
         tela.vStatusCode = resposta.status;
         gravaStatus(tela, 0);
         registraSucesso(tela, AIdAPI, ARecurso, resposta, endereco, QStringLiteral("Liberação de Viagem Cancelada"),
-                        QStringLiteral("Processo de Cancelamento da Liberação de Viagem Concluído"), chaveRomaneio(tela));
+                        QStringLiteral("Processo de Cancelamento da Liberação de Viagem Concluído"),
+                        chaveRomaneio(tela));
     };
     op.identificadorFalha = QStringLiteral("Processo de Cancelamento da Liberação de Viagem Pendente");
     op.linhaFalha = [](const QString& resposta) {

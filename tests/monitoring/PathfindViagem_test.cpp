@@ -5,6 +5,7 @@
 #include "monitoring/OperacoesPathfindViagem.h"
 #include "platform/Errors.h"
 
+#include <QUrl>
 #include <functional>
 
 namespace kavro::test::monitoramento {
@@ -75,6 +76,9 @@ const QString kUrlReverte = "{url}/rotas/RT%2F7%20A/reverter";
 const QString kProgCarga = "Enviando Carregamento dos Pedidos", kProgLibera = "Enviando Liberação de Viagem",
               kProgConsulta = "Consultando Liberação de Viagem", kProgReverte = "Cancelando Liberação de Viagem";
 
+const QString kLinhaLiberada = "Liberação de Viagem enviada, utilize o botão Resolve para verificar se a Viagem foi "
+                               "Liberada pelo sistema de monitoramento";
+
 const Caso kCasos[] = {
     {"confirmation accepted", 0, "Envia", Op::Confirmar, "confirmarCarregamento", {200, R"({"ok":true})"},
      {"POST", "/carregamento", kCorpoCarga}, {{"Carregamento de Pedidos confirmado", Linha::Verde}}, Caso::Verdadeiro, 1,
@@ -87,15 +91,11 @@ const Caso kCasos[] = {
      QString::fromStdString(kCorpoCarga)},
     {"release from Envia accepted", 1, "Envia", Op::Liberar, "consultarliberacaoViagem", {202, R"({"id":"L1"})"},
      {"POST", kRota + "/liberacao", "{}"},
-     {{"Liberação de Viagem enviada, utilize o botão Resolve para verificar se a Viagem foi Liberada pelo sistema de "
-       "monitoramento",
-       Linha::Destaque}},
+     {{kLinhaLiberada, Linha::Destaque}},
      Caso::Verdadeiro, 2, {{32, "Liberação de Viagem Concluído INCLUSÃO", kUrlLibera, R"({"id":"L1"})", 0}}},
     {"release from Resolve accepted", 1, "Resolve", Op::Liberar, "liberarViagem", {202, "{}"},
      {"POST", kRota + "/liberar", "{}"},
-     {{"Liberação de Viagem enviada, utilize o botão Resolve para verificar se a Viagem foi Liberada pelo sistema de "
-       "monitoramento",
-       Linha::Destaque}},
+     {{kLinhaLiberada, Linha::Destaque}},
      Caso::Verdadeiro, 2, {{33, "Liberação de Viagem Concluído INCLUSÃO", "{url}/rotas/RT%2F7%20A/liberar", "{}", 0}}},
     {"release answered 200 fails", 1, "Envia", Op::Liberar, "consultarliberacaoViagem", {200, R"({"id":"L1"})"},
      {"POST", kRota + "/liberacao", "{}"}, {{R"(Atenção! Falha na Liberação da Viagem - {"id":"L1"})", Linha::Vermelha}},
@@ -203,8 +203,8 @@ TEST_P(PathfindViagemCasos, requisicaoLinhasStatusERegistros) {
         monitoring::defineTempoLimiteMs(300);
         r.atrasoMs = 1500;
     }
-    const std::string caminhoDecodificado = QUrl::fromPercentEncoding(QByteArray::fromStdString(c.pedido.caminho)).toStdString();
-    servidor.responde(c.pedido.metodo, caminhoDecodificado, r);
+    const QString caminho = QUrl::fromPercentEncoding(QByteArray::fromStdString(c.pedido.caminho));
+    servidor.responde(c.pedido.metodo, caminho.toStdString(), r);
 
     bool abortou = false, resultado = false;
     try {
