@@ -283,6 +283,23 @@ TEST_F(PathfindViagem, primeiroPedidoSemRotaEnviaRotaZero) {
     EXPECT_EQ(statusRomaneio(), 2);
 }
 
+// The service accepted the release but its log row cannot be written: the failure path runs and
+// the status moved before the row stays as the service left the trip.
+TEST_F(PathfindViagem, registroQueFalhaDeixaOStatusGravado) {
+    criaRomaneio(1);
+    preparaTela("Resolve");
+    asOwner("ALTER TABLE kavro_mat.integracao_log ADD CONSTRAINT sem_liberacao "
+            "CHECK (identificador NOT LIKE 'Liberação de Viagem Concluído%')");
+    responde("POST", "/rotas/RT/7 A/liberar", 202, "{}");
+    EXPECT_THROW(monitoring::LiberarViagem(*tela, 1, "liberarViagem"), SilentAbort);
+    asOwner("ALTER TABLE kavro_mat.integracao_log DROP CONSTRAINT sem_liberacao");
+    EXPECT_EQ(statusRomaneio(), 2);
+    EXPECT_TRUE(logs().empty());
+    EXPECT_EQ(tela->vIdentificador, "Liberação de Viagem Pendente");
+    ASSERT_FALSE(linhas(*tela).empty());
+    EXPECT_EQ(linhas(*tela).back(), (LinhaTela{"Atenção! Falha na Liberação da Viagem - {}", vermelho(), true}));
+}
+
 // A resource name the configuration lacks: refused before any request (the template's checks
 // abort, whatever the operation does with a failed call), status unchanged.
 TEST_F(PathfindViagem, recursoNaoConfiguradoNaoEnviaNada) {
