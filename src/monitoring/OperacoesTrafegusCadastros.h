@@ -1,0 +1,50 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace kavro::platform {
+class DataSet;
+}
+
+namespace kavro::monitoring {
+
+class TF_IntegracaoMonitoramentoViagens;
+
+// The Trafegus registry of a load list's trip: its vehicle, driver, first delivery assistant and
+// carrier are looked up at the tracking service and registered there when missing; the three
+// updates re-send the vehicle, the driver and the assistant. Every request carries the screen's
+// basic authorisation and the installation's application code in `X-App-Trafegus`.
+//
+// The look-ups raise their failure (after their red line and failure fields) for the button
+// handler; the sends and updates end in the silent abort. A look-up that does not find its item
+// runs the matching send itself. Identifiers are kept on the equipment (vehicle) and on the
+// employee (driver and assistant); the carrier's is not kept.
+bool BuscarVeiculoTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool BuscarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool BuscarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool BuscarTransportador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool EnviarVeiculoTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool EnviarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool EnviarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool EnviarTransportador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool AtualizarVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool AtualizarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool AtualizarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+
+// The installation's Trafegus application code: KAVRO_TRAFEGUS_APP, else the first line of
+// ~/.config/kavro/trafegus_app; exactly three digits, else empty (nothing is then sent).
+QByteArray codigoAplicacaoTrafegus();
+
+// The screen's `Q_BuscaAjudanteRomaneio` (the load list's carrier, driver and assistants), made
+// on first use, opened for the screen's company and load list (again when the load list changed).
+platform::DataSet* buscaAjudanteRomaneio(TF_IntegracaoMonitoramentoViagens& tela);
+
+// The screen's `Q_InserirViagemTrafegus` (the trip header: one row per load list with invoices),
+// made on first use; `reabre` opens it again for the screen's company and load list.
+platform::DataSet* inserirViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, bool reabre);
+
+// Readers of the service's replies (pure: any text, never a crash).
+// The JSON text of the reply object's top-level member `chave` ("" when absent).
+QString textoMembroJson(const QString& resposta, const char* chave);
+
+}  // namespace kavro::monitoring
