@@ -46,7 +46,7 @@ void gravaStatus(TF_IntegracaoMonitoramentoViagens& tela, int status) {
 QString statusDaResposta(const RespostaRest& resposta) {
     if (!resposta.objeto || !resposta.objeto->is_object() || !resposta.objeto->contains("status"))
         throw AppError(QStringLiteral("A resposta não trouxe o \"status\"."));
-    const Json& valor = (*resposta.objeto)["status"];
+    const Json& valor = resposta.objeto->at("status");
     return QString::fromStdString(valor.is_string() ? valor.get<std::string>() : valor.dump());
 }
 
