@@ -7,6 +7,7 @@
 #include "monitoring/LogIntegracao.h"
 #include "monitoring/OperacaoRest.h"
 #include "monitoring/RequisicaoRest.h"
+#include "monitoring/RespostasTrafegus.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/ValoresJson.h"
 #include "platform/DataSet.h"
@@ -94,21 +95,19 @@ QString numeroRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) { return n
     throw AppError(QStringLiteral("A resposta da Trafegus não é um objeto JSON."));
 }
 
-const Json& objetoDa(const RespostaRest& resposta) {
-    if (!resposta.objeto) respostaInvalida();
-    return *resposta.objeto;
+// The reply read as an object (also refused when nested past the limit).
+Json objetoDa(const RespostaRest& resposta) {
+    auto objeto = objetoTrafegus(resposta.texto);
+    if (!objeto) respostaInvalida();
+    return std::move(*objeto);
 }
 
 // A reply member read directly on the object: its text (a string unquoted, null as "", anything
 // else as its JSON text). A reply without the member fails the call.
 QString membroTopo(const RespostaRest& resposta, const char* chave) {
-    const Json& objeto = objetoDa(resposta);
-    const auto it = objeto.find(chave);
-    if (it == objeto.end())
-        throw AppError(QString("A resposta da Trafegus não trouxe \"%1\".").arg(QString::fromLatin1(chave)));
-    if (it->is_null()) return {};
-    if (it->is_string()) return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
+    const auto valor = membroDoTopo(objetoDa(resposta), chave);
+    if (!valor) throw AppError(QString("A resposta da Trafegus não trouxe \"%1\".").arg(QString::fromLatin1(chave)));
+    return *valor;
 }
 
 // The checks of every call. The driver's look-up raises its resource failure as an ordinary
@@ -302,12 +301,12 @@ QString textoErro(const RespostaRest& resposta, TextoErro tipo, bool estrito) {
     case TextoErro::CampoErro: return getCamposJsonString(resposta.texto, "error");
     case TextoErro::MembroErro:
     case TextoErro::ListaErro: {
-        if (!resposta.objeto) return {};
-        const auto it = resposta.objeto->find("error");
-        if (it == resposta.objeto->end()) return {};
-        if (tipo == TextoErro::ListaErro && !it->is_array() && estrito)
-            throw AppError(QStringLiteral("A resposta da Trafegus traz \"error\" que não é uma lista."));
-        return QString::fromStdString(it->dump());
+        const auto objeto = objetoTrafegus(resposta.texto);
+        if (!objeto) return {};
+        bool listaInvalida = false;
+        const auto texto = textoDoMembro(*objeto, "error", tipo == TextoErro::ListaErro && estrito, &listaInvalida);
+        if (listaInvalida) throw AppError(QStringLiteral("A resposta da Trafegus traz \"error\" que não é uma lista."));
+        return texto.value_or(QString());
     }
     }
     return {};
@@ -484,14 +483,6 @@ platform::DataSet* inserirViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela
     platform::DataSet* dados = dadosDaTela(tela, "Q_InserirViagemTrafegus", kSqlInserirViagemTrafegus);
     if (reabre) abreParaRomaneio(tela, dados);
     return dados;
-}
-
-QString textoMembroJson(const QString& resposta, const char* chave) {
-    const QByteArray texto = resposta.toUtf8();
-    const auto json = Json::parse(texto.constData(), texto.constData() + texto.size(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return {};
-    const auto it = json.find(chave);
-    return it == json.end() ? QString() : QString::fromStdString(it->dump());
 }
 
 // ---------------------------------------------------------------------------------------------

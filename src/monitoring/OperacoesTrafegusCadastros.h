@@ -43,8 +43,4 @@ platform::DataSet* buscaAjudanteRomaneio(TF_IntegracaoMonitoramentoViagens& tela
 // made on first use; `reabre` opens it again for the screen's company and load list.
 platform::DataSet* inserirViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, bool reabre);
 
-// Readers of the service's replies (pure: any text, never a crash).
-// The JSON text of the reply object's top-level member `chave` ("" when absent).
-QString textoMembroJson(const QString& resposta, const char* chave);
-
 }  // namespace kavro::monitoring

@@ -181,6 +181,9 @@ TEST_F(TrafegusCadastrosTest, LookupsFindOrSendEachItem) {
         {"404", Desfecho::Erro404, 404, R"({"message":"rota inexistente"})", ""},
         {"500", Desfecho::Erro500, 500, "falha interna", ""},
         {"malformado", Desfecho::Malformado, 200, "<html>ok</html>", ""},
+        // An object found, but nested past the limit: refused whole.
+        {"aninhado demais", Desfecho::Malformado, 200,
+         R"({"codigo":"T-1","x":)" + std::string(70, '[') + std::string(70, ']') + "}", ""},
     };
     for (const Item& item : itens()) {
         for (const Caso& c : casos) {
