@@ -223,8 +223,8 @@ struct Busca {
 };
 
 bool executaBusca(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso, const Busca& b) {
-    if (b.mensagem == MensagemRetorno::EsvaziadaAntes) tela.vMsgRetorno.clear();
     const QByteArray codigo = preparaChamada(tela, AIdAPI, ARecurso, b.progresso, b.recursoProprio, b.recursoLevantaErro);
+    if (b.mensagem == MensagemRetorno::EsvaziadaAntes) tela.vMsgRetorno.clear();
     const QString endereco = enderecoDoRecurso(tela, b.chave);
     RespostaRest resposta;
     bool enviada = false;
@@ -313,8 +313,8 @@ QString textoErro(const RespostaRest& resposta, TextoErro tipo, bool estrito) {
 }
 
 bool executaEnvio(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso, const Envio& e) {
-    if (e.mensagem == MensagemRetorno::EsvaziadaAntes) tela.vMsgRetorno.clear();
     const QByteArray codigo = preparaChamada(tela, AIdAPI, ARecurso, e.progresso, e.recursoProprio);
+    if (e.mensagem == MensagemRetorno::EsvaziadaAntes) tela.vMsgRetorno.clear();
     const QString endereco = enderecoDoRecurso(tela, {});
     // The item's object inside the root's one-element list.
     const QString corpo =

@@ -298,6 +298,33 @@ TEST_F(TrafegusCadastrosTest, AFailedNestedSendLeavesTwoRedLinesAndTheLookupsFie
     EXPECT_TRUE(logs().empty());
 }
 
+// The vehicle's look-up checks the status before it reads the reply; the driver's reads first.
+TEST_F(TrafegusCadastrosTest, A404WithoutJsonIsWordedByWhatEachLookupChecksFirst) {
+    const struct {
+        const char* nome;
+        std::function<bool(TF_IntegracaoMonitoramentoViagens&)> busca;
+        std::string caminho;
+        QString mensagem;
+    } casos[] = {
+        {"veículo", [](auto& t) { return BuscarVeiculoTrafegus(t, 3, "BuscarVeiculo"); }, "/veiculo/ABC1D23",
+         "Falha de Comunicação, verifique a URL no Cadastro de API"},
+        {"motorista", [](auto& t) { return BuscarMotorista(t, 3, "BuscarMotorista"); }, "/motorista/123.456.789-01",
+         "A resposta da Trafegus não é um objeto JSON."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        responde("GET", c.caminho, 404, "<html>not found</html>");
+        try {
+            c.busca(*tela);
+            ADD_FAILURE() << "sem exceção";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), c.mensagem);
+        }
+        EXPECT_EQ(tela->vStatusCode, 404);
+        EXPECT_TRUE(textosLinhas(*tela).back().endsWith(" - <html>not found</html>"));
+    }
+}
+
 TEST_F(TrafegusCadastrosTest, TheAssistantsSendLogsEveryReplyAndAMissingIdOnceMore) {
     responde("POST", "/ajudante", 201, R"({"error":"cpf invalido"})");
     EXPECT_TRUE(EnviarAjudante(*tela, 3, "EnviarAjudante"));
