@@ -139,7 +139,24 @@ private:
         }
         r.status = status.toInt();
         r.body = m_reply->readAll();
+        // Qt may also end a reply cut by a closed connection as finished and without error: a
+        // body shorter than the length the server announced was not read whole.
+        if (corpoIncompleto(r.body)) {
+            r = HttpReply{};
+            r.failure = HttpFailure::Network;
+            r.errorText = QString("Falha de comunicação com %1: a conexão foi interrompida antes do fim da resposta.")
+                              .arg(servico);
+        }
         return r;
+    }
+
+    // The announced length counts the bytes on the wire, which are the body's only when it came
+    // without a content coding.
+    bool corpoIncompleto(const QByteArray& corpo) const {
+        const QVariant anunciado = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        const QByteArray codificacao = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (!anunciado.isValid() || !(codificacao.isEmpty() || codificacao == "identity")) return false;
+        return corpo.size() < anunciado.toLongLong();
     }
 
     const HttpRequest& m_request;

@@ -166,6 +166,29 @@ TEST_F(HttpClientTest, NothingListeningIsANetworkFailure) {
     EXPECT_EQ(resposta.errorText, QString("Falha de comunicação com http://127.0.0.1:%1: conexão recusada.").arg(porta));
 }
 
+// The server announces its body and closes the connection before sending it. However the
+// closing reaches the client (an error, or a reply that merely ends), the call is a
+// communication failure and no status or body is given: repeated, since the timing varies.
+TEST_F(HttpClientTest, AConnectionClosedBeforeTheWholeBodyIsAFailureEveryTime) {
+    for (const HttpMethod metodo : {HttpMethod::Get, HttpMethod::Post}) {
+        for (const std::string& corpo : {std::string(), std::string(R"({"status":"DONE"})")}) {
+            for (int vez = 0; vez < 20; ++vez) {
+                SCOPED_TRACE("body of " + std::to_string(corpo.size()) + " bytes, try " + std::to_string(vez));
+                servidor.limpa();
+                RespostaRoteirizada cortada = resposta(202, corpo);
+                cortada.derrubaConexao = true;
+                // Kept for every request: Qt may send an idempotent request again on a new connection.
+                servidor.responde(metodo == HttpMethod::Get ? "GET" : "POST", "/cortada", cortada, true);
+                const HttpReply r = cliente.send(pedido("/cortada", metodo));
+                EXPECT_EQ(r.failure, HttpFailure::Network);
+                EXPECT_EQ(r.status, 0);
+                EXPECT_TRUE(r.body.isEmpty());
+                EXPECT_TRUE(r.errorText.startsWith("Falha de comunicação com http://127.0.0.1:")) << r.errorText.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(HttpClientTest, EncodedComponentsReachTheServerAsTheSameValue) {
     struct Caso {
         QString valor;
