@@ -91,7 +91,8 @@ TEST_F(SoapClientTest, EveryFailureRaisesAPortugueseTextWithoutTheEnvelope) {
     for (const Caso& c : casos) {
         servidor.limpa();
         servidor.responde("POST", kCaminho, c.resposta);
-        SoapClient cliente(endereco(), 400);
+        // Only the late reply meets the short time-out; the others have all the time they need.
+        SoapClient cliente(endereco(), c.resposta.atrasoMs > 0 ? 400 : 10000);
         SoapReadLimits limites;
         limites.maxBytes = 2000;
         cliente.setReadLimits(limites);

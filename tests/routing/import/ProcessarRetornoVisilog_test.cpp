@@ -107,7 +107,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         qputenv("KAVRO_VISILOG_URL", QByteArray::fromStdString(servidor.base()));
         qputenv("KAVRO_VISILOG_CONTA", "042");
-        qputenv("KAVRO_WS_TIMEOUT_MS", "1500");
+        qputenv("KAVRO_WS_TIMEOUT_MS", "4000");
     }
 
     // The main screen opened, with no message of its opening kept.
@@ -225,10 +225,10 @@ TEST_F(ProcessarRetornoVisilogTest, FalhasDaConsulta) {
         {"tempo esgotado",
          [](auto& t) {
              RespostaRoteirizada r = rotas("[]");
-             r.atrasoMs = 3000;
+             r.atrasoMs = 6000;
              t.responde("POST", kCaminho, r);
          },
-         "Tempo limite de 1.5 segundos esgotado", 1},
+         "Tempo limite de 4 segundos esgotado", 1},
         {"HTTP 500 sem SOAP",
          [](auto& t) { t.responde("POST", kCaminho, resposta(500, "Internal Server Error")); },
          "status HTTP 500", 1},

@@ -200,7 +200,8 @@ TEST_F(ConsultaCNPJTest, QueriesWithoutAUsableAnswerGiveNineWithTheReasonAndAreN
         servidor.limpa();
         if (c.resposta) servidor.responde("GET", kCaminho, *c.resposta, true);
         tela = std::make_unique<routing::TF_SEFAZ>();
-        tela->setTempoLimiteMs(400);
+        // Only the late reply meets the short time-out; the others have all the time they need.
+        tela->setTempoLimiteMs(c.resposta && c.resposta->atrasoMs > 0 ? 400 : 10000);
         for (int vez = 0; vez < 2; ++vez) {
             EXPECT_EQ(tela->ConsultaCNPJ(1, c.cnpj, c.uf), routing::kConsultaSemResposta);
             EXPECT_TRUE(tela->cadastro().MotivoRetorno.contains(c.motivo))

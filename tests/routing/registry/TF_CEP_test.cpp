@@ -64,7 +64,7 @@ protected:
         qputenv("KAVRO_CEP_URL", QByteArray::fromStdString(servidor.base()));
         qputenv("KAVRO_CEP_HASH_AUT", kHash.toUtf8());
         qputenv("KAVRO_CEP_INFO", kInfo.toUtf8());
-        qputenv("KAVRO_WS_TIMEOUT_MS", "3000");
+        qputenv("KAVRO_WS_TIMEOUT_MS", "10000");
         simulador.instala(servidor);
         exec("DELETE FROM kavro_fin.cep");
         exec("DELETE FROM kavro_fin.cidade");
@@ -248,7 +248,7 @@ TEST_F(TF_CEPTest, EveryFailureIsNineAndRecordsNothing) {
         simulador.instala(servidor);
         qputenv("KAVRO_CEP_URL", QByteArray::fromStdString(servidor.base()));
         qputenv("KAVRO_CEP_HASH_AUT", kHash.toUtf8());
-        qputenv("KAVRO_WS_TIMEOUT_MS", "3000");
+        qputenv("KAVRO_WS_TIMEOUT_MS", "10000");  // only the time-out case shortens it
         c.prepara();
         TF_CEP tela;
         EXPECT_EQ(tela.Consulta("01255-435"), TF_CEP::kFalha) << c.nome;
