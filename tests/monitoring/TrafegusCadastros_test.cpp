@@ -220,7 +220,9 @@ TEST_F(TrafegusCadastrosTest, LookupsFindOrSendEachItem) {
             switch (c.desfecho) {
             case Desfecho::Encontrado:
                 EXPECT_TRUE(textos.contains(item.linhaEncontrado)) << textos.join('|').toStdString();
-                if (!item.sqlGuardado.isEmpty()) EXPECT_EQ(guardado(item), "T-77");
+                if (!item.sqlGuardado.isEmpty()) {
+                    EXPECT_EQ(guardado(item), "T-77");
+                }
                 ASSERT_FALSE(logs().empty());
                 EXPECT_EQ(logs().back().identificador, item.identificadorBusca + " CONSULTA");
                 EXPECT_EQ(logs().back().situacao, "Integração Concluida");
@@ -228,7 +230,9 @@ TEST_F(TrafegusCadastrosTest, LookupsFindOrSendEachItem) {
             case Desfecho::EnviadoComId:
                 EXPECT_TRUE(textos.contains(item.linhaNaoEncontrado));
                 EXPECT_TRUE(textos.contains(item.linhaEnviado)) << textos.join('|').toStdString();
-                if (!item.sqlGuardado.isEmpty()) EXPECT_EQ(guardado(item), "N-88");
+                if (!item.sqlGuardado.isEmpty()) {
+                    EXPECT_EQ(guardado(item), "N-88");
+                }
                 EXPECT_FALSE(tela->vErro);
                 break;
             case Desfecho::EnviadoSemId:
