@@ -1,12 +1,14 @@
 // The operation panel's buttons: each names its action, runs its dispatcher and, when the action
 // failed, writes the failure's line and pending integration-log row. The failure stops here:
 // the screen stays open and whoever pressed the button (or called the handler) goes on.
-#include "monitoring/OperacoesViagem.h"
+#include "monitoring/OperacoesApisulViagem.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+
+#include <QWidget>
 
 namespace kavro::monitoring {
 
@@ -36,16 +38,23 @@ QString textoPorStatus(int status, const std::exception_ptr& falha, bool mapeia4
     return mensagem;
 }
 
-// Counts an action as running for as long as it lives, so the screen refuses to close.
+// Counts an action as running for as long as it lives, so the screen refuses to close, and
+// keeps the operation panel disabled meanwhile, so a second press cannot start another action
+// while the first one waits for its replies.
 class AcaoEmAndamento {
 public:
-    explicit AcaoEmAndamento(int& acoes) : m_acoes(acoes) { ++m_acoes; }
-    ~AcaoEmAndamento() { --m_acoes; }
+    AcaoEmAndamento(int& acoes, QWidget* painel) : m_acoes(acoes), m_painel(painel) {
+        if (m_acoes++ == 0) m_painel->setEnabled(false);
+    }
+    ~AcaoEmAndamento() {
+        if (--m_acoes == 0) m_painel->setEnabled(true);
+    }
     AcaoEmAndamento(const AcaoEmAndamento&) = delete;
     AcaoEmAndamento& operator=(const AcaoEmAndamento&) = delete;
 
 private:
     int& m_acoes;
+    QWidget* m_painel;
 };
 
 }  // namespace
@@ -53,7 +62,7 @@ private:
 void TF_IntegracaoMonitoramentoViagens::executaAcao(const QString& acao, const std::function<void()>& despacho,
                                                     const std::function<QString(const std::exception_ptr&)>& textoFalha,
                                                     bool linhaVermelha, bool recursoDosCampos) {
-    AcaoEmAndamento guarda(m_acoes);
+    AcaoEmAndamento guarda(m_acoes, pnlOperacoes);
     actionButton = acao;
     vRecurso.clear();
     vJsonEnvio.clear();
@@ -122,17 +131,21 @@ void TF_IntegracaoMonitoramentoViagens::btnEnviaPedidosClick() {
                 false);
 }
 
-// The ApisulLog buttons run the risk-management operations, which this version does not have.
+// The ApisulLog buttons run the risk-management request's handlers; "Envia", "Resolve" and
+// "Cancela" press them for an ApisulLog company.
 void TF_IntegracaoMonitoramentoViagens::btnApisulEnviaClick() {
-    operacaoViagemIndisponivel(*this, "Envia Apisul");
+    AcaoEmAndamento guarda(m_acoes, pnlOperacoes);
+    enviaApisul(*this);
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnApisulCancelaClick() {
-    operacaoViagemIndisponivel(*this, "Cancela Apisul");
+    AcaoEmAndamento guarda(m_acoes, pnlOperacoes);
+    cancelaApisul(*this);
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnApisulBuscaClick() {
-    operacaoViagemIndisponivel(*this, "Busca Apisul");
+    AcaoEmAndamento guarda(m_acoes, pnlOperacoes);
+    buscaApisul(*this);
 }
 
 }  // namespace kavro::monitoring

@@ -1,12 +1,15 @@
 // The dispatchers: each action checks the parameters, authenticates, then runs what the
 // company's monitoring layout does for it. A refused check or authentication ends the action
 // quietly (they report or abort by themselves). The order, vehicle and route flows are written
-// once and run against whichever API the layout names; the trip operations of the panel are not
-// in this version and say so.
+// once and run against whichever API the layout names; the panel's trip actions run the flow of
+// the layout's own service.
 #include "monitoring/FluxosRavex.h"
 #include "monitoring/ImportacaoRotasRavex.h"
-#include "monitoring/OperacoesViagem.h"
+#include "monitoring/FluxoViagemPathfind.h"
+#include "monitoring/FluxoViagemRavex.h"
+#include "monitoring/FluxoViagemTrafegus.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
+#include "platform/DataSet.h"
 
 namespace kavro::monitoring {
 
@@ -20,13 +23,6 @@ bool layoutConhecido(const QString& layout) {
     return layout == kLayoutPathfind || layout == kLayoutTrafegus || layout == kLayoutRavex || layout == kLayoutApisul;
 }
 
-QString nomeLayout(const QString& layout) {
-    if (layout == kLayoutPathfind) return "PathFind";
-    if (layout == kLayoutTrafegus) return "Trafegus";
-    if (layout == kLayoutRavex) return "Ravex";
-    return "ApisulLog";
-}
-
 // Validation, then authentication on the usual resource.
 bool validaEAutentica(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& AIntegracao) {
     return tela.ValidaParametrizacao(AIdAPI, AIntegracao) && tela.Autenticacao(AIdAPI, kRecursoAutenticacao);
@@ -38,9 +34,12 @@ bool preparaAcaoViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, c
     return validaEAutentica(tela, AIdAPI, AIntegracao);
 }
 
-[[noreturn]] void viagemIndisponivel(TF_IntegracaoMonitoramentoViagens& tela, const QString& acao,
-                                     const QString& AIntegracao) {
-    operacaoViagemIndisponivel(tela, acao + " - " + nomeLayout(AIntegracao));
+// The load list's monitoring status as the validation read it at the action's start (0 when
+// it found no load list).
+int statusValidado(const TF_IntegracaoMonitoramentoViagens& tela) {
+    const platform::DataSet& status = *tela.Q_ValidaStatusRomaneio;
+    if (!status.isOpen() || status.isEmpty()) return 0;
+    return status.value(0, "status_monitoramento").toInt();
 }
 
 }  // namespace
@@ -65,7 +64,7 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorRetorno(double AI
 
 QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas(double AIdAPI, const QString& AIntegracao) {
     if (!validaEAutentica(*this, AIdAPI, AIntegracao)) return {};
-    if (layoutConhecido(AIntegracao)) viagemIndisponivel(*this, "Cancelar Rotas", AIntegracao);
+    if (layoutConhecido(AIntegracao)) cancelaRotasRavex(*this, AIdAPI);
     return {};
 }
 
@@ -75,31 +74,56 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaPedidos(do
     return {};
 }
 
+// "Envia": only it clears vErro. Outside ApisulLog the authentication runs only while the
+// validation left no failure, and a failure left set ends the action before any send.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const QString& AIntegracao) {
-    if (!preparaAcaoViagem(*this, AIdAPI, AIntegracao)) return {};
-    if (AIntegracao == kLayoutApisul)
+    vViagemFaturada = false;
+    vErro = false;
+    if (AIntegracao != kLayoutApisul) {
+        if (!ValidaParametrizacao(AIdAPI, AIntegracao)) return {};
+        if (!vErro && !Autenticacao(AIdAPI, kRecursoAutenticacao)) return {};
+    } else if (!Autenticacao(AIdAPI, kRecursoApisul)) {
+        return {};
+    }
+    if (vErro) return {};
+    if (AIntegracao == kLayoutPathfind)
+        enviaViagemPathfind(*this, AIdAPI);
+    else if (AIntegracao == kLayoutTrafegus)
+        enviaViagemTrafegus(*this, AIdAPI);
+    else if (AIntegracao == kLayoutRavex)
+        enviaViagemRavex(*this, AIdAPI);
+    else if (AIntegracao == kLayoutApisul)
         btnApisulEnviaClick();
-    else if (layoutConhecido(AIntegracao))
-        viagemIndisponivel(*this, "Envia", AIntegracao);
     return {};
 }
 
+// "Resolve" works from the status the validation read at the action's start.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, const QString& AIntegracao) {
     if (!preparaAcaoViagem(*this, AIdAPI, AIntegracao)) return {};
-    // Ravex has nothing to resolve once the checks passed.
-    if (AIntegracao == kLayoutApisul)
+    if (AIntegracao == kLayoutPathfind)
+        resolveViagemPathfind(*this, AIdAPI, statusValidado(*this));
+    else if (AIntegracao == kLayoutTrafegus)
+        resolveViagemTrafegus(*this, AIdAPI, statusValidado(*this));
+    else if (AIntegracao == kLayoutApisul)
         btnApisulBuscaClick();
-    else if (AIntegracao == kLayoutPathfind || AIntegracao == kLayoutTrafegus)
-        viagemIndisponivel(*this, "Resolve", AIntegracao);
+    // Ravex has nothing to resolve once the checks passed.
     return {};
 }
 
+// "Cancela": a failure left set by earlier work of the screen skips the authentication, and the
+// cancellation then goes out with the authorisation already on the client.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, const QString& AIntegracao) {
-    if (!preparaAcaoViagem(*this, AIdAPI, AIntegracao)) return {};
-    if (AIntegracao == kLayoutApisul)
+    const bool apisul = AIntegracao == kLayoutApisul;
+    if (!apisul && !ValidaParametrizacao(AIdAPI, AIntegracao)) return {};
+    if (!vErro && !Autenticacao(AIdAPI, apisul ? kRecursoApisul : kRecursoAutenticacao)) return {};
+    if (AIntegracao == kLayoutPathfind)
+        cancelaViagemPathfind(*this, AIdAPI);
+    else if (AIntegracao == kLayoutTrafegus)
+        cancelaViagemTrafegus(*this, AIdAPI, statusValidado(*this));
+    else if (AIntegracao == kLayoutRavex)
+        cancelaViagemRavex(*this, AIdAPI);
+    else if (apisul)
         btnApisulCancelaClick();
-    else if (layoutConhecido(AIntegracao))
-        viagemIndisponivel(*this, "Cancela", AIntegracao);
     return {};
 }
 
