@@ -4,6 +4,7 @@
 #include "monitoring/IdentificadorRetornado.h"
 #include "monitoring/LogIntegracao.h"
 #include "monitoring/OperacaoRest.h"
+#include "monitoring/RespostasPathfind.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/ValoresJson.h"
 #include "platform/DataSet.h"
@@ -40,14 +41,6 @@ void gravaStatus(TF_IntegracaoMonitoramentoViagens& tela, int status) {
                                             "WHERE sequencial_romaneio = :sequencial_romaneio"),
                              {{QStringLiteral(":status"), status},
                               {QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
-}
-
-// The top-level "status" of the reply; a reply without one is a failure.
-QString statusDaResposta(const RespostaRest& resposta) {
-    if (!resposta.objeto || !resposta.objeto->is_object() || !resposta.objeto->contains("status"))
-        throw AppError(QStringLiteral("A resposta não trouxe o \"status\"."));
-    const Json& valor = resposta.objeto->at("status");
-    return QString::fromStdString(valor.is_string() ? valor.get<std::string>() : valor.dump());
 }
 
 QString chaveRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
@@ -129,7 +122,7 @@ bool ConsultarLiberacaoViagem(TF_IntegracaoMonitoramentoViagens& tela, double AI
     const QString endereco = enderecoDaChamada(tela, AIdAPI, ARecurso, op.marcadores);
     op.textoEnvio = QStringLiteral("Apenas url: ") + endereco;
     // Whatever the HTTP status, the reply's own "status" decides.
-    op.sucesso = [](const RespostaRest& resposta) { return statusDaResposta(resposta) == QLatin1String("DONE"); };
+    op.sucesso = [](const RespostaRest& resposta) { return statusDaRespostaPathfind(resposta) == QLatin1String("DONE"); };
     op.aoRecusar = [&tela](const RespostaRest&) {
         tela.exibirLog(QStringLiteral("Processo de Liberação Viagem pendente no Pathfind"), corDestaque());
         return true;
@@ -155,7 +148,7 @@ bool ReverterLiberacaoViagem(TF_IntegracaoMonitoramentoViagens& tela, double AId
     op.marcadores = marcadoresRota(tela);
     const QString endereco = enderecoDaChamada(tela, AIdAPI, ARecurso, op.marcadores);
     op.textoEnvio = QStringLiteral("Apenas url: ") + endereco;
-    op.sucesso = [](const RespostaRest& resposta) { return statusDaResposta(resposta) == QLatin1String("REVERTED"); };
+    op.sucesso = [](const RespostaRest& resposta) { return statusDaRespostaPathfind(resposta) == QLatin1String("REVERTED"); };
     // Not reverted: reported on the screen only, the status stays as it was.
     op.aoRecusar = [&tela](const RespostaRest& resposta) {
         tela.exibirLog(QStringLiteral("statuscode: ") + QString::number(resposta.status) + QStringLiteral(" error: ") +

@@ -1,5 +1,6 @@
 #include "monitoring/RequisicaoRest.h"
 
+#include "monitoring/ObjetoResposta.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
 
 #include <algorithm>
@@ -46,15 +47,15 @@ RespostaRest respostaDe(const platform::HttpReply& reply) {
     }
     r.status = reply.status;
     r.texto = QString::fromUtf8(reply.body);
-    const auto json = nlohmann::ordered_json::parse(reply.body.constData(), reply.body.constData() + reply.body.size(),
-                                                    nullptr, false);
-    if (!json.is_discarded() && json.is_object()) r.objeto = json;
+    r.objeto = objetoDaResposta(reply.body);
     return r;
 }
 
 bool jsonSemObjeto(const RespostaRest& resposta) {
     if (resposta.objeto) return false;
     const QByteArray texto = resposta.texto.toUtf8();
+    // Nested past any real reply: unusable, like JSON of another kind.
+    if (!profundidadeAceita(texto)) return true;
     const auto json = nlohmann::ordered_json::parse(texto.constData(), texto.constData() + texto.size(), nullptr, false);
     return !json.is_discarded();
 }

@@ -1,5 +1,7 @@
 #include "monitoring/RespostasRavex.h"
 
+#include "monitoring/ObjetoResposta.h"
+
 #include "monitoring/JsonCampos.h"
 #include "platform/Errors.h"
 
@@ -11,28 +13,6 @@ namespace kavro::monitoring {
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-// Deeper than this is no reply of a real service: refused before parsing, so a hostile reply
-// cannot exhaust the stack.
-constexpr int kProfundidadeMaxima = 200;
-
-bool profundidadeAceita(const QByteArray& texto) {
-    int nivel = 0;
-    bool emTexto = false;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char c = texto[i];
-        if (emTexto) {
-            if (c == '\\') ++i;
-            else if (c == '"') emTexto = false;
-            continue;
-        }
-        if (c == '"') emTexto = true;
-        else if (c == '{' || c == '[') {
-            if (++nivel > kProfundidadeMaxima) return false;
-        } else if (c == '}' || c == ']') --nivel;
-    }
-    return true;
-}
 
 QString textoDe(const Json& valor) {
     return QString::fromStdString(valor.dump(-1, ' ', false, Json::error_handler_t::replace));

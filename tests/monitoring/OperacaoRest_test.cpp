@@ -76,6 +76,8 @@ TEST_F(OperacaoRestTest, AcceptedReplyStoresAndLogsWithTheRequestAsSent) {
 
 // Every failure of a call that returns: a red line carrying the reply, the failure fields, a
 // pending row written by the runner, nothing stored.
+const std::string kAninhada = R"({"success":true,"data":"1","x":)" + std::string(201, '[') + std::string(201, ']') + "}";
+
 TEST_F(OperacaoRestTest, FailuresLeaveARedLineAndAPendingRow) {
     struct Caso {
         const char* nome;
@@ -99,6 +101,8 @@ TEST_F(OperacaoRestTest, FailuresLeaveARedLineAndAPendingRow) {
         {"201", 201, R"({"success":true,"data":"1"})", 0, R"({"success":true,"data":"1"})", 201,
          "Integração Pendente (Falha)"},
         {"400", 400, R"({"success":false})", 0, R"({"success":false})", 400, "Integração Pendente (Cliente)"},
+        // An accepted reply nested past any real service's: refused, nothing stored.
+        {"aninhada demais", 200, kAninhada, 0, QString::fromStdString(kAninhada), 200, "Integração Pendente (Falha)"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
