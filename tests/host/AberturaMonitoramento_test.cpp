@@ -1,0 +1,103 @@
+// The program that opens the trip monitoring screen for one company and load list: run as a
+// user runs it (offscreen), it shows the chosen load list's header under the company's layout,
+// saves the picture and ends cleanly; a load list the company does not have, or a number that
+// is not one, is refused before anything opens.
+#include "support/DatabaseTest.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace kavro;
+
+namespace {
+
+struct Execucao {
+    int codigoSaida;
+    QString erros;
+};
+
+Execucao executa(const QStringList& argumentos) {
+    QProcess programa;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("KAVRO_DB");
+    programa.setProcessEnvironment(env);
+    programa.start(QString(KAVRO_BINARY_DIR) + "/host/kavro_monitoramento", argumentos);
+    if (!programa.waitForFinished(120000)) {
+        programa.kill();
+        programa.waitForFinished();
+        return {-1, "the program did not finish"};
+    }
+    return {programa.exitStatus() == QProcess::NormalExit ? programa.exitCode() : -2,
+            QString::fromUtf8(programa.readAllStandardError())};
+}
+
+// Two companies on different layouts, each with one load list of one order, a vehicle and a
+// driver: Pathfind's header names the driver by the suite's code, Ravex's by the driver's entity.
+class AberturaMonitoramento : public test::DatabaseTest {
+protected:
+    static void SetUpTestSuite() {
+        const QString usuario = test::TestDatabase::instance().env().user;
+        asOwner(R"(
+INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social) VALUES (4, 'Empresa 4'), (5, 'Empresa 5');
+INSERT INTO kavro_ven.parametros (codigo_empresa, layout_integracao) VALUES (4, 'P'), (5, 'X');
+INSERT INTO kavro_fro.equipamento (codigo_equipamento, numero_placa) VALUES (650, 'ABC1D23'), (651, 'QRS4T56');
+INSERT INTO kavro_ven.entidade (id_entidade, cpf_cnpj) VALUES (3300, '52998224725'), (3301, '11144477735');
+INSERT INTO kavro_rh.funcionario (codigo_funcionario, nome, id_entidade) VALUES (77, 'Joao Motorista', 3300),
+                                                                                (78, 'Ana Motorista', 3301);
+INSERT INTO kavro_ven.romaneio (sequencial_romaneio, codigo_empresa, codigo_veiculo, placa_veiculo, codigo_motorista)
+  VALUES (500, 4, 650, 'ABC 1D23', 77), (610, 5, 651, 'QRS4T56', 78);
+INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, sequencial_romaneio) VALUES (9001, 4, 500), (9101, 5, 610);
+)");
+        asOwner(QString("INSERT INTO kavro.usuario_empresa (usuario, codigo_empresa) VALUES ('%1', 4), ('%1', 5)")
+                    .arg(usuario));
+    }
+};
+
+TEST_F(AberturaMonitoramento, ShowsTheChosenLoadListOrRefusesBeforeOpening) {
+    const QString titulo = "Integração Monioramento de Viagem";
+    struct Caso {
+        const char* nome;
+        QString empresa;
+        QString romaneio;
+        int codigoSaida;
+        QString mensagem;  // a line of the program's standard error
+    };
+    const Caso casos[] = {
+        {"Pathfind load list", "4", "500", 0,
+         "shown: " + titulo + " - PathFind | Romaneio: 500 | Transportador: 77 Joao Motorista | Placa: ABC1D23"},
+        {"Ravex load list", "5", "610", 0,
+         "shown: " + titulo + " - Ravex | Romaneio: 610 | Transportador: 3301 Ana Motorista | Placa: QRS4T56"},
+        {"another company's load list", "5", "500", 1, "the load list 500 of company 5 was not found"},
+        {"no such load list", "4", "501", 1, "the load list 501 of company 4 was not found"},
+        {"load list not a number", "4", "50O", 2, "--romaneio takes the load list's number"},
+        {"load list missing", "4", "", 2, "--romaneio takes the load list's number"},
+        {"company zero", "0", "500", 2, "--company takes a company code"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir pasta;
+        const QString foto = pasta.filePath("monitoramento.png");
+        QStringList argumentos = {"--db", test::TestDatabase::instance().connectionString(), "--company", c.empresa,
+                                  "--screenshot", foto, "--exit-after-screenshot"};
+        if (!c.romaneio.isEmpty()) argumentos << "--romaneio" << c.romaneio;
+        const Execucao e = executa(argumentos);
+        EXPECT_EQ(e.codigoSaida, c.codigoSaida) << e.erros.toStdString();
+        EXPECT_TRUE(e.erros.contains(c.mensagem)) << e.erros.toStdString();
+        EXPECT_EQ(QFileInfo::exists(foto), c.codigoSaida == 0) << e.erros.toStdString();
+        if (c.codigoSaida == 0) {
+            const QImage imagem(foto);
+            EXPECT_GE(imagem.width(), 400);
+            EXPECT_GE(imagem.height(), 200);
+        }
+    }
+    // The library consumed the hand-over rows of each session it was given.
+    QSqlDatabase dono = test::TestDatabase::instance().openOwnerSession("dono_abertura");
+    EXPECT_EQ(platform::Query::scalar(dono, "SELECT count(*) FROM kavro.kavro_session_dados WHERE name LIKE '*BDE*%'")
+                  .toInt(),
+              0);
+}
+
+}  // namespace
