@@ -485,6 +485,16 @@ platform::DataSet* inserirViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela
     return dados;
 }
 
+QByteArray preparaChamadaTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+                                  const QString& progresso, const QString& recursoProprio) {
+    return preparaChamada(tela, AIdAPI, ARecurso, progresso, recursoProprio);
+}
+
+RespostaRest chamaTrafegus(TF_IntegracaoMonitoramentoViagens& tela, MetodoRest metodo, const QString& endereco,
+                           const QByteArray& corpo, const QByteArray& codigo) {
+    return chama(tela, metodo, endereco, corpo, codigo);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 bool BuscarVeiculoTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "monitoring/OperacaoRest.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -42,5 +44,13 @@ platform::DataSet* buscaAjudanteRomaneio(TF_IntegracaoMonitoramentoViagens& tela
 // The screen's `Q_InserirViagemTrafegus` (the trip header: one row per load list with invoices),
 // made on first use; `reabre` opens it again for the screen's company and load list.
 platform::DataSet* inserirViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, bool reabre);
+
+// The steps every Trafegus call shares, for the trip operations: the progress line, the
+// credential and resource checks and the application code (reported and aborted without it);
+// returns the code for `chamaTrafegus`, which sends with the screen's authorisation and the code.
+QByteArray preparaChamadaTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+                                  const QString& progresso, const QString& recursoProprio);
+RespostaRest chamaTrafegus(TF_IntegracaoMonitoramentoViagens& tela, MetodoRest metodo, const QString& endereco,
+                           const QByteArray& corpo, const QByteArray& codigo);
 
 }  // namespace kavro::monitoring
