@@ -1,6 +1,7 @@
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
 
 #include "frame/DatabaseProcedures.h"
+#include "monitoring/ConsultasViagemFaturada.h"
 #include "monitoring/JsonCampos.h"
 #include "monitoring/OperacoesRavexCadastros.h"
 #include "platform/DataSet.h"
@@ -278,6 +279,10 @@ void TF_IntegracaoMonitoramentoViagens::CarregaDadosRomaneio(double CodigoEmpres
 
 void TF_IntegracaoMonitoramentoViagens::openQuerys(const QString& vProcesso) {
     if (layoutIntegracao() != kLayoutRavex) return;
+    if (vProcesso == "MonitoramentoRavex") {
+        abreViagemFaturada(*this);
+        return;
+    }
     if (vProcesso != "EnviaPedidoRavex") return;
     Q_Pedido->close();
     Q_Pedido->setParam(":codigo_empresa", vCodigoEmpresa);

@@ -345,11 +345,12 @@ TEST_F(TelaMonitoramento, TheFailureRowsResourceAndItsPendingClassAfterA200) {
     EXPECT_EQ(corUltimaLinha(*envia), kVermelho);
     EXPECT_TRUE(logs().empty()) << "no resource was named by the trip operation";
 
+    // "Resolve" on a screen whose earlier work left a failure: the authentication aborts.
     auto cancela = telaMostrada();
     cancela->vSequencialRomaneio = 12;
     cancela->vStatusCode = 200;
-    dialogos->answerNext(platform::ButtonYes);
-    cancela->btnCancelaClick();
+    cancela->vErro = true;
+    cancela->btnCorrigeClick();
     EXPECT_EQ(textosLinhas(*cancela).last(), "Operation aborted");
     const auto rows = logs();
     ASSERT_EQ(rows.size(), 1u);
@@ -400,26 +401,6 @@ TEST_F(TelaMonitoramento, AValidationRefusalWritesItsRedLineAndNoRow) {
     }
     EXPECT_TRUE(logs().empty());
     EXPECT_TRUE(servidor.recebidas().empty());
-}
-
-TEST_F(TelaMonitoramento, TheTripOperationsOfThePanelSayTheyAreNotAvailable) {
-    configuraRavex(kTokenGuardado, textoData(agora().addSecs(-60)));
-    for (const char* layout : {"X", "A"}) {
-        SCOPED_TRACE(layout);
-        criaRecurso({.id = 2, .api = 1, .nome = "SMP", .caminho = "/smp"});
-        configuraEmpresa({.layout = layout, .idApiApisul = 1});
-        auto tela = telaMostrada();
-        tela->btn_EnviaClick();
-        const std::vector<LinhaTela> l = linhas(*tela);
-        ASSERT_FALSE(l.empty());
-        const auto indisponivel = std::find_if(l.begin(), l.end(), [](const LinhaTela& x) {
-            return x.texto.contains("não está disponível") && x.texto.contains("Envia");
-        });
-        ASSERT_NE(indisponivel, l.end()) << textosLinhas(*tela).join(" | ").toStdString();
-        EXPECT_EQ(indisponivel->cor, kVermelho);
-        asOwner("DELETE FROM kavro_mat.integracao_log");
-        asOwner("DELETE FROM kavro_mat.integracao_recurso WHERE id_integracao_recurso = 2");
-    }
 }
 
 TEST_F(TelaMonitoramento, TheScreenRefusesToCloseWhileAnActionRuns) {

@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+
+namespace kavro::monitoring {
+
+class TF_IntegracaoMonitoramentoViagens;
+
+// The billed trip at Ravex: the load list as a trip, one delivery per order, the invoices under
+// their deliveries and the items under their invoices, each storing the id Ravex gives it; the
+// trip's cancellation, which clears those ids; the route plan's cancellation.
+//
+// The trip and delivery operations report a failure by setting vErro and returning false (their
+// pending row written); a refused send shows the reply in red, sets vErro and returns true. The
+// invoice, item and trip-cancellation operations return false on a failure without vErro; the
+// route and order cancellations abort.
+
+bool localizarViagemFaturadaIdentificador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+                                          const QString& ARecurso);
+bool enviarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+// The delivery of the order `vSequencialPedido` (its row of `Q_Entregas`).
+bool localizarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool enviarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+// The invoice `vSequencialNota` (its row of `Q_NotasFiscais`), then its items not yet at Ravex.
+bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+// The item `vSequencialItemNota` of the invoice `vSequencialNota`.
+bool enviarItensNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool cancelarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+// The route plan `vidRetornoRoteirizador`; once accepted, its orders ("cancelarPedido").
+bool cancelarRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool cancelarPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+
+// What became of the items a send tried: a refused or failed item leaves the send incomplete.
+struct PendenciasItens {
+    int recusados = 0;
+    int falhados = 0;
+    bool algum() const { return recusados > 0 || falhados > 0; }
+};
+
+// The same invoice and item sends, counting the items that did not go.
+bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+                        PendenciasItens& pendencias);
+// The item send's outcome: sent, refused by the service (its reply shown), or failed.
+enum class EnvioItem { Enviado, Recusado, Falhou };
+EnvioItem enviaItemNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+
+}  // namespace kavro::monitoring
