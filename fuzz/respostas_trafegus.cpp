@@ -1,5 +1,6 @@
 // The Trafegus reply readers: whatever the reply, they return (never raise, never recurse past
 // the nesting limit), a reply nested past it is never read, and a member read back is there.
+// The trip replies too: their code and their "mensagem" or "error" list.
 #include "FuzzText.h"
 #include "monitoring/JsonCampos.h"
 #include "monitoring/RespostasTrafegus.h"
@@ -13,9 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (monitoring::profundidadeJson(texto) > monitoring::kProfundidadeMaximaTrafegus)
         require(!objeto.has_value(), "a reply nested past the limit is not read", texto);
     monitoring::getCamposJsonString(texto, QStringLiteral("codigo"));
+    monitoring::getCamposJsonString(texto, QStringLiteral("cod_viagem"));
     if (!objeto) return 0;
     require(objeto->is_object(), "only an object is read", texto);
-    for (const char* chave : {"codigo", "codigo_embarcador", "error"}) {
+    for (const char* chave : {"codigo", "codigo_embarcador", "error", "mensagem"}) {
         const auto membro = monitoring::membroDoTopo(*objeto, chave);
         require(membro.has_value() == objeto->contains(chave), "a member is read when it is there", texto);
         bool listaInvalida = false;

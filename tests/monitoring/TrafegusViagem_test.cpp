@@ -226,6 +226,8 @@ TEST_F(TrafegusViagemTest, TripCreationOutcomes) {
         {"mensagem que não é lista", 200, R"({"cod_viagem":"V-9","mensagem":"ok"})", false, Desfecho::Falha,
          kFalhaEnvio + R"({"cod_viagem":"V-9","mensagem":"ok"})", 200},
         {"conexão caída", 200, R"({"cod_viagem":"V-9"})", true, Desfecho::Falha, kFalhaEnvio, 0},
+        // Answered after the (shortened) time-out: as if never answered.
+        {"tempo esgotado", 200, R"({"cod_viagem":"V-9"})", false, Desfecho::Falha, kFalhaEnvio, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -236,12 +238,19 @@ TEST_F(TrafegusViagemTest, TripCreationOutcomes) {
         r.status = c.status;
         r.corpo = c.resposta;
         r.derrubaConexao = c.derruba;
+        const bool atrasada = std::string(c.nome) == "tempo esgotado";
+        if (atrasada) {
+            r.atrasoMs = 1500;
+            defineTempoLimiteMs(300);
+        }
         servidor.responde("POST", "/viagem", r);
         if (c.desfecho == Desfecho::Falha) {
             EXPECT_THROW(InserirViagem(*tela, 3, "InserirViagem"), AppError);
         } else {
             EXPECT_TRUE(InserirViagem(*tela, 3, "InserirViagem"));
         }
+        defineTempoLimiteMs(10000);
+        EXPECT_EQ(tela->vViagemFaturada, c.desfecho == Desfecho::Aceita);
         EXPECT_EQ(linhas(*tela).back(),
                   linha(c.linhaFinal, c.desfecho == Desfecho::Aceita ? corVerde() : corVermelha()));
         EXPECT_EQ(tela->vStatusCode, c.statusCode);
