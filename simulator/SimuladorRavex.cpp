@@ -161,6 +161,7 @@ ConfiguracaoRavex configuracaoDemonstracao() {
     c.produtoRecusado = "AVE099";
     c.placas = {"RAX3F21", "SCJ-4B52", "QWE5H19"};
     c.pedidosPorRota = 2;
+    c.viagensRecusadas = {{"9106", "Viagem Faturada 9106 recusada: o veículo SBS5E32 não tem rastreador vinculado à unidade 3104"}};
     return c;
 }
 
@@ -198,7 +199,7 @@ std::optional<RespostaRoteirizada> SimuladorRavex::atende(const RequisicaoRecebi
     if (m == "POST" && casa(s, {"ravex", "api", "veiculos"})) return veiculo(r.corpo);
     if (m == "GET" && casa(s, {"ravex", "api", "rotas"})) return rotas(r);
     if (m == "GET" && casa(s, {"ravex", "api", "rotas", "*", "itens"})) return itensRota(s[3]);
-    if (auto resposta = painelOculto(m, s)) return resposta;
+    if (auto resposta = viagensFaturadas(r, s)) return resposta;
     return recusa(404, "Recurso não encontrado");
 }
 
@@ -373,12 +374,143 @@ std::string SimuladorRavex::placaDaRota(std::size_t indice) const {
     return placas[indice % placas.size()];
 }
 
-// The trip operations of the monitoring panel: every send is accepted, nothing is found.
-std::optional<RespostaRoteirizada> SimuladorRavex::painelOculto(const std::string& metodo, const Segmentos& s) {
-    if (s.size() < 3 || (s[2] != "viagens-faturadas" && s[2] != "roteiros")) return std::nullopt;
-    if (metodo == "GET") return json(200, Json{{"success", false}, {"message", "Não encontrado"}});
-    if (metodo == "POST" || (metodo == "PUT" && s.back() == "cancelar")) return aceita(novoId());
+// The billed trips of the monitoring panel, their deliveries, invoices and items.
+std::optional<RespostaRoteirizada> SimuladorRavex::viagensFaturadas(const RequisicaoRecebida& r, const Segmentos& s) {
+    const std::string& m = r.metodo;
+    if (m == "GET" && casa(s, {"ravex", "api", "viagens-faturadas"}))
+        return localizaViagemFaturada(parametro(r, "identificador"));
+    if (m == "POST" && casa(s, {"ravex", "api", "viagens-faturadas"})) return enviaViagemFaturada(r.corpo);
+    if (m == "GET" && casa(s, {"ravex", "api", "viagens-faturadas", "*", "entregas"}))
+        return localizaEntrega(s[3], parametro(r, "pontoReferenciaId"));
+    if (m == "POST" && casa(s, {"ravex", "api", "viagens-faturadas", "*", "entregas"})) return enviaEntrega(s[3], r.corpo);
+    if (m == "POST" && casa(s, {"ravex", "api", "viagens-faturadas", "*", "entregas", "*", "notas"}))
+        return enviaNota(s[3], s[5], r.corpo);
+    if (m == "POST" && casa(s, {"ravex", "api", "viagens-faturadas", "*", "entregas", "*", "notas", "*", "itens"}))
+        return enviaItemNota(s[3], s[5], s[7], r.corpo);
+    if (m == "PUT" && casa(s, {"ravex", "api", "viagens-faturadas", "*", "cancelar"}))
+        return cancelaViagemFaturada(s[3], r.corpo);
+    if (m == "PUT" && casa(s, {"ravex", "api", "roteiros", "*", "cancelar"})) return cancelaRoteiro(s[3], false);
+    if (m == "PUT" && casa(s, {"ravex", "api", "roteiros", "*", "pedidos", "cancelar"})) return cancelaRoteiro(s[3], true);
     return std::nullopt;
+}
+
+const SimuladorRavex::ViagemFaturada* SimuladorRavex::viagem(const std::string& id) const {
+    auto it = m_viagens.find(id);
+    return it == m_viagens.end() ? nullptr : &it->second;
+}
+
+// A trip not cancelled is found by its identifier; a cancelled one may be sent again.
+SimuladorRavex::Resposta SimuladorRavex::localizaViagemFaturada(const std::string& identificador) {
+    for (const auto& [id, v] : m_viagens)
+        if (!v.cancelada && v.identificador == identificador)
+            return json(200, Json{{"success", true}, {"data", Json{{"id", id}, {"identificador", identificador}}}});
+    return json(200, Json{{"success", false}, {"message", "Viagem Faturada não encontrada"}});
+}
+
+SimuladorRavex::Resposta SimuladorRavex::enviaViagemFaturada(const std::string& corpo) {
+    auto j = objeto(corpo);
+    if (!j || campo(*j, "identificador").empty()) return recusa(400, "Identificador da viagem faturada obrigatório");
+    const std::string identificador = campo(*j, "identificador");
+    if (auto recusada = m_config.viagensRecusadas.find(identificador); recusada != m_config.viagensRecusadas.end())
+        return recusa(200, recusada->second);
+    for (const auto& [id, v] : m_viagens)
+        if (!v.cancelada && v.identificador == identificador)
+            return recusa(200, "Viagem Faturada " + identificador + " já cadastrada com o id " + id);
+    const std::string id = novoId();
+    m_viagens[id] = ViagemFaturada{identificador, false, {}, {}};
+    return aceita(id);
+}
+
+SimuladorRavex::Resposta SimuladorRavex::localizaEntrega(const std::string& idViagem, const std::string& pontoReferencia) {
+    const ViagemFaturada* v = viagem(idViagem);
+    if (!v || v->cancelada) return recusa(400, "Viagem Faturada " + idViagem + " não encontrada");
+    for (const auto& [id, ponto] : v->entregas)
+        if (!ponto.empty() && ponto == pontoReferencia)
+            return json(200, Json{{"success", true}, {"data", Json{{"id", id}, {"pontoReferenciaId", ponto}}}});
+    return json(200, Json{{"success", false}, {"message", "Entrega não encontrada"}});
+}
+
+SimuladorRavex::Resposta SimuladorRavex::enviaEntrega(const std::string& idViagem, const std::string& corpo) {
+    auto it = m_viagens.find(idViagem);
+    if (it == m_viagens.end() || it->second.cancelada) return recusa(400, "Viagem Faturada " + idViagem + " não encontrada");
+    auto j = objeto(corpo);
+    if (!j) return recusa(400, "Entrega inválida");
+    if (campo(*j, "pontoReferenciaId").empty()) return recusa(200, "Ponto de referência da entrega obrigatório");
+    const std::string id = novoId();
+    it->second.entregas[id] = campo(*j, "pontoReferenciaId");
+    return aceita(id);
+}
+
+SimuladorRavex::Resposta SimuladorRavex::enviaNota(const std::string& idViagem, const std::string& idEntrega,
+                                                   const std::string& corpo) {
+    auto it = m_viagens.find(idViagem);
+    if (it == m_viagens.end() || it->second.cancelada) return recusa(400, "Viagem Faturada " + idViagem + " não encontrada");
+    if (!it->second.entregas.count(idEntrega))
+        return recusa(400, "Entrega " + idEntrega + " não encontrada na viagem " + idViagem);
+    auto j = objeto(corpo);
+    if (!j || campo(*j, "numero").empty()) return recusa(400, "Número da nota fiscal obrigatório");
+    const std::string id = novoId();
+    it->second.notas[id] = Nota{idEntrega, {}};
+    return aceita(id);
+}
+
+SimuladorRavex::Resposta SimuladorRavex::enviaItemNota(const std::string& idViagem, const std::string& idEntrega,
+                                                       const std::string& idNota, const std::string& corpo) {
+    auto it = m_viagens.find(idViagem);
+    if (it == m_viagens.end() || it->second.cancelada) return recusa(400, "Viagem Faturada " + idViagem + " não encontrada");
+    auto nota = it->second.notas.find(idNota);
+    if (nota == it->second.notas.end() || nota->second.entrega != idEntrega)
+        return recusa(400, "Nota fiscal " + idNota + " não encontrada na entrega " + idEntrega);
+    auto j = objeto(corpo);
+    if (!j) return recusa(400, "Item da nota fiscal inválido");
+    const std::string id = novoId();
+    nota->second.itens.push_back(id);
+    return aceita(id);
+}
+
+SimuladorRavex::Resposta SimuladorRavex::cancelaViagemFaturada(const std::string& idViagem, const std::string& corpo) {
+    auto it = m_viagens.find(idViagem);
+    if (it == m_viagens.end()) return recusa(400, "Viagem Faturada " + idViagem + " não encontrada");
+    auto j = objeto(corpo);
+    if (!j || campo(*j, "motivoId").empty()) return recusa(400, "Motivo do cancelamento obrigatório");
+    if (it->second.cancelada) return recusa(200, "Viagem Faturada " + idViagem + " já cancelada");
+    it->second.cancelada = true;
+    return aceita(idViagem);
+}
+
+// The route plans of Ravex's router: any plan but 0 (none) is cancelled with its orders.
+// A reference to something the service does not hold is a bad request (400), so that 404
+// keeps meaning an address it does not answer.
+SimuladorRavex::Resposta SimuladorRavex::cancelaRoteiro(const std::string& roteiro, bool pedidos) {
+    if (!soDigitos(roteiro) || roteiro == "0") return recusa(400, "Roteiro " + roteiro + " não encontrado");
+    return aceita(pedidos ? "Pedidos do roteiro " + roteiro + " cancelados" : "Roteiro " + roteiro + " cancelado");
+}
+
+std::string SimuladorRavex::estadoViagemFaturada(const std::string& id) const {
+    std::lock_guard trava(m_mutex);
+    const ViagemFaturada* v = viagem(id);
+    return !v ? std::string() : v->cancelada ? "cancelada" : "ativa";
+}
+
+std::size_t SimuladorRavex::entregasDaViagem(const std::string& id) const {
+    std::lock_guard trava(m_mutex);
+    const ViagemFaturada* v = viagem(id);
+    return v ? v->entregas.size() : 0;
+}
+
+std::size_t SimuladorRavex::notasDaViagem(const std::string& id) const {
+    std::lock_guard trava(m_mutex);
+    const ViagemFaturada* v = viagem(id);
+    return v ? v->notas.size() : 0;
+}
+
+std::size_t SimuladorRavex::itensDaViagem(const std::string& id) const {
+    std::lock_guard trava(m_mutex);
+    const ViagemFaturada* v = viagem(id);
+    std::size_t n = 0;
+    if (v)
+        for (const auto& [idNota, nota] : v->notas) n += nota.itens.size();
+    return n;
 }
 
 std::string SimuladorRavex::idDe(std::map<std::string, std::string>& registro, const std::string& chave) {

@@ -33,17 +33,23 @@ struct ConfiguracaoRavex {
     std::vector<std::string> placas;
     // Orders per route when the received orders are planned.
     int pedidosPorRota = 3;
+    // Billed trips Ravex refuses, by the load list's identifier, with the reason it answers.
+    std::map<std::string, std::string> viagensRecusadas;
 };
 
 // What the demo data of company 4 expects of Ravex (db/demo): the carriers it knows (one demo
-// vehicle's owner is known, another's is not), the product it refuses, and the plates of the
-// company's vehicles for routes planned before any vehicle was sent.
+// vehicle's owner is known, another's is not), the product it refuses, the plates of the
+// company's vehicles for routes planned before any vehicle was sent, and the billed trip it
+// refuses (the second demo load list of db/demo/40_demo_viagens.sql).
 ConfiguracaoRavex configuracaoDemonstracao();
 
 // A lenient Ravex on the loopback fake: a password grant gives a token, the lookups answer by
 // name, every send is accepted with a new id (the same id when the same thing is sent again),
 // the carrier lookup knows the configured CNPJs, and the routes are planned from the orders it
-// received. It remembers what it issued in memory only. A request without a token it issued is
+// received. Billed trips keep their deliveries, invoices and items: a trip is found by its
+// identifier until it is cancelled, a delivery by its reference point within its trip, and an
+// invoice or item is taken only under a delivery or invoice of the trip in the address. It
+// remembers what it issued in memory only. A request without a token it issued is
 // answered 401; a path it does not know, 404.
 class SimuladorRavex {
 public:
@@ -66,6 +72,12 @@ public:
     std::optional<std::string> idProduto(const std::string& codigo) const;
     std::optional<std::string> idTransportadora(const std::string& cnpj) const;
     std::size_t rotasPlanejadas() const;
+    // The billed trip's state by its id: "ativa", "cancelada", or empty when unknown; and how
+    // many deliveries, invoices and items it holds.
+    std::string estadoViagemFaturada(const std::string& id) const;
+    std::size_t entregasDaViagem(const std::string& id) const;
+    std::size_t notasDaViagem(const std::string& id) const;
+    std::size_t itensDaViagem(const std::string& id) const;
 
 private:
     struct Rota {
@@ -80,6 +92,16 @@ private:
         std::string numero;
         std::vector<std::string> itens;
         bool roteirizado = false;
+    };
+    struct Nota {
+        std::string entrega;
+        std::vector<std::string> itens;
+    };
+    struct ViagemFaturada {
+        std::string identificador;
+        bool cancelada = false;
+        std::map<std::string, std::string> entregas;  // id -> reference point
+        std::map<std::string, Nota> notas;            // id -> invoice
     };
     using Resposta = RespostaRoteirizada;
     using Segmentos = std::vector<std::string>;
@@ -97,7 +119,17 @@ private:
     Resposta veiculo(const std::string& corpo);
     Resposta rotas(const RequisicaoRecebida& r);
     Resposta itensRota(const std::string& idRota);
-    std::optional<Resposta> painelOculto(const std::string& metodo, const Segmentos& s);
+    std::optional<Resposta> viagensFaturadas(const RequisicaoRecebida& r, const Segmentos& s);
+    Resposta enviaViagemFaturada(const std::string& corpo);
+    Resposta localizaViagemFaturada(const std::string& identificador);
+    Resposta localizaEntrega(const std::string& idViagem, const std::string& pontoReferencia);
+    Resposta enviaEntrega(const std::string& idViagem, const std::string& corpo);
+    Resposta enviaNota(const std::string& idViagem, const std::string& idEntrega, const std::string& corpo);
+    Resposta enviaItemNota(const std::string& idViagem, const std::string& idEntrega, const std::string& idNota,
+                           const std::string& corpo);
+    Resposta cancelaViagemFaturada(const std::string& idViagem, const std::string& corpo);
+    Resposta cancelaRoteiro(const std::string& roteiro, bool pedidos);
+    const ViagemFaturada* viagem(const std::string& id) const;
 
     // The id issued for `chave` in `registro`, issued now when there is none.
     std::string idDe(std::map<std::string, std::string>& registro, const std::string& chave);
@@ -117,6 +149,7 @@ private:
     std::map<std::string, Pedido> m_pedidos;  // by Ravex id
     std::vector<std::string> m_ordemPedidos;  // Ravex ids in the order received
     std::vector<Rota> m_rotas;
+    std::map<std::string, ViagemFaturada> m_viagens;  // by Ravex id
 };
 
 }  // namespace kavro::simulator

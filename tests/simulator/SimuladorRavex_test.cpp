@@ -448,7 +448,7 @@ TEST(ProgramaSimulador, OpcaoDesconhecidaOuPortaOcupadaTerminaComErro) {
     struct Caso {
         QStringList argumentos;
         int codigo;
-    } casos[] = {{{"--pathfind"}, 2}, {{"--port", "abc"}, 2}, {{"--port", "70000"}, 2}, {{"--port"}, 2},
+    } casos[] = {{{"--roadnet"}, 2}, {{"--port", "abc"}, 2}, {{"--port", "70000"}, 2}, {{"--port"}, 2},
                  {{"--port", QString::number(ocupada.serverPort())}, 1}};
     for (const auto& caso : casos) {
         QProcess processo;

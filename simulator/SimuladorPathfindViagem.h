@@ -1,0 +1,51 @@
+#pragma once
+#include "simulator/ServidorFalso.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace kavro::simulator {
+
+struct ConfiguracaoPathfindViagem {
+    // Route ids whose loading confirmation Pathfind refuses (status 422 with its reason).
+    std::set<std::string> rotasRecusadas;
+};
+
+// What the demo's Pathfind distributor (company 3, db/demo/40_demo_viagens.sql) meets: the
+// route of its second demo load list is refused at the loading confirmation.
+ConfiguracaoPathfindViagem configuracaoPathfindDemonstracao();
+
+// Pathfind's trip monitoring API on the loopback fake, under "/pathfind":
+//   POST /pathfind/auth/token                      {"operationCode","userCode","uuid"} -> {"token"}
+//   POST /pathfind/api/carregamentos               [{"idRoute","pois":[...]}] -> 200 CONFIRMED
+//   POST /pathfind/api/rotas/{id}/liberacao        -> 202 PENDING (a confirmed route)
+//   GET  /pathfind/api/rotas/{id}/liberacao        -> "status": DONE once released, else its state
+//   POST /pathfind/api/rotas/{id}/liberacao/reverter -> REVERTED (released or pending), else 409
+// Every api call needs a token it issued (401 otherwise). A route's state lives in memory.
+class SimuladorPathfindViagem {
+public:
+    explicit SimuladorPathfindViagem(ConfiguracaoPathfindViagem configuracao);
+
+    std::optional<RespostaRoteirizada> atende(const RequisicaoRecebida& requisicao);
+    void instala(ServidorFalso& servidor);
+
+    // The route's state ("CONFIRMED", "PENDING", "DONE", "REVERTED"); empty when unknown.
+    std::string estadoDaRota(const std::string& idRota) const;
+
+private:
+    RespostaRoteirizada token(const std::string& corpo);
+    RespostaRoteirizada confirma(const std::string& corpo);
+    RespostaRoteirizada libera(const std::string& idRota);
+    RespostaRoteirizada consulta(const std::string& idRota);
+    RespostaRoteirizada reverte(const std::string& idRota);
+
+    ConfiguracaoPathfindViagem m_config;
+    mutable std::mutex m_mutex;
+    std::set<std::string> m_tokens;
+    std::map<std::string, std::string> m_rotas;  // id -> state
+};
+
+}  // namespace kavro::simulator
