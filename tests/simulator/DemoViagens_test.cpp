@@ -21,6 +21,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 
@@ -76,8 +77,11 @@ struct Passo {
 class DemoViagensTest : public DatabaseTest {
 protected:
     static void SetUpTestSuite() {
-        for (const char* arquivo : {"10_demo.sql", "20_demo_ravex.sql", "40_demo_viagens.sql"})
-            TestDatabase::instance().ownerExec(conteudo(arquivo));
+        // Every demo file, in the order the demo database is loaded.
+        const QStringList arquivos =
+            QDir(QString(KAVRO_SOURCE_DIR) + "/db/demo").entryList({"*.sql"}, QDir::Files, QDir::Name);
+        ASSERT_TRUE(arquivos.contains("40_demo_viagens.sql"));
+        for (const QString& arquivo : arquivos) TestDatabase::instance().ownerExec(conteudo(arquivo));
     }
 
     void SetUp() override {
