@@ -83,6 +83,8 @@ SELECT row_number() OVER (ORDER BY p.ordem_carregamento DESC, p.sequencial_pedid
   LEFT JOIN kavro_fin.local_entrega le ON le.sequencial_local_entrega = p.sequencial_local_entrega
   LEFT JOIN (SELECT n.sequencial_pedido, sum(n.peso_bruto) AS peso_bruto, sum(n.peso_liquido) AS peso_liquido
                FROM kavro_mat.nota_saida n
+              WHERE n.sequencial_pedido IN (SELECT p2.sequencial_pedido FROM kavro_ven.pedido p2
+                                             WHERE p2.sequencial_romaneio = :sequencial_romaneio)
               GROUP BY n.sequencial_pedido) ns ON ns.sequencial_pedido = p.sequencial_pedido
  WHERE )SQL" KAVRO_ROMANEIO_DA_TELA R"SQL(
  ORDER BY p.ordem_carregamento DESC, p.sequencial_pedido DESC
