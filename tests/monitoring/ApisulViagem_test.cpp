@@ -182,7 +182,7 @@ TEST_F(ApisulViagem, OEnvioLevaOSmpDoRomaneioComoEscritoAMaoEGuardaNumeroEAno) {
                                                      {"Código: 1 - SMP gerada", verde(), true},
                                                      {"Código: 2 - Rastreador sem sinal", azul(), true},
                                                      {"SMP Inserido", verde(), true}}));
-    EXPECT_EQ(smpGravado(), (std::pair<int, QString>{7, "4567/2026"}));
+    EXPECT_EQ(smpGravado(), (SmpGravado{7, "4567/2026"}));
     const auto registros = logs();
     ASSERT_EQ(registros.size(), 1u);
     EXPECT_EQ(registros[0].idRecurso, 71);
@@ -202,7 +202,7 @@ TEST_F(ApisulViagem, CadaDesfechoDoEnvioTemSuasLinhasSeuRegistroESeuSmp) {
         const char* nome;
         simulator::RespostaRoteirizada resposta;
         std::vector<LinhaTela> linhas;  // after the progress line; an empty text: any "Erro: " line
-        std::pair<int, QString> smp;
+        SmpGravado smp;
         Linha registro;
         int tempoLimiteMs = 0;
     };
@@ -301,7 +301,7 @@ TEST_F(ApisulViagem, RomaneioComSmpNaoEReenviado) {
         EXPECT_EQ(linhas(*tela), (std::vector<LinhaTela>{{"Romaneio já possui SMP", verde(), true}}));
         EXPECT_TRUE(servidor.recebidas().empty());
         EXPECT_TRUE(logs().empty());
-        EXPECT_EQ(smpGravado(), (std::pair<int, QString>{7, smp}));
+        EXPECT_EQ(smpGravado(), (SmpGravado{7, smp}));
     }
 }
 
@@ -336,7 +336,7 @@ TEST_F(ApisulViagem, ValorForaDaFaixaParaOEnvioAntesDeQualquerRequisicao) {
     EXPECT_EQ(registros[0].identificador, "InsereSMP INCLUSÃO");
     EXPECT_EQ(registros[0].situacao, kServidor);
     EXPECT_EQ(registros[0].jsonEnvio, "<envelope anterior/>");
-    EXPECT_EQ(smpGravado(), (std::pair<int, QString>{0, "<null>"}));
+    EXPECT_EQ(smpGravado(), (SmpGravado{0, "<null>"}));
 }
 
 // A token that is not a whole number stops every handler before any request, with a message
@@ -446,8 +446,7 @@ TEST_F(ApisulViagem, CadaDesfechoDaBuscaTemSuasLinhasESeuRegistro) {
         esperadas.insert(esperadas.end(), caso.linhas.begin(), caso.linhas.end());
         if (caso.libera) esperadas.insert(esperadas.end(), liberado.begin(), liberado.end());
         EXPECT_EQ(linhas(*tela), esperadas);
-        const std::pair<int, QString> smpEsperado = caso.libera ? std::pair<int, QString>{0, "<null>"}
-                                                                : std::pair<int, QString>{7, "4567/2026"};
+        const SmpGravado smpEsperado = caso.libera ? SmpGravado{0, "<null>"} : SmpGravado{7, "4567/2026"};
         EXPECT_EQ(smpGravado(), smpEsperado);
         EXPECT_EQ(linhasLog(), (std::vector<Linha>{caso.registro}));
         const auto registros = logs();
@@ -512,8 +511,7 @@ TEST_F(ApisulViagem, CadaDesfechoDoCancelamentoTemSuasLinhasESeuRegistro) {
         std::vector<LinhaTela> esperadas{{"Cancelando Romaneio:520", preto(), false}};
         esperadas.insert(esperadas.end(), caso.linhas.begin(), caso.linhas.end());
         EXPECT_EQ(linhas(*tela), esperadas);
-        const std::pair<int, QString> smpEsperado = caso.libera ? std::pair<int, QString>{0, "<null>"}
-                                                                : std::pair<int, QString>{7, "4567/2026"};
+        const SmpGravado smpEsperado = caso.libera ? SmpGravado{0, "<null>"} : SmpGravado{7, "4567/2026"};
         EXPECT_EQ(smpGravado(), smpEsperado);
         EXPECT_EQ(linhasLog(), caso.registros);
         if (caso.libera) {

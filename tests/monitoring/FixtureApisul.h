@@ -49,6 +49,16 @@ inline std::string mensagemSmp(int codigo, const std::string& texto) {
            "</b:Mensagem></b:RetornoMensagem>";
 }
 
+// The load list's SMP as stored: its monitoring status (-1 for null) and text ("<null>" for none).
+struct SmpGravado {
+    int status = 0;
+    QString texto;
+    bool operator==(const SmpGravado&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const SmpGravado& s) {
+    return os << "{" << s.status << ", " << s.texto.toStdString() << "}";
+}
+
 class FixtureApisul : public FixtureMonitoramento {
 protected:
     void SetUp() override {
@@ -120,8 +130,7 @@ protected:
         asOwner("DELETE FROM kavro_ven.transportadora WHERE sequencial_transportadora = 901");
     }
 
-    // The load list's SMP as stored: status and text ("<null>" for none).
-    std::pair<int, QString> smpGravado() {
+    SmpGravado smpGravado() {
         QSqlQuery q(db);
         q.exec("SELECT COALESCE(status_monitoramento, -1), COALESCE(id_integracao_apisul, '<null>') "
                "FROM kavro_ven.romaneio WHERE sequencial_romaneio = 520");

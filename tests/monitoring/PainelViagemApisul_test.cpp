@@ -34,7 +34,7 @@ TEST_F(PainelViagemApisul, EnviaResolveECancelaOSmpPeloPainel) {
                                              "</b:MensagensSucesso><b:TransacaoOk>true</b:TransacaoOk>"
                                              "<a:AnoSMP>2026</a:AnoSMP><a:NumeroSMP>4567</a:NumeroSMP>"));
     tela->btn_Envia->click();
-    EXPECT_EQ(smpGravado(), (std::pair<int, QString>{7, "4567/2026"}));
+    EXPECT_EQ(smpGravado(), (SmpGravado{7, "4567/2026"}));
     EXPECT_EQ(linhas(*tela), (std::vector<LinhaTela>{{"Executando Autenticação", preto(), false},
                                                      {"Enviando Romaneio:520", preto(), false},
                                                      {"Código: 1 - SMP gerada", verde(), true},
@@ -44,12 +44,12 @@ TEST_F(PainelViagemApisul, EnviaResolveECancelaOSmpPeloPainel) {
     respondeSmp(respostaSmp("BuscaSMP", "<b:TransacaoOk>true</b:TransacaoOk><a:SMP><m:AnoSMP>2026</m:AnoSMP>"
                                         "<m:NumeroSMP>4567</m:NumeroSMP><m:Status>Em viagem</m:Status></a:SMP>"));
     tela->btnCorrige->click();
-    EXPECT_EQ(smpGravado(), (std::pair<int, QString>{7, "4567/2026"}));
+    EXPECT_EQ(smpGravado(), (SmpGravado{7, "4567/2026"}));
 
     respondeSmp(respostaSmp("CancelaSMP", "<b:TransacaoOk>true</b:TransacaoOk><a:SMPCancelada>true</a:SMPCancelada>"));
     dialogos->answerNext(platform::ButtonYes);
     tela->btnCancela->click();
-    EXPECT_EQ(smpGravado(), (std::pair<int, QString>{0, "<null>"}));
+    EXPECT_EQ(smpGravado(), (SmpGravado{0, "<null>"}));
 
     EXPECT_EQ(acoes(), (std::vector<std::string>{"\"http://tempuri.org/ISMP/InsereSMP\"",
                                                  "\"http://tempuri.org/ISMP/BuscaSMP\"",
@@ -86,7 +86,7 @@ TEST_F(PainelViagemApisul, ResolveComFalhaDoServicoMantemOSmp) {
     ASSERT_GE(vistas.size(), 3u);
     EXPECT_EQ(vistas[1], (LinhaTela{"Iniciando Busca Romaneio:520", preto(), false}));
     EXPECT_EQ(vistas[2], (LinhaTela{"Erro: Serviço em manutenção", vermelho(), true}));
-    EXPECT_EQ(smpGravado(), (std::pair<int, QString>{7, "4567/2026"}));
+    EXPECT_EQ(smpGravado(), (SmpGravado{7, "4567/2026"}));
     const auto registros = logs();
     ASSERT_GE(registros.size(), 1u);
     EXPECT_EQ(registros[0].identificador, "BuscaSMP INCLUSÃO");
@@ -105,7 +105,7 @@ TEST_F(PainelViagemApisul, CancelaNaoConfirmadoNadaFaz) {
     EXPECT_TRUE(servidor.recebidas().empty());
     EXPECT_TRUE(linhas(*tela).empty());
     EXPECT_TRUE(logs().empty());
-    EXPECT_EQ(smpGravado(), (std::pair<int, QString>{7, "4567/2026"}));
+    EXPECT_EQ(smpGravado(), (SmpGravado{7, "4567/2026"}));
 }
 
 }  // namespace
