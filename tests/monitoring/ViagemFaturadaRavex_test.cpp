@@ -394,6 +394,87 @@ TEST_F(ViagemFaturadaRavex, EnvioAceitoSemIdentificadorFalhaENadaGrava) {
     }
 }
 
+// What is missing is sent under the ids already stored, and what is there is announced by its
+// own number: an integrated invoice with one item pending, an invoice pending whose items are
+// all at Ravex.
+TEST_F(ViagemFaturadaRavex, RetomadaEnviaSoOQueFaltaSobOsIdsGravados) {
+    struct Caso {
+        const char* nome;
+        const char* pendente;  // SQL that takes one record out of Ravex
+        std::vector<Pedido> envios;  // after the three look-ups
+        std::vector<Linha> linhasNotas;  // from "Enviando Notas Fiscais" on
+        QStringList ids;
+    };
+    const QString integrado = " já está integrado com Ravex";
+    const Caso casos[] = {
+        {"second item of an integrated invoice",
+         "UPDATE kavro_nfe.item_nota SET id_integracao_monitoramento = NULL WHERE id_item_nota = 7102",
+         {{"POST", kViagem + "/entregas/E-2/notas/N-1/itens", kCorpoItem7102}},
+         {{"Enviando Notas Fiscais", Preta},
+          {"Nota Fiscal Documento: 1501 Série: 1" + integrado, Destaque},
+          {"Verificando Itens Pendentes de Nota Fiscal Integrada", Preta},
+          {"Item Nota Fiscal: 7101" + integrado, Destaque},
+          {"Item Nota Fiscal: 7102", Preta},
+          {"Itens da Nota Fiscal enviado com sucesso...", Verde},
+          {"Nota Fiscal Documento: 1502 Série: 2" + integrado, Destaque},
+          {"Verificando Itens Pendentes de Nota Fiscal Integrada", Preta},
+          {"Item Nota Fiscal: 7201" + integrado, Destaque},
+          {"Notas Fiscal Concluída", Verde}},
+         todosIntegrados()},
+        {"invoice whose items are integrated",
+         "UPDATE kavro_nfe.nota_fiscal SET id_integracao_monitoramento = NULL WHERE id_nota_fiscal = 7001",
+         {{"POST", kViagem + "/entregas/E-2/notas", kCorpoNota7001}},
+         {{"Enviando Notas Fiscais", Preta},
+          {"Nota Fiscal Documento: 1501 Série: 1", Preta},
+          {"Nota Fiscal enviada com sucesso", Verde},
+          {"Enviando Itens da Nota Fiscal", Preta},
+          {"Item Nota Fiscal: 7101" + integrado, Destaque},
+          {"Item Nota Fiscal: 7102" + integrado, Destaque},
+          {"Nota Fiscal Documento: 1502 Série: 2" + integrado, Destaque},
+          {"Verificando Itens Pendentes de Nota Fiscal Integrada", Preta},
+          {"Item Nota Fiscal: 7201" + integrado, Destaque},
+          {"Notas Fiscal Concluída", Verde}},
+         todosIntegrados()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        marcaTudoIntegrado();
+        asOwner(c.pendente);
+        prepara();
+        responde("POST", "/viagens/V/900/entregas/E-2/notas/N-1/itens", 200, aceito("I-7102"));
+        responde("POST", "/viagens/V/900/entregas/E-2/notas", 200, aceito("N-1"));
+        envia();
+        std::vector<Pedido> esperados{{"GET", "/viagens/identificador/600", ""},
+                                      {"GET", kViagem + "/entregas/PR-111", ""},
+                                      {"GET", kViagem + "/entregas/PR-110", ""}};
+        esperados.insert(esperados.end(), c.envios.begin(), c.envios.end());
+        confereRequisicoes(esperados);
+        const std::vector<LinhaTela> l = linhas(*tela);
+        const auto inicio = std::find_if(l.begin(), l.end(),
+                                         [](const LinhaTela& x) { return x.texto == "Enviando Notas Fiscais"; });
+        EXPECT_EQ(std::vector<LinhaTela>(inicio, l.end()), esperadas(c.linhasNotas));
+        EXPECT_EQ(idsGravados(), c.ids);
+        servidor.limpa();
+    }
+}
+
+// Without the look-up's configuration the send reports both checks and asks nothing.
+TEST_F(ViagemFaturadaRavex, SemConfiguracaoDaLocalizacaoNadaEhPedido) {
+    asOwner("DELETE FROM kavro_mat.integracao_recurso WHERE id_integracao_recurso = 41");
+    prepara();
+    envia();
+    EXPECT_TRUE(servidor.recebidas().empty());
+    EXPECT_EQ(linhas(*tela), esperadas({{"Localizando Viagem Faturada", Preta},
+                                        {"Atenção, recurso login não parametrizado no Console de Integração", Vermelha},
+                                        {"Atenção, recurso localizarViagemFaturadaIdentificador não parametrizado na "
+                                         "API 1, verifique no console de Integração.",
+                                         Vermelha}}));
+    EXPECT_TRUE(tela->vErro);
+    EXPECT_EQ(tela->vStatusCode, 999);
+    EXPECT_TRUE(logs().empty());
+    EXPECT_EQ(idsGravados(), nenhumIntegrado());
+}
+
 // A cancelled load list (upper-case 'C') is no billed trip: "Envia" stops before any request.
 TEST_F(ViagemFaturadaRavex, RomaneioCanceladoNaoEhEnviado) {
     asOwner("UPDATE kavro_ven.romaneio SET situacao = 'C' WHERE sequencial_romaneio = 600");
