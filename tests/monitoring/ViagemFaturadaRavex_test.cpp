@@ -365,6 +365,10 @@ TEST_F(ViagemFaturadaRavex, EnvioAceitoSemIdentificadorFalhaENadaGrava) {
         {"viagem", {}, "/viagens", 2,
          R"(Atenção! Falha no Envio de Viagem Faturada - {"success":true}, verique no console de integração)",
          {42, "Envio de Viagem Faturada Pendente INCLUSÃO", "600", 1}, nenhumIntegrado()},
+        // The delivery's failure row goes under the resource called, so it is not lost.
+        {"entrega", {{"/viagens", kIdViagem}}, "/viagens/V/900/entregas", 4,
+         R"(Atenção! Falha no Envio de Entrega - {"success":true}, verique no console de integração)",
+         {44, "Envio de Entrega Pendente INCLUSÃO", "600", 1}, {kIdViagem, "", "", "", "", "", "", "", ""}},
         {"nota", {{"/viagens", kIdViagem}, {"/viagens/V/900/entregas", "E-1"}, {"/viagens/V/900/entregas", "E-2"}},
          "/viagens/V/900/entregas/E-2/notas", 7,
          R"(Atenção! Falha no Envio de Notas Fiscais - {"success":true}, verique no console de integração)",
@@ -391,6 +395,8 @@ TEST_F(ViagemFaturadaRavex, EnvioAceitoSemIdentificadorFalhaENadaGrava) {
         EXPECT_EQ(registros.back().chave, c.pendente.chave);
         EXPECT_EQ(registros.back().resolve, c.pendente.resolve);
         EXPECT_EQ(registros.back().situacao, "Integração Pendente (Falha)");
+        // The trip and delivery sends stop the action's later steps; the invoice's only returns.
+        EXPECT_EQ(tela->vErro, std::string(c.nome) != "nota");
     }
 }
 
