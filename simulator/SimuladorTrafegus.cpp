@@ -108,8 +108,9 @@ RespostaRoteirizada SimuladorTrafegus::busca(const std::string& cadastro, const 
     const Cadastro& c = kCadastros.at(cadastro);
     auto& registro = m_cadastros[cadastro];
     auto it = registro.find(chave);
+    // Not found: the code is there, empty (a reply without it is malformed to the plug-in).
     if (it == registro.end())
-        return json(200, Json{{"mensagem", Json::array({std::string(c.nome) + " " + chave + " não encontrado"})}});
+        return json(200, Json{{"codigo", ""}, {"mensagem", Json::array({std::string(c.nome) + " " + chave + " não encontrado"})}});
     return json(200, Json{{"codigo", it->second}, {c.campoChave, chave}});
 }
 

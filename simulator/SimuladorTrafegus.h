@@ -25,7 +25,7 @@ ConfiguracaoTrafegus configuracaoTrafegusDemonstracao();
 // Trafegus on the loopback fake, under "/trafegus/ws". Every request needs Basic credentials
 // (any non-empty user and password: the demo's are fictitious) and the application code; else
 // 401 / 403 with an "error" list.
-//   GET  veiculo|motorista|ajudante|transportador/{key}  -> {"codigo": ...} or a "mensagem" list
+//   GET  veiculo|motorista|ajudante|transportador/{key}  -> {"codigo": ...}, empty when not found
 //   POST veiculo|motorista|ajudante|transportador        -> its code ("codigo_veiculo", ...)
 //   POST viagem                                           -> {"cod_viagem": ...} or an "error" list
 //   PUT  viagem/{cod}/status {"status_viagem":{"id_novo_status":1|2}} -> 201 started / cancelled

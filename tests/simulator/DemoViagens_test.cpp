@@ -1,9 +1,7 @@
 // The demo's monitored trips against the demo's simulators, on a database loaded with the demo
-// data and the API addresses pointed at the simulator as the run command does. Pathfind's trip
-// runs through the shown operation panel. The Trafegus, Ravex billed-trip and ApisulLog flows
-// are not on the panel yet: their simulators are driven with requests written by hand from the
-// demo's rows (ApisulLog's through the risk-management client), send, follow-up and cancel of
-// the first load list and the refusal of the second.
+// data and the API addresses pointed at the simulator as the run command does: every service's
+// trip through the shown operation panel, and what the simulators do besides (the ids they
+// check, the credentials and codes they refuse) with requests written by hand.
 #include "monitoring/LinhasLog.h"
 #include "monitoring/LogIntegracao.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
@@ -25,8 +23,12 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <functional>
 #include <map>
 #include <memory>
+
+// Texts in failure messages as text.
+void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace {
 
@@ -93,6 +95,8 @@ protected:
             return ravex.atende(r);
         });
         // What the run command does once the simulator has its port.
+        qputenv("KAVRO_TRAFEGUS_APP", QByteArray::fromStdString(kCodigoAplicacao));
+        qputenv("KAVRO_APISUL_URL", QByteArray::fromStdString(servidor.base()));
         asOwner(QString("UPDATE kavro_mat.integracao_api SET url = regexp_replace(url, '^http://127\\.0\\.0\\.1:[0-9]+', '%1') "
                         "WHERE id_integracao_api IN (SELECT unnest(ARRAY[id_api_ravex, id_api_carga_pathfind, "
                         "id_api_carga_trafegus, id_api_apisul]) FROM kavro_ven.parametros)")
@@ -145,6 +149,7 @@ protected:
         }
     }
 
+public:
     ScriptedDialogs dialogos;
     kavro::simulator::SimuladorPathfindViagem pathfind{kavro::simulator::configuracaoPathfindDemonstracao()};
     kavro::simulator::SimuladorTrafegus trafegus{[] {
@@ -196,83 +201,117 @@ TEST_F(DemoViagensTest, CadaRomaneioDaDemonstracaoTemOQueSeuFluxoLe) {
               "0");
 }
 
-// Pathfind through the shown panel: "Envia" confirms and asks for the release, "Resolve" finds
-// it done, "Cancela" (confirmed) reverts it; the second load list's loading is refused.
-TEST_F(DemoViagensTest, PathfindEnviaResolveCancelaERecusaOSegundoRomaneio) {
-    auto status = [](int romaneio) {
-        return valor(QString("SELECT status_monitoramento FROM kavro_ven.romaneio WHERE sequencial_romaneio = %1").arg(romaneio));
+// One demo company per service through the shown panel, as a user runs it: "Envia", "Resolve"
+// and a confirmed "Cancela" on the first load list move the trip at the service and in the
+// database with no red line and only completed log rows; "Envia" on the second load list shows
+// the service's refusal in red and stores nothing.
+struct CasoPainel {
+    const char* servico;
+    int empresa;
+    int romaneio;
+    // The load list's trip state as the database keeps it, and the service's id of the trip.
+    const char* sqlEstado;
+    const char* sqlIdServico;
+    QStringList estados;  // after Envia, Resolve and Cancela
+    // The trip's state at the service by that id, after Envia and after Cancela.
+    std::function<std::string(DemoViagensTest&, const QString&)> estadoNoServico;
+    std::pair<std::string, std::string> estadosNoServico;
+    int romaneioRecusado;
+    QString recusa;  // text of the red line
+};
+
+TEST_F(DemoViagensTest, CadaServicoEnviaResolveCancelaPeloPainelERecusaOSegundoRomaneio) {
+    const CasoPainel casos[] = {
+        {"Pathfind", 3, 9101, "status_monitoramento::text",
+         "(SELECT min(rota_monitoramento_id) FROM kavro_ven.pedido p WHERE p.sequencial_romaneio = r.sequencial_romaneio)",
+         {"2", "3", "0"},
+         [](DemoViagensTest& t, const QString& id) { return t.pathfind.estadoDaRota(id.toStdString()); },
+         {"PENDING", "REVERTED"}, 9102,
+         "Rota PF-310462 recusada: ponto de interesse fora da área de cobertura do monitoramento"},
+        {"Trafegus", 5, 9103, "status_monitoramento || ' ' || (id_viagem_trafegus IS NOT NULL)", "id_viagem_trafegus",
+         {"2 true", "2 true", "3 true"},
+         [](DemoViagensTest& t, const QString& id) { return t.trafegus.estadoDaViagem(id.toStdString()); },
+         {"iniciada", "cancelada"}, 9104, "Viagem 9104 recusada: valor da carga acima do limite do PGR sem escolta armada"},
+        {"Ravex", 4, 9105,
+         "(id_viagem_monitoramento IS NOT NULL) || ' ' || (SELECT count(*) FROM kavro_ven.pedido p "
+         "WHERE p.sequencial_romaneio = r.sequencial_romaneio AND p.id_entrega_monitoramento IS NOT NULL) || ' ' || "
+         "(SELECT count(*) FROM kavro_mat.nota_saida n JOIN kavro_nfe.item_nota i USING (id_nota_fiscal) "
+         "WHERE n.sequencial_romaneio = r.sequencial_romaneio AND i.id_integracao_monitoramento IS NOT NULL)",
+         "id_viagem_monitoramento", {"true 2 5", "true 2 5", "false 0 0"},
+         [](DemoViagensTest& t, const QString& id) { return t.ravex.estadoViagemFaturada(id.toStdString()); },
+         {"ativa", "cancelada"}, 9106,
+         "Viagem Faturada 9106 recusada: o veículo SBS5E32 não tem rastreador vinculado à unidade 3104"},
+        {"ApisulLog", 6, 9107, "COALESCE(status_monitoramento, 0) || ' ' || COALESCE(id_integracao_apisul ~ '^[0-9]+/[0-9]{4}$', false)",
+         "id_integracao_apisul", {"7 true", "7 true", "0 false"},
+         [](DemoViagensTest& t, const QString& id) {
+             return t.apisul.statusDaSmp(id.section('/', 0, 0).toInt(), id.section('/', 1, 1).toInt());
+         },
+         {"Aprovada", "Cancelada"}, 9108,
+         "Código: 312 - Mensagem: Veículo APL7D93 com checklist de gerenciamento de risco vencido"},
     };
-    auto tela = telaMostrada(3, 9101);
-    ASSERT_TRUE(tela->pnlOperacoes->isVisible());
+    const QColor vermelho = kavro::monitoring::corVermelha();
+    for (const CasoPainel& c : casos) {
+        SCOPED_TRACE(c.servico);
+        auto estado = [&](int romaneio) {
+            return valor(QString("SELECT %1 FROM kavro_ven.romaneio r WHERE sequencial_romaneio = %2").arg(c.sqlEstado).arg(romaneio));
+        };
+        const QString ultimoLog = valor("SELECT COALESCE(max(id_integracao_log), 0) FROM kavro_mat.integracao_log");
+        auto tela = telaMostrada(c.empresa, c.romaneio);
+        ASSERT_TRUE(tela->pnlOperacoes->isVisible());
 
-    tela->btn_Envia->click();
-    EXPECT_EQ(status(9101), "2") << textosDaCor(*tela, kavro::monitoring::corVermelha()).join(" | ").toStdString();
-    EXPECT_EQ(pathfind.estadoDaRota("PF-310451"), "PENDING");
+        tela->btn_Envia->click();
+        EXPECT_EQ(estado(c.romaneio), c.estados[0]);
+        const QString id = valor(QString("SELECT %1 FROM kavro_ven.romaneio r WHERE sequencial_romaneio = %2")
+                                     .arg(c.sqlIdServico).arg(c.romaneio));
+        EXPECT_EQ(c.estadoNoServico(*this, id), c.estadosNoServico.first) << id.toStdString();
+        tela->btnCorrige->click();
+        EXPECT_EQ(estado(c.romaneio), c.estados[1]);
+        dialogos.answerNext(kavro::platform::ButtonYes);
+        tela->btnCancela->click();
+        EXPECT_EQ(estado(c.romaneio), c.estados[2]);
+        EXPECT_EQ(c.estadoNoServico(*this, id), c.estadosNoServico.second);
+        EXPECT_TRUE(textosDaCor(*tela, vermelho).isEmpty()) << textosDaCor(*tela, vermelho).join(" | ").toStdString();
+        EXPECT_EQ(coluna("SELECT DISTINCT situacao FROM kavro_mat.integracao_log WHERE id_integracao_log > " + ultimoLog),
+                  QStringList({"Integração Concluida"}));
 
-    tela->btnCorrige->click();
-    EXPECT_EQ(status(9101), "3");
-    EXPECT_EQ(pathfind.estadoDaRota("PF-310451"), "DONE");
-
-    dialogos.answerNext(kavro::platform::ButtonYes);
-    tela->btnCancela->click();
-    EXPECT_EQ(status(9101), "0");
-    EXPECT_EQ(pathfind.estadoDaRota("PF-310451"), "REVERTED");
-    EXPECT_TRUE(textosDaCor(*tela, kavro::monitoring::corVermelha()).isEmpty())
-        << textosDaCor(*tela, kavro::monitoring::corVermelha()).join(" | ").toStdString();
-    EXPECT_EQ(coluna("SELECT identificador FROM kavro_mat.integracao_log l JOIN kavro_mat.integracao_recurso r "
-                     "USING (id_integracao_recurso) WHERE r.id_integracao_api = 50 AND l.chave = '9101' "
-                     "AND r.nome_recurso <> 'Authenticate' ORDER BY id_integracao_log"),
-              QStringList({"Confirmação de Careregamento Concluído INCLUSÃO", "Liberação de Viagem Concluído INCLUSÃO",
-                           "Processo de Liberação de Viagem Concluído INCLUSÃO",
-                           "Processo de Cancelamento da Liberação de Viagem Concluído INCLUSÃO"}));
-
-    auto recusada = telaMostrada(3, 9102);
-    recusada->btn_Envia->click();
-    EXPECT_EQ(status(9102), "0");
-    const QStringList vermelhas = textosDaCor(*recusada, kavro::monitoring::corVermelha());
-    ASSERT_EQ(vermelhas.size(), 1) << vermelhas.join(" | ").toStdString();
-    EXPECT_TRUE(vermelhas[0].startsWith("Atenção! Falha na Confirmação do Carregamento de Pedidos - "));
-    EXPECT_TRUE(vermelhas[0].contains("Rota PF-310462 recusada: ponto de interesse fora da área de cobertura"));
-    EXPECT_EQ(pathfind.estadoDaRota("PF-310462"), "");
+        const QString antes = estado(c.romaneioRecusado);
+        auto recusada = telaMostrada(c.empresa, c.romaneioRecusado);
+        recusada->btn_Envia->click();
+        EXPECT_EQ(estado(c.romaneioRecusado), antes);
+        const QStringList vermelhas = textosDaCor(*recusada, vermelho);
+        EXPECT_EQ(vermelhas.filter(c.recusa).size(), 1) << vermelhas.join(" | ").toStdString();
+    }
 }
 
-// Trafegus, with the demo's load lists: the first one's vehicle is known, its driver, assistant
-// and carrier are registered, its trip created, started and cancelled; the second one's trip is
-// refused once everything it needs is registered.
-TEST_F(DemoViagensTest, TrafegusCadastraViagemIniciaCancelaERecusaOSegundoRomaneio) {
+// What the simulators refuse besides the demo's refusals, as the services would: Trafegus
+// without its credentials or application code, a trip before its carrier, a cancelled trip
+// cancelled again; Ravex's invoices and items under ids it did not issue for that trip, a trip
+// cancelled twice (and sent again after that), the route cancellation without a route plan.
+TEST_F(DemoViagensTest, OsSimuladoresRecusamOQueOServicoRecusaria) {
     const std::string placa = valor("SELECT placa_veiculo FROM kavro_ven.romaneio WHERE sequencial_romaneio = 9103").toStdString();
-    const std::string cpf = valor("SELECT e.cpf_cnpj FROM kavro_ven.romaneio r JOIN kavro_rh.funcionario f "
-                                  "ON f.codigo_funcionario = r.codigo_motorista JOIN kavro_ven.entidade e USING (id_entidade) "
-                                  "WHERE r.sequencial_romaneio = 9103").toStdString();
     const std::string cnpj = valor("SELECT t.cgc FROM kavro_ven.romaneio r JOIN kavro_ven.transportadora t "
                                    "USING (sequencial_transportadora) WHERE r.sequencial_romaneio = 9103").toStdString();
     std::string cnpjCodificado = cnpj;
     cnpjCodificado.replace(cnpjCodificado.find('/'), 1, "%2F");
     const std::string viagem = R"({"viagem":[{"viag_codigo_externo":"9103","documento_transportador":")" + cnpj +
-                               R"(","veiculos":[{"placa":")" + placa + R"("}],"motoristas":[{"cpf_moto":")" + cpf + R"("}]}]})";
-    executa({{"known vehicle", "GET", "/trafegus/ws/veiculo/" + placa, "", 200, R"("codigo":")"},
-             {"unknown driver", "GET", "/trafegus/ws/motorista/" + cpf, "", 200, "não encontrado"},
-             {"driver sent", "POST", "/trafegus/ws/motorista",
-              R"({"motorista":[{"cpf_motorista":")" + cpf + R"(","nome":"Marcelo Augusto Vieira"}]})", 200, "codigo_motorista"},
-             {"driver found", "GET", "/trafegus/ws/motorista/" + cpf, "", 200, R"("codigo":")"},
-             {"trip before its carrier", "POST", "/trafegus/ws/viagem", viagem, 200, "não cadastrado"},
+                               R"(","veiculos":[{"placa":")" + placa + R"("}],"motoristas":[{"cpf_moto":"1"}]}]})";
+    const std::string estado = "/trafegus/ws/viagem/{cod_viagem}/status";
+    executa({{"carrier unknown", "GET", "/trafegus/ws/transportador/" + cnpjCodificado, "", 200, R"({"codigo":"")"},
+             {"trip before its carrier", "POST", "/trafegus/ws/viagem", viagem, 200, "Transportador " + cnpj + " não cadastrado"},
              {"carrier sent", "POST", "/trafegus/ws/transportador",
-              R"({"transportador":[{"documento_transportador":")" + cnpj + R"(","tipo_pessoa":"pjur"}]})", 200,
-              "codigo_transportador"},
-             {"carrier found, '/' encoded", "GET", "/trafegus/ws/transportador/" + cnpjCodificado, "", 200, R"("codigo":")"},
+              R"({"transportador":[{"documento_transportador":")" + cnpj + R"("}]})", 200, "codigo_transportador"},
+             {"carrier found, '/' encoded", "GET", "/trafegus/ws/transportador/" + cnpjCodificado, "", 200, R"("codigo":"88)"},
+             {"trip before its driver", "POST", "/trafegus/ws/viagem", viagem, 200, "Motorista 1 não cadastrado"},
+             {"driver sent", "POST", "/trafegus/ws/motorista", R"({"motorista":[{"cpf_motorista":"1"}]})", 200,
+              "codigo_motorista"},
              {"trip created", "POST", "/trafegus/ws/viagem", viagem, 200, "cod_viagem", "cod_viagem"},
-             {"trip started", "PUT", "/trafegus/ws/viagem/{cod_viagem}/status", R"({"status_viagem":{"id_novo_status":1}})",
-              201, "iniciada"},
-             {"trip cancelled", "PUT", "/trafegus/ws/viagem/{cod_viagem}/status", R"({"status_viagem":{"id_novo_status":2}})",
-              201, "cancelada"},
-             {"cancelled again", "PUT", "/trafegus/ws/viagem/{cod_viagem}/status",
-              R"({"status_viagem":{"id_novo_status":2}})", 409, "já cancelada"},
-             {"second trip refused", "POST", "/trafegus/ws/viagem",
-              R"({"viagem":[{"viag_codigo_externo":"9104","documento_transportador":")" + cnpj + R"("}]})", 200,
-              R"({"error":["Viagem 9104 recusada: valor da carga acima do limite do PGR sem escolta armada"]})"}},
+             {"unknown status", "PUT", estado, R"({"status_viagem":{"id_novo_status":7}})", 400, "desconhecido"},
+             {"cancelled", "PUT", estado, R"({"status_viagem":{"id_novo_status":2}})", 201, "cancelada"},
+             {"started after cancelling", "PUT", estado, R"({"status_viagem":{"id_novo_status":1}})", 409, "já cancelada"},
+             {"unknown trip", "PUT", "/trafegus/ws/viagem/1/status", R"({"status_viagem":{"id_novo_status":1}})", 404,
+              "não encontrada"}},
             {{"Authorization", kBasicTeste}, {"X-App-Trafegus", kCodigoAplicacao}});
 
-    // Without the application code, or with another one, or without credentials: refused.
     httplib::Client cliente("127.0.0.1", servidor.porta());
     for (const auto& [cabecalhos, status] : std::vector<std::pair<httplib::Headers, int>>{
              {{{"Authorization", kBasicTeste}}, 403},
@@ -283,137 +322,71 @@ TEST_F(DemoViagensTest, TrafegusCadastraViagemIniciaCancelaERecusaOSegundoRomane
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, status) << r->body;
     }
-}
 
-// Ravex's billed trip of the first demo load list: sent with its deliveries, invoices and items,
-// found, cancelled (and then sendable again); the second one's trip is refused.
-TEST_F(DemoViagensTest, RavexViagemFaturadaEnviaCancelaERecusaOSegundoRomaneio) {
-    httplib::Client cliente("127.0.0.1", servidor.porta());
     auto token = cliente.Post("/ravex/token", "grant_type=password&username=usuario-teste&password=" + kSenhaTeste,
                               "application/x-www-form-urlencoded");
     ASSERT_TRUE(token);
-    const std::string portador = "Bearer " + Json::parse(token->body).at("access_token").get<std::string>();
-    // The deliveries' reference points are the customers' Ravex ids.
-    const QStringList pontos = coluna("SELECT c.id_integracao_ravex FROM kavro_ven.pedido p JOIN kavro_fin.cliente c "
-                                      "USING (codigo_cliente) WHERE p.sequencial_romaneio = 9105 ORDER BY p.ordem_carregamento DESC");
-    ASSERT_EQ(pontos, QStringList({"61141", "61142"}));
-    const std::string ponto1 = pontos[0].toStdString();
-    const std::string ponto2 = pontos[1].toStdString();
     const std::string base = "/ravex/api/viagens-faturadas";
-    executa({{"not yet there", "GET", base + "?identificador=9105", "", 200, R"("success":false)"},
-             {"trip", "POST", base, R"({"identificador":"9105","tipo":"DIS"})", 200, R"("success":true)", "viagem"},
-             {"trip found", "GET", base + "?identificador=9105", "", 200, R"("success":true)"},
+    executa({{"trip", "POST", base, R"({"identificador":"9105"})", 200, R"("success":true)", "viagem"},
              {"sent twice", "POST", base, R"({"identificador":"9105"})", 200, "já cadastrada"},
-             {"delivery 1", "POST", base + "/{viagem}/entregas", R"({"sequencia":"1","pontoReferenciaId":")" + ponto1 + "\"}",
-              200, R"("success":true)", "entrega"},
-             {"delivery 2", "POST", base + "/{viagem}/entregas", R"({"sequencia":"2","pontoReferenciaId":")" + ponto2 + "\"}",
-              200, R"("success":true)"},
-             {"delivery found", "GET", base + "/{viagem}/entregas?pontoReferenciaId=" + ponto1, "", 200, R"("success":true)"},
-             {"invoice", "POST", base + "/{viagem}/entregas/{entrega}/notas", R"({"sequencia":"1","numero":"60101"})", 200,
+             {"delivery", "POST", base + "/{viagem}/entregas", R"({"pontoReferenciaId":"61141"})", 200, R"("success":true)",
+              "entrega"},
+             {"delivery without its point", "POST", base + "/{viagem}/entregas", R"({"sequencia":"2"})", 200,
+              R"("success":false)"},
+             {"invoice under another delivery", "POST", base + "/{viagem}/entregas/1/notas", R"({"numero":"1"})", 400,
+              "Entrega 1 não encontrada"},
+             {"invoice", "POST", base + "/{viagem}/entregas/{entrega}/notas", R"({"numero":"60101"})", 200,
               R"("success":true)", "nota"},
-             {"item", "POST", base + "/{viagem}/entregas/{entrega}/notas/{nota}/itens", R"({"referenciaItem":"BOV001"})",
-              200, R"("success":true)"},
-             {"item under an unknown invoice", "POST", base + "/{viagem}/entregas/{entrega}/notas/1/itens", "{}", 400,
-              "não encontrada"},
-             {"invoice under an unknown delivery", "POST", base + "/{viagem}/entregas/1/notas", R"({"numero":"1"})", 400,
-              "não encontrada"},
+             {"item under another invoice", "POST", base + "/{viagem}/entregas/{entrega}/notas/1/itens", "{}", 400,
+              "Nota fiscal 1 não encontrada"},
+             {"item", "POST", base + "/{viagem}/entregas/{entrega}/notas/{nota}/itens", "{}", 200, R"("success":true)"},
              {"cancelled", "PUT", base + "/{viagem}/cancelar", R"({"motivoId":20020})", 200, R"("success":true)"},
              {"cancelled again", "PUT", base + "/{viagem}/cancelar", R"({"motivoId":20020})", 200, "já cancelada"},
-             {"gone after cancelling", "GET", base + "?identificador=9105", "", 200, R"("success":false)"},
+             {"no delivery under a cancelled trip", "POST", base + "/{viagem}/entregas", R"({"pontoReferenciaId":"61141"})",
+              400, "não encontrada"},
              {"sent again", "POST", base, R"({"identificador":"9105"})", 200, R"("success":true)"},
-             {"second trip refused", "POST", base, R"({"identificador":"9106"})", 200,
-              R"({"success":false,"message":"Viagem Faturada 9106 recusada: o veículo SBS5E32 não tem rastreador vinculado à unidade 3104"})"},
              {"route plan cancelled", "PUT", "/ravex/api/roteiros/3/cancelar", "{}", 200, R"("success":true)"},
              {"no route plan", "PUT", "/ravex/api/roteiros/0/pedidos/cancelar", "{}", 400, R"("success":false)"}},
-            {{"Authorization", portador}});
+            {{"Authorization", "Bearer " + Json::parse(token->body).at("access_token").get<std::string>()}});
 }
 
-// ApisulLog through the risk-management client: the first load list's SMP is registered, found
-// approved, cancelled (then found cancelled); the second load list's tractor is refused.
-TEST_F(DemoViagensTest, ApisulInsereBuscaCancelaSmpERecusaOSegundoRomaneio) {
+// ApisulLog's service: an SMP it does not hold is refused inside the reply; a request it cannot
+// take (an action it does not have, a token that is not a whole number) is a SOAP fault.
+TEST_F(DemoViagensTest, ApisulRecusaSmpDesconhecidaEFalhaNoQueNaoEntende) {
     using namespace kavro::services;
-    const qint32 token = valor("SELECT token FROM kavro_mat.integracao_api WHERE id_integracao_api = 52").toInt();
-    ASSERT_GT(token, 0);
-    auto smpDoRomaneio = [](int romaneio) {
-        SMPModeloIntegracao smp;
-        smp.CNPJTransportadora = valor(QString("SELECT t.cgc FROM kavro_ven.romaneio r JOIN kavro_ven.transportadora t "
-                                               "USING (sequencial_transportadora) WHERE sequencial_romaneio = %1").arg(romaneio));
-        std::vector<VeiculoModeloIntegracao> veiculos;
-        for (const QString& placa : coluna(QString("SELECT replace(replace(p, ' ', ''), '-', '') FROM kavro_ven.romaneio r, "
-                                                   "unnest(ARRAY[placa_veiculo, placa_carreta, placa_carreta2]) p "
-                                                   "WHERE sequencial_romaneio = %1 AND p IS NOT NULL").arg(romaneio))) {
-            VeiculoModeloIntegracao v;
-            v.Placa = placa;
-            veiculos.push_back(v);
-        }
-        smp.Veiculos = veiculos;
-        std::vector<SMPPontoModeloIntegracao> pontos(3);
-        pontos[0].Identificador = QStringLiteral("6 - origem");
-        smp.Pontos = pontos;
-        return smp;
-    };
-    auto api = [this] {
-        return GetISMP(false, QString::fromStdString(servidor.base() + kavro::simulator::SimuladorApisul::kCaminho),
-                       std::make_shared<kavro::platform::SoapClient>(QUrl(), 10000));
-    };
-
-    const SMPModeloIntegracao primeira = smpDoRomaneio(9107);
-    const auto inserida = api()->InsereSMP(token, &primeira);
-    ASSERT_TRUE(inserida);
-    EXPECT_EQ(inserida->TransacaoOk, true);
-    ASSERT_TRUE(inserida->NumeroSMP.has_value() && inserida->AnoSMP.has_value());
-    ASSERT_TRUE(inserida->MensagensSucesso.has_value());
-    ASSERT_EQ(inserida->MensagensSucesso->size(), 1u);
-    EXPECT_EQ((*inserida->MensagensSucesso)[0].Mensagem.value_or(QString()),
-              QString("SMP %1/%2 cadastrada e aprovada").arg(*inserida->NumeroSMP).arg(*inserida->AnoSMP));
-    // No driver in this request: the service warns.
-    ASSERT_TRUE(inserida->MensagensAviso.has_value());
-    EXPECT_EQ(inserida->MensagensAviso->size(), 1u);
-
-    BuscaSMPModeloIntegracao busca;
-    busca.NumeroSMP = *inserida->NumeroSMP;
-    busca.AnoSMP = *inserida->AnoSMP;
-    auto achada = api()->BuscaSMP(token, &busca);
-    ASSERT_TRUE(achada && achada->SMP);
-    EXPECT_EQ(achada->SMP->Status.value_or(QString()), "Aprovada");
-
-    CancelaSMPModeloIntegracao cancela;
-    cancela.NumeroSMP = *inserida->NumeroSMP;
-    cancela.AnoSMP = *inserida->AnoSMP;
-    auto cancelada = api()->CancelaSMP(token, &cancela);
-    ASSERT_TRUE(cancelada);
-    EXPECT_EQ(cancelada->TransacaoOk, true);
-    EXPECT_EQ(cancelada->SMPCancelada, true);
-    achada = api()->BuscaSMP(token, &busca);
-    ASSERT_TRUE(achada && achada->SMP);
-    EXPECT_EQ(achada->SMP->Status.value_or(QString()), "Cancelada");
-    cancelada = api()->CancelaSMP(token, &cancela);
-    EXPECT_EQ(cancelada->TransacaoOk, false);
-
-    const SMPModeloIntegracao segunda = smpDoRomaneio(9108);
-    const auto recusada = api()->InsereSMP(token, &segunda);
-    ASSERT_TRUE(recusada);
-    EXPECT_EQ(recusada->TransacaoOk, false);
-    ASSERT_TRUE(recusada->MensagensErro.has_value());
-    ASSERT_EQ(recusada->MensagensErro->size(), 1u);
-    EXPECT_EQ((*recusada->MensagensErro)[0].Codigo.value_or(0), 312);
-    EXPECT_EQ((*recusada->MensagensErro)[0].Mensagem.value_or(QString()),
-              "Veículo APL7D93 com checklist de gerenciamento de risco vencido");
-
-    // An unknown SMP is refused, a token that is not a whole number is a SOAP fault.
+    kavro::services::BuscaSMPModeloIntegracao busca;
     busca.NumeroSMP = 1;
-    achada = api()->BuscaSMP(token, &busca);
+    busca.AnoSMP = 2026;
+    const auto achada = GetISMP(false, QString::fromStdString(servidor.base() + kavro::simulator::SimuladorApisul::kCaminho),
+                                std::make_shared<kavro::platform::SoapClient>(QUrl(), 10000))
+                            ->BuscaSMP(73914, &busca);
+    ASSERT_TRUE(achada);
     EXPECT_EQ(achada->TransacaoOk, false);
     EXPECT_FALSE(achada->SMP);
+    ASSERT_TRUE(achada->MensagensErro.has_value());
+    ASSERT_EQ(achada->MensagensErro->size(), 1u);
+    EXPECT_EQ((*achada->MensagensErro)[0].Mensagem.value_or(QString()), "SMP 1/2026 não encontrada");
+
     httplib::Client cliente("127.0.0.1", servidor.porta());
-    auto falha = cliente.Post(kavro::simulator::SimuladorApisul::kCaminho,
-                              {{"SOAPAction", "\"http://tempuri.org/ISMP/BuscaSMP\""}},
-                              R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>)"
-                              R"(<BuscaSMP xmlns="http://tempuri.org/"><token>abc</token></BuscaSMP></s:Body></s:Envelope>)",
+    const struct {
+        const char* acao;
+        const char* token;
+        const char* falha;
+    } casos[] = {{"\"http://tempuri.org/ISMP/BuscaSMP\"", "abc", "Token de acesso inválido."},
+                 {"\"http://tempuri.org/ISMP/FinalizaSMP\"", "1", "Operação FinalizaSMP não disponível"},
+                 {"\"http://tempuri.org/ISMP/InsereSMP\"", "1", "cannot be processed at the receiver"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        auto r = cliente.Post(kavro::simulator::SimuladorApisul::kCaminho, {{"SOAPAction", c.acao}},
+                              std::string(R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>)") +
+                                  R"(<BuscaSMP xmlns="http://tempuri.org/"><token>)" + c.token + "</token>" +
+                                  R"(<FinalizaSMP/></BuscaSMP></s:Body></s:Envelope>)",
                               "text/xml; charset=utf-8");
-    ASSERT_TRUE(falha);
-    EXPECT_EQ(falha->status, 500);
-    EXPECT_NE(falha->body.find("<faultstring>Token de acesso inválido.</faultstring>"), std::string::npos) << falha->body;
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 500);
+        EXPECT_NE(r->body.find("<faultstring>"), std::string::npos) << r->body;
+        EXPECT_NE(r->body.find(c.falha), std::string::npos) << r->body;
+    }
 }
 
 }  // namespace
