@@ -27,7 +27,7 @@ INSERT INTO kavro_mat.integracao_api (id_integracao_api, nome, dominio, usuario,
   (51, 'Trafegus (simulador da demonstração)', NULL, 'primavera.trafegus', 'Demo-Trafegus-Ficticia-2026', NULL,
    'http://127.0.0.1:8089'),
   -- ApisulLog takes the token stored here (a whole number) on every call.
-  (52, 'ApisulLog SMP (simulador da demonstração)', NULL, 'valeverde.apisul', 'Demo-Apisul-Ficticia-2026', '73914',
+  (52, 'ApisulLog SMP (simulador da demonstração)', NULL, 'valeverde.apisul', 'Demo-Apisul-Ficticia-2026', '739140528',
    'http://127.0.0.1:8089');
 
 INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure,

@@ -359,7 +359,8 @@ TEST_F(DemoViagensTest, ApisulRecusaSmpDesconhecidaEFalhaNoQueNaoEntende) {
     busca.AnoSMP = 2026;
     const auto achada = GetISMP(false, QString::fromStdString(servidor.base() + kavro::simulator::SimuladorApisul::kCaminho),
                                 std::make_shared<kavro::platform::SoapClient>(QUrl(), 10000))
-                            ->BuscaSMP(73914, &busca);
+                            ->BuscaSMP(valor("SELECT token FROM kavro_mat.integracao_api WHERE id_integracao_api = 52").toInt(),
+                                       &busca);
     ASSERT_TRUE(achada);
     EXPECT_EQ(achada->TransacaoOk, false);
     EXPECT_FALSE(achada->SMP);
