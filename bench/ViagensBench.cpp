@@ -524,11 +524,11 @@ private:
     QString m_ultimasLinhas;
 };
 
-// Each stage's requests, seconds and peak growth at 200 deliveries over 20 ("-" where the smaller
-// run's figure is zero, as the peak growth of a stage that allocated nothing new).
+// Each stage's requests, seconds and peak growth at 200 deliveries over 20. A peak growth under
+// 0.1 MiB at 20 is within the noise of the resident size: its ratio would mean nothing ("-").
 void imprimeRazoes(const std::vector<Etapa>& pequenas, const std::vector<Etapa>& grandes) {
-    const auto razao = [](double grande, double pequeno) {
-        return pequeno > 0 ? QString::number(grande / pequeno, 'f', 2) : QString("-");
+    const auto razao = [](double grande, double pequeno, double minimo = 0) {
+        return pequeno > minimo ? QString::number(grande / pequeno, 'f', 2) : QString("-");
     };
     std::printf("\nratio 200 / 20 deliveries\n");
     std::printf("  %-26s %10s %10s %16s\n", "stage", "requests", "seconds", "peak growth");
@@ -538,7 +538,7 @@ void imprimeRazoes(const std::vector<Etapa>& pequenas, const std::vector<Etapa>&
         std::printf("  %-26s %10s %10s %16s\n", qPrintable(g.nome),
                     qPrintable(razao(double(g.requisicoes), double(p.requisicoes))),
                     qPrintable(razao(g.medida.segundos, p.medida.segundos)),
-                    qPrintable(razao(g.medida.acrescimoMiB, p.medida.acrescimoMiB)));
+                    qPrintable(razao(g.medida.acrescimoMiB, p.medida.acrescimoMiB, 0.1)));
     }
 }
 
