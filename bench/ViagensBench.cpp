@@ -12,6 +12,7 @@
 // Needs the private cluster's environment (eval "$(scripts/db env)"); scripts/bench builds and runs it.
 #include "BenchSupport.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
+#include "platform/HttpClient.h"
 #include "platform/Query.h"
 #include "simulator/ServidorFalso.h"
 
@@ -463,8 +464,9 @@ public:
     const QString& ultimasLinhas() const { return m_ultimasLinhas; }
 
 private:
-    // A screen opened and closed once before any stage, so that the first stage does not also
-    // pay for what the process sets up once (widgets, fonts, the database's first plans).
+    // A screen opened, asking the fake one thing, and closed once before any stage, so that the
+    // first stage does not also pay for what the process sets up once (widgets, fonts, the
+    // network stack, the database's first plans).
     void aquece() {
         kavro::platform::setDialogs(&m_dialogos);
         {
@@ -472,6 +474,9 @@ private:
             tela.vCodigoEmpresa = kRavexPequeno.empresa;
             tela.vSequencialRomaneio = static_cast<double>(kRavexPequeno.numero);
             tela.FormShow();
+            kavro::platform::HttpRequest pedido;
+            pedido.url = QUrl(QString::fromStdString(m_servidor.base() + "/aquecimento"));
+            tela.restClient().send(pedido);
         }
         kavro::platform::setDialogs(nullptr);
     }
