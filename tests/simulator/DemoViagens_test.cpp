@@ -286,7 +286,8 @@ TEST_F(DemoViagensTest, CadaServicoEnviaResolveCancelaPeloPainelERecusaOSegundoR
 // What the simulators refuse besides the demo's refusals, as the services would: Trafegus
 // without its credentials or application code, a trip before its carrier, a cancelled trip
 // cancelled again; Ravex's invoices and items under ids it did not issue for that trip, a trip
-// cancelled twice (and sent again after that), the route cancellation without a route plan.
+// cancelled twice (and sent again after that), the route cancellation without a route plan;
+// Pathfind without its token, a release before the loading, a revert of what was not released.
 TEST_F(DemoViagensTest, OsSimuladoresRecusamOQueOServicoRecusaria) {
     const std::string placa = valor("SELECT placa_veiculo FROM kavro_ven.romaneio WHERE sequencial_romaneio = 9103").toStdString();
     const std::string cnpj = valor("SELECT t.cgc FROM kavro_ven.romaneio r JOIN kavro_ven.transportadora t "
@@ -348,6 +349,26 @@ TEST_F(DemoViagensTest, OsSimuladoresRecusamOQueOServicoRecusaria) {
              {"route plan cancelled", "PUT", "/ravex/api/roteiros/3/cancelar", "{}", 200, R"("success":true)"},
              {"no route plan", "PUT", "/ravex/api/roteiros/0/pedidos/cancelar", "{}", 400, R"("success":false)"}},
             {{"Authorization", "Bearer " + Json::parse(token->body).at("access_token").get<std::string>()}});
+
+    auto tokenPathfind = cliente.Post("/pathfind/auth/token", R"({"operationCode":"X","userCode":"u","uuid":")" + kSenhaTeste + "\"}",
+                                      "application/json");
+    ASSERT_TRUE(tokenPathfind);
+    const std::string rota = "/pathfind/api/rotas/PF-310451/liberacao";
+    executa({{"token without uuid", "POST", "/pathfind/auth/token", R"({"operationCode":"X","userCode":"u"})", 400,
+              "obrigatórios"},
+             {"release before the loading", "POST", rota, "{}", 409, "NOT_CONFIRMED"},
+             {"query of an unknown route", "GET", rota, "", 404, "não encontrada"},
+             {"loading without points", "POST", "/pathfind/api/carregamentos", R"([{"idRoute":"PF-310451","pois":[]}])", 400,
+              "sem pontos de interesse"},
+             {"loading", "POST", "/pathfind/api/carregamentos", R"([{"idRoute":"PF-310451","pois":["POI-117"]}])", 200,
+              "CONFIRMED"},
+             {"revert before the release", "POST", rota + "/reverter", "{}", 409, "NOT_RELEASED"},
+             {"release", "POST", rota, "{}", 202, "PENDING"},
+             {"query", "GET", rota, "", 200, R"("status":"DONE")"}},
+            {{"Authorization", "Bearer " + Json::parse(tokenPathfind->body).at("token").get<std::string>()}});
+    auto semToken = cliente.Get("/pathfind/api/rotas/PF-310451/liberacao");
+    ASSERT_TRUE(semToken);
+    EXPECT_EQ(semToken->status, 401);
 }
 
 // ApisulLog's service: an SMP it does not hold is refused inside the reply; a request it cannot
