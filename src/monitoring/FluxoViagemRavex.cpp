@@ -17,7 +17,8 @@ namespace kavro::monitoring {
 
 namespace {
 
-const QString kIntegrado = QStringLiteral(" já está integrado com Ravex");
+// Built when used: the library constructs no global when it is loaded.
+QString jaIntegrado() { return QStringLiteral(" já está integrado com Ravex"); }
 
 bool temId(const platform::DataSet* dados, int linha, const char* coluna) {
     return !textoDaColuna(dados->value(linha, QString::fromLatin1(coluna))).isEmpty();
@@ -66,8 +67,8 @@ bool enviaEntregas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
         if (!localizarEntrega(tela, AIdAPI, QStringLiteral("localizarEntrega"))) return false;
         tela.exibirLog(QStringLiteral("Enviando Entrega"), corPreta());
         if (entrega.integrada) {
-            tela.exibirLog(entrega.pedido == 0 ? "Entrega" + kIntegrado : "Entrega do pedido: " + pedido + kIntegrado,
-                           corDestaque());
+            const QString quem = entrega.pedido == 0 ? QStringLiteral("Entrega") : "Entrega do pedido: " + pedido;
+            tela.exibirLog(quem + jaIntegrado(), corDestaque());
             continue;
         }
         tela.exibirLog("Entrega do pedido: " + pedido, corPreta());
@@ -89,7 +90,7 @@ bool enviaItensPendentes(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
                       temId(itens, linha, "id_integracao_monitoramento")});
     for (const auto& [idItem, integrado] : lista) {
         if (integrado) {
-            tela.exibirLog("Item Nota Fiscal: " + numeroCurto(idItem) + kIntegrado, corDestaque());
+            tela.exibirLog("Item Nota Fiscal: " + numeroCurto(idItem) + jaIntegrado(), corDestaque());
             continue;
         }
         tela.vSequencialItemNota = idItem;
@@ -117,7 +118,7 @@ bool enviaNotas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, Pendenci
             if (!enviarNotasFiscais(tela, AIdAPI, QStringLiteral("enviarNotasFiscais"), pendencias)) return false;
             continue;
         }
-        tela.exibirLog(documento + kIntegrado, corDestaque());
+        tela.exibirLog(documento + jaIntegrado(), corDestaque());
         if (!enviaItensPendentes(tela, AIdAPI, pendencias)) return false;
     }
     return true;
