@@ -1,66 +1,22 @@
 // The suite's desktop application, as far as the plug-in sees it: it opens the database, leaves
 // the connection parameters for the library in its own session, loads the library, calls its
 // three exports and unloads it.
-#include "ConnectionString.h"
+#include "HostSession.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QScreen>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
-#include <libpq-fe.h>
 #include <stdexcept>
 
 namespace {
 using DBSyncFn = void (*)(void*, void*, void*);
 using OpenScreenFn = void (*)(void*, bool);
 using LibExitFn = void (*)();
-
-// libpq receives the user's string unchanged (see ConnectionString.h); what the connection
-// turned out to be is then asked of libpq itself, never read again from the string.
-QSqlDatabase openDatabase(const QString& connectionString) {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "kavro_host");
-    db.setConnectOptions(qpsqlConnectOptions(connectionString));
-    if (!db.open()) throw std::runtime_error("cannot open the database: " + db.lastError().text().toStdString());
-    return db;
-}
-
-PGconn* libpqConnection(const QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) throw std::runtime_error("the database driver is not libpq's");
-    return *static_cast<PGconn* const*>(handle.constData());
-}
-
-void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-}
-
-// The connection parameters the library reads back, as rows of the host's own session.
-void writeHandOver(QSqlDatabase& db, const QString& language, const QString& company) {
-    PGconn* connection = libpqConnection(db);
-    const QList<QPair<QString, QString>> rows = {
-        {"LANGUAGE", language},
-        {"DEFAULT COMPANY", company},
-        {"SERVER NAME", QString::fromUtf8(PQhost(connection))},
-        {"DATABASE NAME", QString::fromUtf8(PQdb(connection))},
-        {"USER NAME", QString::fromUtf8(PQuser(connection))},
-    };
-    int order = 1;
-    for (const auto& [name, value] : rows)
-        exec(db, "INSERT INTO kavro.kavro_session (name, n_value, c_value) VALUES (?, ?, ?)",
-             {"*BDE*" + name, order++, value});
-    exec(db, "SELECT pkg_kavro.set_empresa(?)", {company.toDouble()});
-}
 
 template <typename Fn>
 Fn symbol(void* library, const char* name) {
@@ -121,7 +77,7 @@ int main(int argc, char** argv) {
                                                         : QDir(app.applicationDirPath()).filePath(KAVRO_PLUGIN_FILE);
     void* library = nullptr;
     try {
-        QSqlDatabase db = openDatabase(conninfo);
+        QSqlDatabase db = openDatabase(conninfo, "kavro_host");
         writeHandOver(db, parser.value("language"), parser.value("company"));
         library = dlopen(libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library) throw std::runtime_error(std::string("cannot load the library: ") + dlerror());

@@ -6,7 +6,7 @@
 // The screen is otherwise reached only from the route-planning screen, which hides the header
 // and the panel; this program is how a user (scripts/run --monitoramento) sends, follows and
 // cancels a trip by hand.
-#include "ConnectionString.h"
+#include "HostSession.h"
 
 #include "frame/EntryPoints.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
@@ -15,13 +15,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLabel>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 #include <cstdio>
-#include <libpq-fe.h>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -30,47 +26,6 @@
 namespace {
 
 using kavro::monitoring::TF_IntegracaoMonitoramentoViagens;
-
-// libpq receives the user's string unchanged (see ConnectionString.h).
-QSqlDatabase openDatabase(const QString& connectionString) {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "kavro_monitoramento");
-    db.setConnectOptions(qpsqlConnectOptions(connectionString));
-    if (!db.open()) throw std::runtime_error("cannot open the database: " + db.lastError().text().toStdString());
-    return db;
-}
-
-PGconn* libpqConnection(const QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0)
-        throw std::runtime_error("the database driver is not libpq's");
-    return *static_cast<PGconn* const*>(handle.constData());
-}
-
-QSqlQuery exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-    return q;
-}
-
-// The connection parameters the library reads back in DBSync, as rows of this session, the way
-// the suite leaves them before it calls the library.
-void writeHandOver(QSqlDatabase& db, int company) {
-    PGconn* connection = libpqConnection(db);
-    const QList<QPair<QString, QString>> rows = {
-        {"LANGUAGE", "1"},
-        {"DEFAULT COMPANY", QString::number(company)},
-        {"SERVER NAME", QString::fromUtf8(PQhost(connection))},
-        {"DATABASE NAME", QString::fromUtf8(PQdb(connection))},
-        {"USER NAME", QString::fromUtf8(PQuser(connection))},
-    };
-    int order = 1;
-    for (const auto& [name, value] : rows)
-        exec(db, "INSERT INTO kavro.kavro_session (name, n_value, c_value) VALUES (?, ?, ?)",
-             {"*BDE*" + name, order++, value});
-    exec(db, "SELECT pkg_kavro.set_empresa(?)", {company});
-}
 
 // A load list the session cannot see (another company's, a wrong number) would open an empty
 // header whose buttons act on nothing: said before anything opens.
@@ -154,9 +109,9 @@ int main(int argc, char** argv) {
     bool started = false;
     bool screenshotSaved = false;
     try {
-        QSqlDatabase db = openDatabase(conninfo);
+        QSqlDatabase db = openDatabase(conninfo, "kavro_monitoramento");
         confirmLoadList(db, static_cast<int>(*company), *loadList);
-        writeHandOver(db, static_cast<int>(*company));
+        writeHandOver(db, "1", QString::number(*company));
         kavro::frame::LibraryStartup();
         started = true;
         kavro::frame::DBSync(&db);
