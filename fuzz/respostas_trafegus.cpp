@@ -3,6 +3,7 @@
 // The trip replies too: their code and their "mensagem" or "error" list.
 #include "FuzzText.h"
 #include "monitoring/JsonCampos.h"
+#include "monitoring/ObjetoResposta.h"
 #include "monitoring/RespostasTrafegus.h"
 
 using namespace kavro;
@@ -11,7 +12,7 @@ using fuzz::require;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString texto = fuzz::textOf(data, size);
     const auto objeto = monitoring::objetoTrafegus(texto);
-    if (monitoring::profundidadeJson(texto) > monitoring::kProfundidadeMaximaTrafegus)
+    if (!monitoring::profundidadeAceita(texto.toUtf8(), monitoring::kProfundidadeMaximaTrafegus))
         require(!objeto.has_value(), "a reply nested past the limit is not read", texto);
     monitoring::getCamposJsonString(texto, QStringLiteral("codigo"));
     monitoring::getCamposJsonString(texto, QStringLiteral("cod_viagem"));

@@ -25,8 +25,8 @@ bool profundidadeAceita(const QByteArray& texto, int limite) {
     return true;
 }
 
-std::optional<nlohmann::ordered_json> objetoDaResposta(const QByteArray& corpo) {
-    if (!profundidadeAceita(corpo)) return std::nullopt;
+std::optional<nlohmann::ordered_json> objetoDaResposta(const QByteArray& corpo, int limite) {
+    if (!profundidadeAceita(corpo, limite)) return std::nullopt;
     auto json = nlohmann::ordered_json::parse(corpo.constData(), corpo.constData() + corpo.size(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     return json;

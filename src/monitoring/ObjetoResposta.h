@@ -14,7 +14,8 @@ inline constexpr int kProfundidadeMaximaResposta = 200;
 bool profundidadeAceita(const QByteArray& texto, int limite = kProfundidadeMaximaResposta);
 
 // The object a reply's text parses to: none when it is not JSON, not an object, or nested past
-// the limit.
-std::optional<nlohmann::ordered_json> objetoDaResposta(const QByteArray& corpo);
+// `limite`.
+std::optional<nlohmann::ordered_json> objetoDaResposta(const QByteArray& corpo,
+                                                       int limite = kProfundidadeMaximaResposta);
 
 }  // namespace kavro::monitoring

@@ -1,25 +1,8 @@
 #include "monitoring/RespostasTrafegus.h"
 
-namespace kavro::monitoring {
+#include "monitoring/ObjetoResposta.h"
 
-int profundidadeJson(const QString& texto) {
-    int nivel = 0;
-    int maximo = 0;
-    bool emTexto = false;
-    bool escape = false;
-    for (const QChar c : texto) {
-        if (emTexto) {
-            if (escape) escape = false;
-            else if (c == u'\\') escape = true;
-            else if (c == u'"') emTexto = false;
-            continue;
-        }
-        if (c == u'"') emTexto = true;
-        else if (c == u'{' || c == u'[') maximo = std::max(maximo, ++nivel);
-        else if ((c == u'}' || c == u']') && nivel > 0) --nivel;
-    }
-    return maximo;
-}
+namespace kavro::monitoring {
 
 std::optional<QString> membroDoTopo(const nlohmann::ordered_json& objeto, const char* chave) {
     if (!objeto.is_object()) return std::nullopt;
@@ -44,11 +27,7 @@ std::optional<QString> textoDoMembro(const nlohmann::ordered_json& objeto, const
 }
 
 std::optional<nlohmann::ordered_json> objetoTrafegus(const QString& texto) {
-    if (profundidadeJson(texto) > kProfundidadeMaximaTrafegus) return std::nullopt;
-    const QByteArray utf8 = texto.toUtf8();
-    auto json = nlohmann::ordered_json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
-    return json;
+    return objetoDaResposta(texto.toUtf8(), kProfundidadeMaximaTrafegus);
 }
 
 }  // namespace kavro::monitoring

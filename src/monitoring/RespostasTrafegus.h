@@ -7,8 +7,7 @@ namespace kavro::monitoring {
 
 // Readers of the Trafegus replies. Pure: any text, never a crash, never a deep recursion.
 
-// The deepest nesting of objects and lists in a JSON text (brackets inside strings not counted).
-int profundidadeJson(const QString& texto);
+// Trafegus replies nest far less than other services' do: a deeper one is refused unread.
 inline constexpr int kProfundidadeMaximaTrafegus = 64;
 
 // A top-level member of a reply object read directly: nullopt when the object lacks it; a
