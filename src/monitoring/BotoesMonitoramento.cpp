@@ -14,26 +14,13 @@ namespace kavro::monitoring {
 
 namespace {
 
-// The text of whatever the dispatcher raised.
-QString mensagemDaFalha(const std::exception_ptr& falha) {
-    try {
-        std::rethrow_exception(falha);
-    } catch (const AppError& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return "Erro desconhecido.";
-    }
-}
-
 // "Envia" and "Envia Carga" tell the user what to check from the status of the last reply;
 // an abort whose reason is already on the screen leaves an empty line.
 QString textoPorStatus(int status, const std::exception_ptr& falha, bool mapeia404) {
     if ((mapeia404 && status == 404) || status == 400) return "Falha de Comunicação, verifique a URL no Cadastro de API";
     if (status == 403) return "Falha de Comunicação, verifique as regras de Acesso a Internet";
     if (status == 401) return "Acesso não Autorizado, verifique as Credenciais no Cadastro de API";
-    const QString mensagem = mensagemDaFalha(falha);
+    const QString mensagem = textoDaFalha(falha);
     if (mensagem.compare(QString::fromLatin1(kTextoAbortoSilencioso), Qt::CaseInsensitive) == 0) return {};
     return mensagem;
 }
@@ -86,7 +73,7 @@ void TF_IntegracaoMonitoramentoViagens::executaAcao(const QString& acao, const s
                            vStatusCode, vIdApi, true);
     } catch (...) {
         // A failure nobody can find later would read as done: say so and let the error go on.
-        exibirLog("Não foi possível gravar o log de integração da falha: " + mensagemDaFalha(std::current_exception()),
+        exibirLog("Não foi possível gravar o log de integração da falha: " + textoDaFalha(std::current_exception()),
                   corVermelha());
         throw;
     }
@@ -99,7 +86,7 @@ void TF_IntegracaoMonitoramentoViagens::btn_EnviaClick() {
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnCorrigeClick() {
-    executaAcao("Resolve", [this] { OperacaoResolve(vIdApi, layoutIntegracao()); }, mensagemDaFalha, false, false);
+    executaAcao("Resolve", [this] { OperacaoResolve(vIdApi, layoutIntegracao()); }, textoDaFalha, false, false);
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnCancelaClick() {
@@ -107,7 +94,7 @@ void TF_IntegracaoMonitoramentoViagens::btnCancelaClick() {
                                                      "Atenção! Confirma o cancelamento?!",
                                                      platform::ButtonYes | platform::ButtonNo);
     if (resposta != platform::ButtonYes) return;
-    executaAcao("Cancela", [this] { OperacaoCancela(vIdApi, layoutIntegracao()); }, mensagemDaFalha, false, false);
+    executaAcao("Cancela", [this] { OperacaoCancela(vIdApi, layoutIntegracao()); }, textoDaFalha, false, false);
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick() {
@@ -118,16 +105,16 @@ void TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick() {
 
 void TF_IntegracaoMonitoramentoViagens::btnProcessaRetornoClick() {
     executaAcao("Processa Retorno", [this] { OperacaoRoteirizadorRetorno(vIdApi, layoutIntegracao()); },
-                mensagemDaFalha, false, false);
+                textoDaFalha, false, false);
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnCancelaRotaClick() {
     executaAcao("Cancela Rota", [this] { OperacaoRoteirizadorCancelaRotas(vIdApi, layoutIntegracao()); },
-                mensagemDaFalha, false, false);
+                textoDaFalha, false, false);
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnEnviaPedidosClick() {
-    executaAcao("Envia Pedido", [this] { OperacaoEnviaPedido(vIdApi, layoutIntegracao()); }, mensagemDaFalha, false,
+    executaAcao("Envia Pedido", [this] { OperacaoEnviaPedido(vIdApi, layoutIntegracao()); }, textoDaFalha, false,
                 false);
 }
 

@@ -76,18 +76,6 @@ qint32 leToken(TF_IntegracaoMonitoramentoViagens& tela) {
     return static_cast<qint32>(*numero);
 }
 
-QString textoDaFalha(const std::exception_ptr& falha) {
-    try {
-        std::rethrow_exception(falha);
-    } catch (const AppError& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido.");
-    }
-}
-
 QString chave(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
 QString logDaTela(const TF_IntegracaoMonitoramentoViagens& tela) { return tela.memoRetorno->toPlainText(); }
 QString copiaRequisicao(const TF_IntegracaoMonitoramentoViagens& tela) { return tela.mmRequest->toPlainText(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 namespace kavro {
@@ -41,5 +42,19 @@ public:
 };
 
 [[noreturn]] inline void Abort() { throw SilentAbort(); }
+
+// The text of any failure caught: an AppError's message, another exception's own text (the silent
+// abort's is kTextoAbortoSilencioso), else a fixed text.
+inline QString textoDaFalha(const std::exception_ptr& falha) {
+    try {
+        std::rethrow_exception(falha);
+    } catch (const AppError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido.");
+    }
+}
 
 }  // namespace kavro

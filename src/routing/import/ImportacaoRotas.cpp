@@ -32,15 +32,7 @@ bool conexaoPerdida(const std::exception_ptr& erro) {
 }  // namespace
 
 QString textoDoErro(const std::exception_ptr& erro) {
-    try {
-        std::rethrow_exception(erro);
-    } catch (const SilentAbort& e) {
-        return QString::fromLatin1(e.what());
-    } catch (const AppError& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    }
+    return textoDaFalha(erro);
 }
 
 // The import's own error is the one reported, not a rollback that fails behind it.
