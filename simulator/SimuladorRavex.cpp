@@ -1,12 +1,13 @@
 #include "simulator/SimuladorRavex.h"
 
+#include "simulator/CaminhoRest.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <ctime>
-#include <random>
 
 namespace kavro::simulator {
 
@@ -75,31 +76,6 @@ RespostaRoteirizada recusa(int status, const std::string& mensagem) {
     return json(status, Json{{"success", false}, {"message", mensagem}});
 }
 
-// The path's segments, each decoded (a "/" encoded inside a value stays in its segment).
-std::vector<std::string> segmentos(const std::string& caminhoCodificado) {
-    std::string caminho = caminhoCodificado.substr(0, caminhoCodificado.find('?'));
-    std::vector<std::string> partes;
-    std::size_t inicio = 0;
-    while (inicio <= caminho.size()) {
-        std::size_t fim = caminho.find('/', inicio);
-        if (fim == std::string::npos) fim = caminho.size();
-        if (fim > inicio) partes.push_back(httplib::detail::decode_url(caminho.substr(inicio, fim - inicio), false));
-        inicio = fim + 1;
-    }
-    return partes;
-}
-
-// Whether `s` reads as `padrao`, where "*" stands for any one segment.
-bool casa(const std::vector<std::string>& s, std::initializer_list<const char*> padrao) {
-    if (s.size() != padrao.size()) return false;
-    std::size_t i = 0;
-    for (const char* p : padrao) {
-        if (std::string(p) != "*" && s[i] != p) return false;
-        ++i;
-    }
-    return true;
-}
-
 std::string parametro(const RequisicaoRecebida& r, const std::string& nome) {
     auto it = r.parametros.find(nome);
     return it == r.parametros.end() ? std::string() : it->second;
@@ -131,14 +107,6 @@ std::optional<std::time_t> momentoLocal(const std::string& iso) {
     std::time_t t = std::mktime(&tm);
     if (t == -1) return std::nullopt;
     return t;
-}
-
-std::string tokenNovo() {
-    static const char hex[] = "0123456789abcdef";
-    std::random_device aleatorio;
-    std::string token;
-    for (int i = 0; i < 40; ++i) token += hex[aleatorio() % 16];
-    return token;
 }
 
 std::optional<std::string> emitido(const std::map<std::string, std::string>& registro, const std::string& chave) {
@@ -181,24 +149,24 @@ void SimuladorRavex::defineRelogio(std::function<Relogio::time_point()> agora) {
 
 std::optional<RespostaRoteirizada> SimuladorRavex::atende(const RequisicaoRecebida& r) {
     std::lock_guard trava(m_mutex);
-    const auto s = segmentos(r.caminho.empty() ? r.caminhoDecodificado : r.caminho);
+    const auto s = segmentosDoCaminho(r);
     const std::string& m = r.metodo;
-    if (m == "POST" && casa(s, {"ravex", "token"})) return token(r);
+    if (m == "POST" && casaCaminho(s, {"ravex", "token"})) return token(r);
     if (s.size() < 3 || s[0] != "ravex" || s[1] != "api") return recusa(404, "Recurso não encontrado");
     if (!autorizada(r)) return recusa(401, "Token inválido ou expirado");
 
-    if (m == "GET" && casa(s, {"ravex", "api", "estados"})) return estado(r);
-    if (m == "GET" && casa(s, {"ravex", "api", "cidades"})) return cidade(r);
-    if (m == "POST" && casa(s, {"ravex", "api", "grupos-referencia"})) return grupoReferencia(r.corpo);
-    if (m == "POST" && casa(s, {"ravex", "api", "pontos-referencia"})) return pontoReferencia(r.corpo);
-    if (m == "POST" && casa(s, {"ravex", "api", "produtos"})) return produto(r.corpo);
-    if (m == "POST" && casa(s, {"ravex", "api", "pedidos"})) return pedido(r.corpo);
-    if (m == "POST" && casa(s, {"ravex", "api", "pedidos", "*", "itens"})) return itemPedido(s[3], r.corpo);
-    if (m == "POST" && casa(s, {"ravex", "api", "tipos-veiculo"})) return tipoVeiculo(r.corpo);
-    if (m == "GET" && casa(s, {"ravex", "api", "transportadoras"})) return transportadora(r);
-    if (m == "POST" && casa(s, {"ravex", "api", "veiculos"})) return veiculo(r.corpo);
-    if (m == "GET" && casa(s, {"ravex", "api", "rotas"})) return rotas(r);
-    if (m == "GET" && casa(s, {"ravex", "api", "rotas", "*", "itens"})) return itensRota(s[3]);
+    if (m == "GET" && casaCaminho(s, {"ravex", "api", "estados"})) return estado(r);
+    if (m == "GET" && casaCaminho(s, {"ravex", "api", "cidades"})) return cidade(r);
+    if (m == "POST" && casaCaminho(s, {"ravex", "api", "grupos-referencia"})) return grupoReferencia(r.corpo);
+    if (m == "POST" && casaCaminho(s, {"ravex", "api", "pontos-referencia"})) return pontoReferencia(r.corpo);
+    if (m == "POST" && casaCaminho(s, {"ravex", "api", "produtos"})) return produto(r.corpo);
+    if (m == "POST" && casaCaminho(s, {"ravex", "api", "pedidos"})) return pedido(r.corpo);
+    if (m == "POST" && casaCaminho(s, {"ravex", "api", "pedidos", "*", "itens"})) return itemPedido(s[3], r.corpo);
+    if (m == "POST" && casaCaminho(s, {"ravex", "api", "tipos-veiculo"})) return tipoVeiculo(r.corpo);
+    if (m == "GET" && casaCaminho(s, {"ravex", "api", "transportadoras"})) return transportadora(r);
+    if (m == "POST" && casaCaminho(s, {"ravex", "api", "veiculos"})) return veiculo(r.corpo);
+    if (m == "GET" && casaCaminho(s, {"ravex", "api", "rotas"})) return rotas(r);
+    if (m == "GET" && casaCaminho(s, {"ravex", "api", "rotas", "*", "itens"})) return itensRota(s[3]);
     if (auto resposta = viagensFaturadas(r, s)) return resposta;
     return recusa(404, "Recurso não encontrado");
 }
@@ -213,17 +181,14 @@ SimuladorRavex::Resposta SimuladorRavex::token(const RequisicaoRecebida& r) {
     };
     if (valor("grant_type") != "password" || valor("username").empty() || valor("password").empty())
         return json(400, Json{{"error", "invalid_grant"}, {"error_description", "Usuário ou senha inválidos"}});
-    std::string novo = tokenNovo();
+    std::string novo = tokenAleatorio();
     m_tokens.insert(novo);
     return json(200, Json{{"access_token", novo}, {"token_type", "bearer"}, {"expires_in", 7200}});
 }
 
 bool SimuladorRavex::autorizada(const RequisicaoRecebida& r) const {
-    auto it = r.cabecalhos.find("authorization");
-    if (it == r.cabecalhos.end()) return false;
-    const std::string prefixo = "bearer ";
-    if (it->second.size() <= prefixo.size() || minusculas(it->second.substr(0, prefixo.size())) != prefixo) return false;
-    return m_tokens.count(it->second.substr(prefixo.size())) > 0;
+    const auto token = tokenPortador(r);
+    return token && m_tokens.count(*token) > 0;
 }
 
 SimuladorRavex::Resposta SimuladorRavex::estado(const RequisicaoRecebida& r) {
@@ -377,20 +342,20 @@ std::string SimuladorRavex::placaDaRota(std::size_t indice) const {
 // The billed trips of the monitoring panel, their deliveries, invoices and items.
 std::optional<RespostaRoteirizada> SimuladorRavex::viagensFaturadas(const RequisicaoRecebida& r, const Segmentos& s) {
     const std::string& m = r.metodo;
-    if (m == "GET" && casa(s, {"ravex", "api", "viagens-faturadas"}))
+    if (m == "GET" && casaCaminho(s, {"ravex", "api", "viagens-faturadas"}))
         return localizaViagemFaturada(parametro(r, "identificador"));
-    if (m == "POST" && casa(s, {"ravex", "api", "viagens-faturadas"})) return enviaViagemFaturada(r.corpo);
-    if (m == "GET" && casa(s, {"ravex", "api", "viagens-faturadas", "*", "entregas"}))
+    if (m == "POST" && casaCaminho(s, {"ravex", "api", "viagens-faturadas"})) return enviaViagemFaturada(r.corpo);
+    if (m == "GET" && casaCaminho(s, {"ravex", "api", "viagens-faturadas", "*", "entregas"}))
         return localizaEntrega(s[3], parametro(r, "pontoReferenciaId"));
-    if (m == "POST" && casa(s, {"ravex", "api", "viagens-faturadas", "*", "entregas"})) return enviaEntrega(s[3], r.corpo);
-    if (m == "POST" && casa(s, {"ravex", "api", "viagens-faturadas", "*", "entregas", "*", "notas"}))
+    if (m == "POST" && casaCaminho(s, {"ravex", "api", "viagens-faturadas", "*", "entregas"})) return enviaEntrega(s[3], r.corpo);
+    if (m == "POST" && casaCaminho(s, {"ravex", "api", "viagens-faturadas", "*", "entregas", "*", "notas"}))
         return enviaNota(s[3], s[5], r.corpo);
-    if (m == "POST" && casa(s, {"ravex", "api", "viagens-faturadas", "*", "entregas", "*", "notas", "*", "itens"}))
+    if (m == "POST" && casaCaminho(s, {"ravex", "api", "viagens-faturadas", "*", "entregas", "*", "notas", "*", "itens"}))
         return enviaItemNota(s[3], s[5], s[7], r.corpo);
-    if (m == "PUT" && casa(s, {"ravex", "api", "viagens-faturadas", "*", "cancelar"}))
+    if (m == "PUT" && casaCaminho(s, {"ravex", "api", "viagens-faturadas", "*", "cancelar"}))
         return cancelaViagemFaturada(s[3], r.corpo);
-    if (m == "PUT" && casa(s, {"ravex", "api", "roteiros", "*", "cancelar"})) return cancelaRoteiro(s[3], false);
-    if (m == "PUT" && casa(s, {"ravex", "api", "roteiros", "*", "pedidos", "cancelar"})) return cancelaRoteiro(s[3], true);
+    if (m == "PUT" && casaCaminho(s, {"ravex", "api", "roteiros", "*", "cancelar"})) return cancelaRoteiro(s[3], false);
+    if (m == "PUT" && casaCaminho(s, {"ravex", "api", "roteiros", "*", "pedidos", "cancelar"})) return cancelaRoteiro(s[3], true);
     return std::nullopt;
 }
 
