@@ -1,6 +1,7 @@
 #include "simulator/SimuladorPathfindViagem.h"
 
 #include "simulator/CaminhoRest.h"
+#include "simulator/RespostaJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,21 +11,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-RespostaRoteirizada json(int status, const Json& corpo) {
-    RespostaRoteirizada r;
-    r.status = status;
-    r.corpo = corpo.dump();
-    return r;
-}
-
 RespostaRoteirizada erro(int status, const std::string& situacao, const std::string& mensagem) {
-    return json(status, Json{{"status", situacao}, {"message", mensagem}});
-}
-
-std::string texto(const Json& objeto, const char* chave) {
-    auto it = objeto.find(chave);
-    if (it == objeto.end() || !it->is_string()) return {};
-    return it->get<std::string>();
+    return respostaJson(status, Json{{"status", situacao}, {"message", mensagem}});
 }
 
 }  // namespace
@@ -66,18 +54,19 @@ std::optional<RespostaRoteirizada> SimuladorPathfindViagem::atende(const Requisi
 // Any operation code, user and uuid (the demo's are fictitious) get a token.
 RespostaRoteirizada SimuladorPathfindViagem::token(const std::string& corpo) {
     const Json j = Json::parse(corpo, nullptr, false);
-    if (!j.is_object() || texto(j, "operationCode").empty() || texto(j, "userCode").empty() || texto(j, "uuid").empty())
+    if (!j.is_object() || textoJson(j, "operationCode").empty() || textoJson(j, "userCode").empty() ||
+        textoJson(j, "uuid").empty())
         return erro(400, "INVALID_CREDENTIALS", "operationCode, userCode e uuid são obrigatórios");
     const std::string novo = tokenAleatorio();
     m_tokens.insert(novo);
-    return json(200, Json{{"token", novo}, {"expiresIn", 7200}});
+    return respostaJson(200, Json{{"token", novo}, {"expiresIn", 7200}});
 }
 
 RespostaRoteirizada SimuladorPathfindViagem::confirma(const std::string& corpo) {
     const Json j = Json::parse(corpo, nullptr, false);
     if (!j.is_array() || j.size() != 1 || !j[0].is_object())
         return erro(400, "INVALID_BODY", "Informe uma lista com um carregamento");
-    const std::string rota = texto(j[0], "idRoute");
+    const std::string rota = textoJson(j[0], "idRoute");
     auto pois = j[0].find("pois");
     if (rota.empty() || rota == "0") return erro(400, "INVALID_ROUTE", "idRoute não informado");
     if (pois == j[0].end() || !pois->is_array() || pois->empty())
@@ -86,7 +75,7 @@ RespostaRoteirizada SimuladorPathfindViagem::confirma(const std::string& corpo) 
         return erro(422, "REFUSED",
                     "Rota " + rota + " recusada: ponto de interesse fora da área de cobertura do monitoramento");
     m_rotas[rota] = "CONFIRMED";
-    return json(200, Json{{"status", "CONFIRMED"}, {"idRoute", rota}, {"pois", pois->size()}});
+    return respostaJson(200, Json{{"status", "CONFIRMED"}, {"idRoute", rota}, {"pois", pois->size()}});
 }
 
 RespostaRoteirizada SimuladorPathfindViagem::libera(const std::string& idRota) {
@@ -94,7 +83,7 @@ RespostaRoteirizada SimuladorPathfindViagem::libera(const std::string& idRota) {
     if (it == m_rotas.end() || it->second == "REVERTED")
         return erro(409, "NOT_CONFIRMED", "Carregamento da rota " + idRota + " não confirmado");
     if (it->second == "CONFIRMED") it->second = "PENDING";
-    return json(202, Json{{"status", it->second}, {"idRoute", idRota}});
+    return respostaJson(202, Json{{"status", it->second}, {"idRoute", idRota}});
 }
 
 // A requested release is done by the time anyone asks.
@@ -102,7 +91,7 @@ RespostaRoteirizada SimuladorPathfindViagem::consulta(const std::string& idRota)
     auto it = m_rotas.find(idRota);
     if (it == m_rotas.end()) return erro(404, "NOT_FOUND", "Rota " + idRota + " não encontrada");
     if (it->second == "PENDING") it->second = "DONE";
-    return json(200, Json{{"status", it->second}, {"idRoute", idRota}});
+    return respostaJson(200, Json{{"status", it->second}, {"idRoute", idRota}});
 }
 
 RespostaRoteirizada SimuladorPathfindViagem::reverte(const std::string& idRota) {
@@ -110,7 +99,7 @@ RespostaRoteirizada SimuladorPathfindViagem::reverte(const std::string& idRota) 
     if (it == m_rotas.end() || (it->second != "DONE" && it->second != "PENDING"))
         return erro(409, "NOT_RELEASED", "Liberação da rota " + idRota + " não encontrada");
     it->second = "REVERTED";
-    return json(200, Json{{"status", "REVERTED"}, {"idRoute", idRota}});
+    return respostaJson(200, Json{{"status", "REVERTED"}, {"idRoute", idRota}});
 }
 
 }  // namespace kavro::simulator

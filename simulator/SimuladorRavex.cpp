@@ -1,6 +1,7 @@
 #include "simulator/SimuladorRavex.h"
 
 #include "simulator/CaminhoRest.h"
+#include "simulator/RespostaJson.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -63,17 +64,10 @@ std::string maiusculas(std::string texto) {
     return texto;
 }
 
-RespostaRoteirizada json(int status, const Json& corpo) {
-    RespostaRoteirizada r;
-    r.status = status;
-    r.corpo = corpo.dump();
-    return r;
-}
-
-RespostaRoteirizada aceita(const std::string& id) { return json(200, Json{{"success", true}, {"data", id}}); }
+RespostaRoteirizada aceita(const std::string& id) { return respostaJson(200, Json{{"success", true}, {"data", id}}); }
 
 RespostaRoteirizada recusa(int status, const std::string& mensagem) {
-    return json(status, Json{{"success", false}, {"message", mensagem}});
+    return respostaJson(status, Json{{"success", false}, {"message", mensagem}});
 }
 
 std::string parametro(const RequisicaoRecebida& r, const std::string& nome) {
@@ -180,10 +174,10 @@ SimuladorRavex::Resposta SimuladorRavex::token(const RequisicaoRecebida& r) {
         return it == formulario.end() ? std::string() : it->second;
     };
     if (valor("grant_type") != "password" || valor("username").empty() || valor("password").empty())
-        return json(400, Json{{"error", "invalid_grant"}, {"error_description", "Usuário ou senha inválidos"}});
+        return respostaJson(400, Json{{"error", "invalid_grant"}, {"error_description", "Usuário ou senha inválidos"}});
     std::string novo = tokenAleatorio();
     m_tokens.insert(novo);
-    return json(200, Json{{"access_token", novo}, {"token_type", "bearer"}, {"expires_in", 7200}});
+    return respostaJson(200, Json{{"access_token", novo}, {"token_type", "bearer"}, {"expires_in", 7200}});
 }
 
 bool SimuladorRavex::autorizada(const RequisicaoRecebida& r) const {
@@ -195,8 +189,8 @@ SimuladorRavex::Resposta SimuladorRavex::estado(const RequisicaoRecebida& r) {
     const std::string sigla = maiusculas(parametro(r, "sigla"));
     auto it = kEstados.find(sigla);
     if (minusculas(parametro(r, "pais")) != "brasil" || it == kEstados.end())
-        return json(200, Json{{"success", false}, {"message", "Estado não encontrado"}});
-    return json(200, Json{{"success", true}, {"data", Json{{"id", it->second}, {"sigla", sigla}}}});
+        return respostaJson(200, Json{{"success", false}, {"message", "Estado não encontrado"}});
+    return respostaJson(200, Json{{"success", true}, {"data", Json{{"id", it->second}, {"sigla", sigla}}}});
 }
 
 // Any city of a known state is found; the same name gets the same id.
@@ -206,9 +200,10 @@ SimuladorRavex::Resposta SimuladorRavex::cidade(const RequisicaoRecebida& r) {
     const bool estadoConhecido = std::any_of(kEstados.begin(), kEstados.end(),
                                              [&](const auto& e) { return e.second == estadoId; });
     if (!estadoConhecido || nome.empty())
-        return json(200, Json{{"success", false}, {"message", "Cidade não encontrada"}});
+        return respostaJson(200, Json{{"success", false}, {"message", "Cidade não encontrada"}});
     const std::string id = idDe(m_cidades, estadoId + "|" + minusculas(nome));
-    return json(200, Json{{"success", true}, {"data", Json{{"id", id}, {"nome", nome}, {"estadoId", estadoId}}}});
+    return respostaJson(200,
+                        Json{{"success", true}, {"data", Json{{"id", id}, {"nome", nome}, {"estadoId", estadoId}}}});
 }
 
 SimuladorRavex::Resposta SimuladorRavex::grupoReferencia(const std::string& corpo) {
@@ -265,9 +260,9 @@ SimuladorRavex::Resposta SimuladorRavex::tipoVeiculo(const std::string& corpo) {
 SimuladorRavex::Resposta SimuladorRavex::transportadora(const RequisicaoRecebida& r) {
     const std::string cnpj = parametro(r, "cnpj");
     if (m_config.transportadorasConhecidas.count(cnpj) == 0)
-        return json(200, Json{{"success", false}, {"message", "Transportadora não encontrada"}});
+        return respostaJson(200, Json{{"success", false}, {"message", "Transportadora não encontrada"}});
     const std::string id = idDe(m_transportadoras, cnpj);
-    return json(200, Json{{"success", true}, {"data", Json{{"id", id}, {"cnpj", cnpj}}}});
+    return respostaJson(200, Json{{"success", true}, {"data", Json{{"id", id}, {"cnpj", cnpj}}}});
 }
 
 SimuladorRavex::Resposta SimuladorRavex::veiculo(const std::string& corpo) {
@@ -294,7 +289,7 @@ SimuladorRavex::Resposta SimuladorRavex::rotas(const RequisicaoRecebida& r) {
                              {"quantidadePedidos", rota.pedidos.size()},
                              {"distanciaAjustadaemMetros", rota.metros}});
     }
-    return json(200, Json{{"success", true}, {"data", dados}});
+    return respostaJson(200, Json{{"success", true}, {"data", dados}});
 }
 
 SimuladorRavex::Resposta SimuladorRavex::itensRota(const std::string& idRota) {
@@ -307,7 +302,7 @@ SimuladorRavex::Resposta SimuladorRavex::itensRota(const std::string& idRota) {
         dados.push_back(Json{{"id", rota->id + "-" + std::to_string(++ordem)},
                              {"pedido", Json{{"numero", numeroJson}, {"ordemCarregamento", ordem}}}});
     }
-    return json(200, Json{{"success", true}, {"data", dados}});
+    return respostaJson(200, Json{{"success", true}, {"data", dados}});
 }
 
 void SimuladorRavex::planejaRotas() {
@@ -368,8 +363,9 @@ const SimuladorRavex::ViagemFaturada* SimuladorRavex::viagem(const std::string& 
 SimuladorRavex::Resposta SimuladorRavex::localizaViagemFaturada(const std::string& identificador) {
     for (const auto& [id, v] : m_viagens)
         if (!v.cancelada && v.identificador == identificador)
-            return json(200, Json{{"success", true}, {"data", Json{{"id", id}, {"identificador", identificador}}}});
-    return json(200, Json{{"success", false}, {"message", "Viagem Faturada não encontrada"}});
+            return respostaJson(200,
+                                Json{{"success", true}, {"data", Json{{"id", id}, {"identificador", identificador}}}});
+    return respostaJson(200, Json{{"success", false}, {"message", "Viagem Faturada não encontrada"}});
 }
 
 SimuladorRavex::Resposta SimuladorRavex::enviaViagemFaturada(const std::string& corpo) {
@@ -391,8 +387,8 @@ SimuladorRavex::Resposta SimuladorRavex::localizaEntrega(const std::string& idVi
     if (!v || v->cancelada) return recusa(400, "Viagem Faturada " + idViagem + " não encontrada");
     for (const auto& [id, ponto] : v->entregas)
         if (!ponto.empty() && ponto == pontoReferencia)
-            return json(200, Json{{"success", true}, {"data", Json{{"id", id}, {"pontoReferenciaId", ponto}}}});
-    return json(200, Json{{"success", false}, {"message", "Entrega não encontrada"}});
+            return respostaJson(200, Json{{"success", true}, {"data", Json{{"id", id}, {"pontoReferenciaId", ponto}}}});
+    return respostaJson(200, Json{{"success", false}, {"message", "Entrega não encontrada"}});
 }
 
 SimuladorRavex::Resposta SimuladorRavex::enviaEntrega(const std::string& idViagem, const std::string& corpo) {

@@ -1,6 +1,7 @@
 #include "simulator/SimuladorTrafegus.h"
 
 #include "simulator/CaminhoRest.h"
+#include "simulator/RespostaJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,21 +14,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-RespostaRoteirizada json(int status, const Json& corpo) {
-    RespostaRoteirizada r;
-    r.status = status;
-    r.corpo = corpo.dump();
-    return r;
-}
-
 RespostaRoteirizada erro(int status, const std::string& mensagem) {
-    return json(status, Json{{"error", Json::array({mensagem})}});
-}
-
-std::string texto(const Json& objeto, const char* chave) {
-    auto it = objeto.find(chave);
-    if (it == objeto.end() || !it->is_string()) return {};
-    return it->get<std::string>();
+    return respostaJson(status, Json{{"error", Json::array({mensagem})}});
 }
 
 // One registry of the service: its path, the member a send wraps its item in, the field holding
@@ -110,8 +98,9 @@ RespostaRoteirizada SimuladorTrafegus::busca(const std::string& cadastro, const 
     auto it = registro.find(chave);
     // Not found: the code is there, empty (a reply without it is malformed to the plug-in).
     if (it == registro.end())
-        return json(200, Json{{"codigo", ""}, {"mensagem", Json::array({std::string(c.nome) + " " + chave + " não encontrado"})}});
-    return json(200, Json{{"codigo", it->second}, {c.campoChave, chave}});
+        return respostaJson(200,
+            Json{{"codigo", ""}, {"mensagem", Json::array({std::string(c.nome) + " " + chave + " não encontrado"})}});
+    return respostaJson(200, Json{{"codigo", it->second}, {c.campoChave, chave}});
 }
 
 // The body is {"<registry>": [ {item} ]}; the item's key field must be filled.
@@ -121,12 +110,13 @@ RespostaRoteirizada SimuladorTrafegus::envia(const std::string& cadastro, const 
     auto lista = j.is_object() ? j.find(c.caminho) : Json::const_iterator();
     if (!j.is_object() || lista == j.end() || !lista->is_array() || lista->size() != 1 || !(*lista)[0].is_object())
         return erro(400, std::string("Informe \"") + c.caminho + "\" com um cadastro");
-    const std::string chave = texto((*lista)[0], c.campoChave);
+    const std::string chave = textoJson((*lista)[0], c.campoChave);
     if (chave.empty()) return erro(400, std::string("Campo ") + c.campoChave + " obrigatório");
     auto& registro = m_cadastros[cadastro];
     auto it = registro.find(chave);
     const std::string codigo = it == registro.end() ? (registro[chave] = novoCodigo()) : it->second;
-    return json(200, Json{{c.chaveCodigo, codigo}, {"mensagem", Json::array({std::string(c.nome) + " cadastrado"})}});
+    return respostaJson(200,
+        Json{{c.chaveCodigo, codigo}, {"mensagem", Json::array({std::string(c.nome) + " cadastrado"})}});
 }
 
 // A trip needs its carrier, vehicles and drivers registered first.
@@ -136,31 +126,33 @@ RespostaRoteirizada SimuladorTrafegus::insereViagem(const std::string& corpo) {
     if (!j.is_object() || lista == j.end() || !lista->is_array() || lista->size() != 1 || !(*lista)[0].is_object())
         return erro(400, "Informe \"viagem\" com uma viagem");
     const Json& v = (*lista)[0];
-    const std::string externo = texto(v, "viag_codigo_externo");
-    if (externo.empty()) return json(200, Json{{"error", Json::array({"Campo viag_codigo_externo obrigatório"})}});
+    const std::string externo = textoJson(v, "viag_codigo_externo");
+    if (externo.empty())
+        return respostaJson(200, Json{{"error", Json::array({"Campo viag_codigo_externo obrigatório"})}});
     if (auto recusa = m_config.viagensRecusadas.find(externo); recusa != m_config.viagensRecusadas.end())
-        return json(200, Json{{"error", Json::array({recusa->second})}});
-    const std::string transportador = texto(v, "documento_transportador");
+        return respostaJson(200, Json{{"error", Json::array({recusa->second})}});
+    const std::string transportador = textoJson(v, "documento_transportador");
     if (!m_cadastros["transportador"].count(transportador))
-        return json(200, Json{{"error", Json::array({"Transportador " + transportador + " não cadastrado"})}});
+        return respostaJson(200, Json{{"error", Json::array({"Transportador " + transportador + " não cadastrado"})}});
     for (const char* membro : {"veiculos", "motoristas"}) {
         auto itens = v.find(membro);
         if (itens == v.end() || !itens->is_array() || itens->empty())
-            return json(200, Json{{"error", Json::array({std::string("Viagem sem ") + membro})}});
+            return respostaJson(200, Json{{"error", Json::array({std::string("Viagem sem ") + membro})}});
     }
     for (const Json& veiculo : v["veiculos"]) {
-        const std::string placa = veiculo.is_object() ? texto(veiculo, "placa") : std::string();
+        const std::string placa = veiculo.is_object() ? textoJson(veiculo, "placa") : std::string();
         if (!m_cadastros["veiculo"].count(placa))
-            return json(200, Json{{"error", Json::array({"Veículo " + placa + " não cadastrado"})}});
+            return respostaJson(200, Json{{"error", Json::array({"Veículo " + placa + " não cadastrado"})}});
     }
     for (const Json& motorista : v["motoristas"]) {
-        const std::string cpf = motorista.is_object() ? texto(motorista, "cpf_moto") : std::string();
+        const std::string cpf = motorista.is_object() ? textoJson(motorista, "cpf_moto") : std::string();
         if (!m_cadastros["motorista"].count(cpf))
-            return json(200, Json{{"error", Json::array({"Motorista " + cpf + " não cadastrado"})}});
+            return respostaJson(200, Json{{"error", Json::array({"Motorista " + cpf + " não cadastrado"})}});
     }
     const std::string codigo = novoCodigo();
     m_viagens[codigo] = Viagem{externo, "criada"};
-    return json(200, Json{{"cod_viagem", codigo}, {"mensagem", Json::array({"Viagem " + externo + " cadastrada"})}});
+    return respostaJson(200,
+                        Json{{"cod_viagem", codigo}, {"mensagem", Json::array({"Viagem " + externo + " cadastrada"})}});
 }
 
 RespostaRoteirizada SimuladorTrafegus::mudaEstado(const std::string& codigo, const std::string& corpo) {
@@ -182,11 +174,11 @@ RespostaRoteirizada SimuladorTrafegus::mudaEstado(const std::string& codigo, con
     if (novo == 1) {
         if (estado == "iniciada") return erro(409, "Viagem " + codigo + " já iniciada");
         estado = "iniciada";
-        return json(201, Json{{"mensagem", Json::array({"Viagem " + codigo + " iniciada"})}});
+        return respostaJson(201, Json{{"mensagem", Json::array({"Viagem " + codigo + " iniciada"})}});
     }
     if (novo == 2) {
         estado = "cancelada";
-        return json(201, Json{{"mensagem", Json::array({"Viagem " + codigo + " cancelada"})}});
+        return respostaJson(201, Json{{"mensagem", Json::array({"Viagem " + codigo + " cancelada"})}});
     }
     return erro(400, "Status " + std::to_string(novo) + " desconhecido");
 }
