@@ -70,14 +70,7 @@ TEST_F(PainelViagemRavex, EnviaResolveECancelaPeloPainelMostrado) {
 
     // --- Envia ---
     respondeToken(kTokenPainel);
-    responde("POST", "/viagens", 200, aceito(kIdViagem));
-    responde("POST", "/viagens/V/900/entregas", 200, aceito("E-1"));
-    responde("POST", "/viagens/V/900/entregas", 200, aceito("E-2"));
-    responde("POST", "/viagens/V/900/entregas/E-2/notas", 200, aceito("N-1"));
-    responde("POST", "/viagens/V/900/entregas/E-2/notas/N-1/itens", 200, aceito("I-7101"));
-    responde("POST", "/viagens/V/900/entregas/E-2/notas/N-1/itens", 200, aceito("I-7102"));
-    responde("POST", "/viagens/V/900/entregas/E-1/notas", 200, aceito("N-2"));
-    responde("POST", "/viagens/V/900/entregas/E-1/notas/N-2/itens", 200, aceito("I-7201"));
+    respondeEnvioCompleto();
     tela->btn_Envia->click();
 
     const std::string v = std::string("/viagens/") + kViagemNaUrl;

@@ -165,18 +165,6 @@ protected:
         }
     }
 
-    // Replies of a complete first send; nothing is found by the look-ups (the fake's 404).
-    void respondeEnvioCompleto() {
-        responde("POST", "/viagens", 200, aceito(kIdViagem));
-        responde("POST", "/viagens/V/900/entregas", 200, aceito("E-1"));
-        responde("POST", "/viagens/V/900/entregas", 200, aceito("E-2"));
-        responde("POST", "/viagens/V/900/entregas/E-2/notas", 200, aceito("N-1"));
-        responde("POST", "/viagens/V/900/entregas/E-2/notas/N-1/itens", 200, aceito("I-7101"));
-        responde("POST", "/viagens/V/900/entregas/E-2/notas/N-1/itens", 200, aceito("I-7102"));
-        responde("POST", "/viagens/V/900/entregas/E-1/notas", 200, aceito("N-2"));
-        responde("POST", "/viagens/V/900/entregas/E-1/notas/N-2/itens", 200, aceito("I-7201"));
-    }
-
     std::unique_ptr<TF_IntegracaoMonitoramentoViagens> tela;
 };
 
