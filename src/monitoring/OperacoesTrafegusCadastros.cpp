@@ -180,20 +180,6 @@ QString caudaFalha(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& 
     return motivo;
 }
 
-QString mensagemDe(const std::exception_ptr& erro) {
-    try {
-        std::rethrow_exception(erro);
-    } catch (const AppError& e) {
-        return e.message();
-    } catch (const SilentAbort&) {
-        return {};
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return {};
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Look-ups
 
@@ -464,6 +450,20 @@ std::function<void(const QString&)> guardaFuncionario(const QString& idEntidade)
 }
 
 }  // namespace
+
+QString mensagemDe(const std::exception_ptr& erro) {
+    try {
+        std::rethrow_exception(erro);
+    } catch (const AppError& e) {
+        return e.message();
+    } catch (const SilentAbort&) {
+        return {};
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return {};
+    }
+}
 
 QByteArray codigoAplicacaoTrafegus() {
     static const QRegularExpression tresDigitos(QStringLiteral("^[0-9]{3}$"));

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <exception>
 
 namespace kavro::platform {
 class DataSet;
@@ -52,5 +53,9 @@ QByteArray preparaChamadaTrafegus(TF_IntegracaoMonitoramentoViagens& tela, doubl
                                   const QString& progresso, const QString& recursoProprio);
 RespostaRest chamaTrafegus(TF_IntegracaoMonitoramentoViagens& tela, MetodoRest metodo, const QString& endereco,
                            const QByteArray& corpo, const QByteArray& codigo);
+
+// The text a failure adds to a red line: an AppError's message or another exception's own text;
+// nothing for the silent abort (its message is already on screen) or an unknown failure.
+QString mensagemDe(const std::exception_ptr& erro);
 
 }  // namespace kavro::monitoring

@@ -54,20 +54,6 @@ QString mensagensDaViagem(const Json& objeto) {
     return {};
 }
 
-QString mensagemDe(const std::exception_ptr& erro) {
-    try {
-        std::rethrow_exception(erro);
-    } catch (const AppError& e) {
-        return e.message();
-    } catch (const SilentAbort&) {
-        return {};
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return {};
-    }
-}
-
 void gravaStatus(TF_IntegracaoMonitoramentoViagens& tela, int status, const QVariant& idViagem = {}) {
     const auto romaneio = static_cast<qint64>(tela.vSequencialRomaneio);
     if (idViagem.isValid()) {
