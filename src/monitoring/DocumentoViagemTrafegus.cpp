@@ -176,38 +176,39 @@ Json conhecimentos(TF_IntegracaoMonitoramentoViagens& tela, platform::DataSet* b
     return lista;
 }
 
+// The columns a place's row names differently: the company's, the delivery points'.
+struct ColunasLocal {
+    const char* cidade;
+    const char* estado;
+    const char* latitude;
+    const char* longitude;
+};
+
+// A place of the trip, from the company's row or a delivery point's.
+Json local(const platform::DataSet* linha, const ColunasLocal& c) {
+    Json o = Json::object();
+    o["vloc_descricao"] = textoJson(campo(linha, "nome_fantasia"));
+    o["logradouro"] = textoJson(campo(linha, "endereco"));
+    o["complemento"] = "";
+    o["cep"] = textoJson(campo(linha, "cep"));
+    o["numero"] = textoJson(campo(linha, "numero"));
+    o["bairro"] = textoJson(campo(linha, "bairro"));
+    o["cida_descricao_ibge"] = textoJson(campo(linha, c.cidade));
+    o["sigla_estado"] = textoJson(campo(linha, c.estado));
+    o["pais"] = "";
+    o["refe_latitude"] = textoJson(campo(linha, c.latitude));
+    o["refe_longitude"] = textoJson(campo(linha, c.longitude));
+    return o;
+}
+
 // A delivery place or the destination: the city goes by its code.
 Json local(const platform::DataSet* ponto) {
-    Json o = Json::object();
-    o["vloc_descricao"] = textoJson(campo(ponto, "nome_fantasia"));
-    o["logradouro"] = textoJson(campo(ponto, "endereco"));
-    o["complemento"] = "";
-    o["cep"] = textoJson(campo(ponto, "cep"));
-    o["numero"] = textoJson(campo(ponto, "numero"));
-    o["bairro"] = textoJson(campo(ponto, "bairro"));
-    o["cida_descricao_ibge"] = textoJson(campo(ponto, "codigo_municipio_ibge"));
-    o["sigla_estado"] = textoJson(campo(ponto, "estado"));
-    o["pais"] = "";
-    o["refe_latitude"] = textoJson(campo(ponto, "latitude"));
-    o["refe_longitude"] = textoJson(campo(ponto, "longitude"));
-    return o;
+    return local(ponto, {"codigo_municipio_ibge", "estado", "latitude", "longitude"});
 }
 
 // The origin: the company, whose city goes by its name.
 Json origem(const platform::DataSet* empresa) {
-    Json o = Json::object();
-    o["vloc_descricao"] = textoJson(campo(empresa, "nome_fantasia"));
-    o["logradouro"] = textoJson(campo(empresa, "endereco"));
-    o["complemento"] = "";
-    o["cep"] = textoJson(campo(empresa, "cep"));
-    o["numero"] = textoJson(campo(empresa, "numero"));
-    o["bairro"] = textoJson(campo(empresa, "bairro"));
-    o["cida_descricao_ibge"] = textoJson(campo(empresa, "cidade"));
-    o["sigla_estado"] = textoJson(campo(empresa, "uf"));
-    o["pais"] = "";
-    o["refe_latitude"] = textoJson(campo(empresa, "refe_latitude"));
-    o["refe_longitude"] = textoJson(campo(empresa, "refe_longitude"));
-    return o;
+    return local(empresa, {"cidade", "uf", "refe_latitude", "refe_longitude"});
 }
 
 }  // namespace
