@@ -164,6 +164,27 @@ protected:
         }
         return QByteArray::fromStdString(recebidas[0].corpo);
     }
+    // A new screen on load list 520, whose SMP is `smp` (0: none) numbered `numero`.
+    void abreRomaneio520(int smp, const QVariant& numero) {
+        defineSmp(smp, numero);
+        tela = novaTela(4, 7);
+        tela->vSequencialRomaneio = 520;
+    }
+    // A look-up or cancel of SMP 7 "4567/2026" from a clean fake and log, the service answering
+    // `resposta`; whether it ended in the silent abort.
+    template <typename Operacao>
+    bool executaNoSmp7(Operacao operacao, const simulator::RespostaRoteirizada& resposta) {
+        servidor.limpa();
+        apagaLogs();
+        abreRomaneio520(7, "4567/2026");
+        respondeSmp(resposta);
+        try {
+            operacao(*tela);
+        } catch (const SilentAbort&) {
+            return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(ApisulViagem, OEnvioLevaOSmpDoRomaneioComoEscritoAMaoEGuardaNumeroEAno) {
@@ -255,9 +276,7 @@ TEST_F(ApisulViagem, CadaDesfechoDoEnvioTemSuasLinhasSeuRegistroESeuSmp) {
         SCOPED_TRACE(caso.nome);
         servidor.limpa();
         apagaLogs();
-        defineSmp(0, QVariant());
-        tela = novaTela(4, 7);
-        tela->vSequencialRomaneio = 520;
+        abreRomaneio520(0, QVariant());
         if (caso.tempoLimiteMs) monitoring::defineTempoLimiteMs(caso.tempoLimiteMs);
         respondeSmp(caso.resposta);
         enviaApisul(*tela);
@@ -294,9 +313,7 @@ TEST_F(ApisulViagem, CadaDesfechoDoEnvioTemSuasLinhasSeuRegistroESeuSmp) {
 TEST_F(ApisulViagem, RomaneioComSmpNaoEReenviado) {
     for (const QString smp : {"4567/2026", "4567"}) {
         SCOPED_TRACE(smp.toStdString());
-        defineSmp(7, smp);
-        tela = novaTela(4, 7);
-        tela->vSequencialRomaneio = 520;
+        abreRomaneio520(7, smp);
         enviaApisul(*tela);
         EXPECT_EQ(linhas(*tela), (std::vector<LinhaTela>{{"Romaneio já possui SMP", verde(), true}}));
         EXPECT_TRUE(servidor.recebidas().empty());
@@ -374,9 +391,7 @@ TEST_F(ApisulViagem, BuscaECancelaSemNumeroDeSmpAvisamENaoChamam) {
     for (const QVariant& smp : {QVariant(), QVariant("4567")}) {
         for (auto handler : {&buscaApisul, &cancelaApisul}) {
             SCOPED_TRACE(smp.toString().toStdString());
-            defineSmp(smp.isNull() ? 0 : 7, smp);
-            tela = novaTela(4, 7);
-            tela->vSequencialRomaneio = 520;
+            abreRomaneio520(smp.isNull() ? 0 : 7, smp);
             handler(*tela);
             EXPECT_EQ(linhas(*tela),
                       (std::vector<LinhaTela>{{"Romaneio não possui SMP, necessita ser enviado", azul(), true}}));
@@ -421,19 +436,7 @@ TEST_F(ApisulViagem, CadaDesfechoDaBuscaTemSuasLinhasESeuRegistro) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        servidor.limpa();
-        apagaLogs();
-        defineSmp(7, "4567/2026");
-        tela = novaTela(4, 7);
-        tela->vSequencialRomaneio = 520;
-        respondeSmp(caso.resposta);
-        bool abortou = false;
-        try {
-            buscaApisul(*tela);
-        } catch (const SilentAbort&) {
-            abortou = true;
-        }
-        EXPECT_EQ(abortou, caso.aborta);
+        EXPECT_EQ(executaNoSmp7(&buscaApisul, caso.resposta), caso.aborta);
 
         std::vector<LinhaTela> esperadas{{"Iniciando Busca Romaneio:520", preto(), false}};
         if (caso.linhas.empty()) {
@@ -495,19 +498,7 @@ TEST_F(ApisulViagem, CadaDesfechoDoCancelamentoTemSuasLinhasESeuRegistro) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        servidor.limpa();
-        apagaLogs();
-        defineSmp(7, "4567/2026");
-        tela = novaTela(4, 7);
-        tela->vSequencialRomaneio = 520;
-        respondeSmp(caso.resposta);
-        bool abortou = false;
-        try {
-            cancelaApisul(*tela);
-        } catch (const SilentAbort&) {
-            abortou = true;
-        }
-        EXPECT_EQ(abortou, caso.aborta);
+        EXPECT_EQ(executaNoSmp7(&cancelaApisul, caso.resposta), caso.aborta);
         std::vector<LinhaTela> esperadas{{"Cancelando Romaneio:520", preto(), false}};
         esperadas.insert(esperadas.end(), caso.linhas.begin(), caso.linhas.end());
         EXPECT_EQ(linhas(*tela), esperadas);
