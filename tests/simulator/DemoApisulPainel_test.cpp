@@ -7,10 +7,9 @@
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorApisul.h"
 #include "support/DatabaseTest.h"
+#include "support/DemoFiles.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -21,21 +20,12 @@ namespace {
 using kavro::monitoring::TF_IntegracaoMonitoramentoViagens;
 using kavro::test::DatabaseTest;
 using kavro::test::ScriptedDialogs;
-using kavro::test::TestDatabase;
 using kavro::test::monitoramento::LinhaTela;
-
-QString conteudo(const QString& nome) {
-    QFile f(QString(KAVRO_SOURCE_DIR) + "/db/demo/" + nome);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + nome.toStdString());
-    return QString::fromUtf8(f.readAll());
-}
 
 class DemoApisulPainel : public DatabaseTest {
 protected:
     static void SetUpTestSuite() {
-        const QStringList arquivos =
-            QDir(QString(KAVRO_SOURCE_DIR) + "/db/demo").entryList({"*.sql"}, QDir::Files, QDir::Name);
-        for (const QString& arquivo : arquivos) TestDatabase::instance().ownerExec(conteudo(arquivo));
+        kavro::test::loadDemoFiles(kavro::test::demoSqlFiles());
     }
     void SetUp() override {
         DatabaseTest::SetUp();

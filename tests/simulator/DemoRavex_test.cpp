@@ -10,9 +10,9 @@
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorRavex.h"
 #include "support/DatabaseTest.h"
+#include "support/DemoFiles.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -24,13 +24,6 @@ namespace {
 using kavro::monitoring::TF_IntegracaoMonitoramentoViagens;
 using kavro::test::DatabaseTest;
 using kavro::test::ScriptedDialogs;
-using kavro::test::TestDatabase;
-
-QString conteudo(const QString& nome) {
-    QFile f(QString(KAVRO_SOURCE_DIR) + "/db/demo/" + nome);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + nome.toStdString());
-    return QString::fromUtf8(f.readAll());
-}
 
 std::vector<kavro::test::monitoramento::LinhaTela> linhas(const TF_IntegracaoMonitoramentoViagens& tela) {
     return kavro::test::monitoramento::linhasDoLog(*tela.memoRetorno);
@@ -49,8 +42,7 @@ const QString kVermelho = kavro::monitoring::corVermelha().name();
 class DemoRavexTest : public DatabaseTest {
 protected:
     static void SetUpTestSuite() {
-        TestDatabase::instance().ownerExec(conteudo("10_demo.sql"));
-        TestDatabase::instance().ownerExec(conteudo("20_demo_ravex.sql"));
+        kavro::test::loadDemoFiles({"10_demo.sql", "20_demo_ravex.sql"});
     }
 
     void SetUp() override {

@@ -13,14 +13,13 @@
 #include "simulator/SimuladorRavex.h"
 #include "simulator/SimuladorTrafegus.h"
 #include "support/DatabaseTest.h"
+#include "support/DemoFiles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SecretRegistry.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 
 #include <functional>
@@ -35,7 +34,6 @@ namespace {
 using kavro::monitoring::TF_IntegracaoMonitoramentoViagens;
 using kavro::test::DatabaseTest;
 using kavro::test::ScriptedDialogs;
-using kavro::test::TestDatabase;
 using kavro::test::monitoramento::LinhaTela;
 using Json = nlohmann::ordered_json;
 
@@ -44,12 +42,6 @@ const std::string kCodigoAplicacao = "417";
 const std::string kSenhaTeste = kavro::test::registerSecret("senha dos simuladores (demo de viagens)", "senha-teste-viagens").toStdString();
 const std::string kBasicTeste =
     "Basic " + QByteArray::fromStdString("usuario-teste:" + kSenhaTeste).toBase64().toStdString();
-
-QString conteudo(const QString& nome) {
-    QFile f(QString(KAVRO_SOURCE_DIR) + "/db/demo/" + nome);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + nome.toStdString());
-    return QString::fromUtf8(f.readAll());
-}
 
 QStringList coluna(const QString& sql) {
     QStringList valores;
@@ -80,10 +72,9 @@ class DemoViagensTest : public DatabaseTest {
 protected:
     static void SetUpTestSuite() {
         // Every demo file, in the order the demo database is loaded.
-        const QStringList arquivos =
-            QDir(QString(KAVRO_SOURCE_DIR) + "/db/demo").entryList({"*.sql"}, QDir::Files, QDir::Name);
+        const QStringList arquivos = kavro::test::demoSqlFiles();
         ASSERT_TRUE(arquivos.contains("40_demo_viagens.sql"));
-        for (const QString& arquivo : arquivos) TestDatabase::instance().ownerExec(conteudo(arquivo));
+        kavro::test::loadDemoFiles(arquivos);
     }
 
     void SetUp() override {

@@ -10,10 +10,10 @@
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorVisilog.h"
 #include "support/DatabaseTest.h"
+#include "support/DemoFiles.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -28,21 +28,13 @@ using kavro::simulator::ServidorFalso;
 using kavro::simulator::SimuladorVisilog;
 using kavro::test::DatabaseTest;
 using kavro::test::ScriptedDialogs;
-using kavro::test::TestDatabase;
 
 const std::string kDemo = std::string(KAVRO_SOURCE_DIR) + "/db/demo/";
-
-QString conteudo(const QString& nome) {
-    QFile f(QString::fromStdString(kDemo) + nome);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + nome.toStdString());
-    return QString::fromUtf8(f.readAll());
-}
 
 class DemoVisilogTest : public DatabaseTest {
 protected:
     static void SetUpTestSuite() {
-        TestDatabase::instance().ownerExec(conteudo("10_demo.sql"));
-        TestDatabase::instance().ownerExec(conteudo("33_demo_visilog.sql"));
+        kavro::test::loadDemoFiles({"10_demo.sql", "33_demo_visilog.sql"});
     }
     void SetUp() override {
         DatabaseTest::SetUp();
