@@ -1,7 +1,7 @@
 // The Pathfind trip through the shown operation panel, as a user runs it: "Envia" confirms the
 // loading and asks for the release, "Resolve" reads the release, "Cancela" (confirmed) reverts
 // it; the requests as the fake saw them, the lines, the load list's status and the log rows.
-#include "monitoring/FixtureMonitoramento.h"
+#include "monitoring/FixturePathfind.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -27,18 +27,11 @@ std::ostream& operator<<(std::ostream& os, const Chamada& c) {
     return os << c.metodo << ' ' << c.caminho << ' ' << c.corpo;
 }
 
-class PainelViagemPathfind : public FixtureMonitoramento {
+class PainelViagemPathfind : public FixturePathfind {
 protected:
     void SetUp() override {
-        FixtureMonitoramento::SetUp();
-        criaApi({.id = 1, .nome = "Pathfind"});
-        criaRecurso({.id = 1, .nome = "Authenticate", .caminho = "/oauth/token"});
-        criaRecurso({.id = 31, .nome = "confirmarCarregamento", .caminho = "/carregamento"});
-        criaRecurso({.id = 32, .nome = "consultarliberacaoViagem", .caminho = "/rotas/:idRoute/liberacao"});
-        criaRecurso({.id = 33, .nome = "liberarViagem", .caminho = "/rotas/:idRoute/liberar"});
-        criaRecurso({.id = 34, .nome = "consultaliberacaoViagem", .caminho = "/rotas/:idRoute/situacao"});
-        criaRecurso({.id = 35, .nome = "reverterliberacaoViagem", .caminho = "/rotas/:idRoute/reverter"});
-        configuraEmpresa({.layout = "P", .idApiRavex = QVariant(), .idApiPathfind = 1});
+        FixturePathfind::SetUp();
+        configuraPathfind();
         asOwner("DELETE FROM kavro_ven.pedido WHERE sequencial_pedido BETWEEN 9100 AND 9199");
         asOwner("DELETE FROM kavro_ven.romaneio WHERE sequencial_romaneio = 510");
         asOwner("DELETE FROM kavro_fro.equipamento WHERE codigo_equipamento = 651");
@@ -47,7 +40,7 @@ protected:
     }
     void TearDown() override {
         tela.reset();
-        FixtureMonitoramento::TearDown();
+        FixturePathfind::TearDown();
     }
 
     // Load list 510: two orders of route RT-9 at points P1 and P2; `rotaSegundo` is the second

@@ -1,7 +1,7 @@
 // The trip at Pathfind: load confirmation, release, release query and revert, each from the
 // status the validation lets it run at, against the loopback fake: the requests as the fake saw
 // them, the lines with colour and weight, the load list's status after and the log rows.
-#include "monitoring/FixtureMonitoramento.h"
+#include "monitoring/FixturePathfind.h"
 #include "monitoring/OperacoesPathfindViagem.h"
 #include "platform/Errors.h"
 
@@ -132,18 +132,11 @@ const Caso kCasos[] = {
      "ReverterLiberacaoViagem", "Processo de Cancelamento da Liberação de Viagem Pendente", "Apenas url: " + kUrlReverte},
 };
 
-class PathfindViagem : public FixtureMonitoramento {
+class PathfindViagem : public FixturePathfind {
 protected:
     void SetUp() override {
-        FixtureMonitoramento::SetUp();
-        criaApi({.id = 1, .nome = "Pathfind"});
-        criaRecurso({.id = 1, .nome = "Authenticate", .caminho = "/oauth/token"});
-        criaRecurso({.id = 31, .nome = "confirmarCarregamento", .caminho = "/carregamento"});
-        criaRecurso({.id = 32, .nome = "consultarliberacaoViagem", .caminho = "/rotas/:idRoute/liberacao"});
-        criaRecurso({.id = 33, .nome = "liberarViagem", .caminho = "/rotas/:idRoute/liberar"});
-        criaRecurso({.id = 34, .nome = "consultaliberacaoViagem", .caminho = "/rotas/:idRoute/situacao"});
-        criaRecurso({.id = 35, .nome = "reverterliberacaoViagem", .caminho = "/rotas/:idRoute/reverter"});
-        configuraEmpresa({.layout = "P", .idApiRavex = QVariant(), .idApiPathfind = 1});
+        FixturePathfind::SetUp();
+        configuraPathfind();
         asOwner("DELETE FROM kavro_ven.pedido WHERE sequencial_pedido BETWEEN 9000 AND 9099");
         asOwner("DELETE FROM kavro_ven.romaneio WHERE sequencial_romaneio = 500");
         asOwner("DELETE FROM kavro_fro.equipamento WHERE codigo_equipamento = 650");
@@ -151,7 +144,7 @@ protected:
     }
     void TearDown() override {
         tela.reset();
-        FixtureMonitoramento::TearDown();
+        FixturePathfind::TearDown();
     }
 
     // Load list 500 with three orders of one route whose points are P2, P1, P2: two distinct
