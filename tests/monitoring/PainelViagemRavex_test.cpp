@@ -3,6 +3,7 @@
 // authenticates (the token stored by the send is reused); "Cancela", confirmed, cancels the trip
 // and clears every id. The requests as the fake saw them, the lines each action added, the ids
 // on the load list's rows and the log rows.
+#include "monitoring/LeituraPainel.h"
 #include "monitoring/ViagemFaturadaTeste.h"
 
 #include <QLabel>
@@ -20,15 +21,6 @@ using monitoring::TF_IntegracaoMonitoramentoViagens;
 // secrets the server-log scan looks for; the test checks it never shows on screen or in a row.
 const QString kTokenPainel = "tok-painel-ravex-31c7e0";
 
-struct Chamada {
-    std::string metodo;
-    std::string caminho;
-    bool operator==(const Chamada&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Chamada& c) { return os << c.metodo << ' ' << c.caminho; }
-
-LinhaTela linha(const QString& texto, const QColor& cor) { return {texto, cor.name(), cor != monitoring::corPreta()}; }
-
 class PainelViagemRavex : public FixtureViagemFaturada {
 protected:
     void SetUp() override {
@@ -40,16 +32,8 @@ protected:
         FixtureViagemFaturada::TearDown();
     }
 
-    std::vector<Chamada> chamadas() const {
-        std::vector<Chamada> c;
-        for (const auto& r : servidor.recebidas()) c.push_back({r.metodo, r.caminho});
-        return c;
-    }
-    std::vector<LinhaTela> linhasDesde(size_t inicio) const {
-        const auto todas = linhas(*tela);
-        return std::vector<LinhaTela>(todas.begin() + static_cast<std::ptrdiff_t>(std::min(inicio, todas.size())),
-                                      todas.end());
-    }
+    std::vector<Chamada> chamadas() const { return chamadasRecebidas(servidor); }
+    std::vector<LinhaTela> linhasDesde(size_t inicio) const { return linhasAPartirDe(*tela, inicio); }
     std::vector<std::pair<qint64, QString>> registros() {
         std::vector<std::pair<qint64, QString>> r;
         for (const LogGravado& l : logs()) r.push_back({l.idRecurso, l.identificador + " | " + l.chave});

@@ -3,6 +3,7 @@
 // "Resolve" starts a trip left created; "Cancela" (confirmed) cancels it. The requests and their
 // headers as the fake saw them, the lines, the load list's state, the stored codes and the rows.
 #include "monitoring/DadosViagemTrafegus.h"
+#include "monitoring/LeituraPainel.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -12,20 +13,11 @@ namespace {
 
 using monitoring::TF_IntegracaoMonitoramentoViagens;
 
-struct Chamada {
-    std::string metodo;
-    std::string caminho;
-    bool operator==(const Chamada&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Chamada& c) { return os << c.metodo << ' ' << c.caminho; }
-
 const std::string kVeiculo = "/veiculo/QWE1R23";
 const std::string kMotorista = "/motorista/111.222.333-44";
 const std::string kAjudante = "/ajudante/55566677788";
 const std::string kTransportador = "/transportador/12.345.678%2F0001-90";
 const std::string kTransportadorDecodificado = "/transportador/12.345.678/0001-90";
-
-LinhaTela linha(const QString& texto, const QColor& cor) { return {texto, cor.name(), cor != monitoring::corPreta()}; }
 
 class PainelViagemTrafegus : public FixtureViagemTrafegus {
 protected:
@@ -35,17 +27,9 @@ protected:
         tela->show();
         apagaLogs();
     }
-    std::vector<Chamada> chamadas() const {
-        std::vector<Chamada> c;
-        for (const auto& r : servidor.recebidas()) c.push_back({r.metodo, r.caminho});
-        return c;
-    }
+    std::vector<Chamada> chamadas() const { return chamadasRecebidas(servidor); }
     // The lines an action added.
-    std::vector<LinhaTela> linhasDesde(size_t inicio) const {
-        const auto todas = linhas(*tela);
-        return std::vector<LinhaTela>(todas.begin() + static_cast<std::ptrdiff_t>(std::min(inicio, todas.size())),
-                                      todas.end());
-    }
+    std::vector<LinhaTela> linhasDesde(size_t inicio) const { return linhasAPartirDe(*tela, inicio); }
     std::vector<std::pair<qint64, QString>> registros() {
         std::vector<std::pair<qint64, QString>> r;
         for (const LogGravado& l : logs()) r.push_back({l.idRecurso, l.identificador + " | " + l.situacao});

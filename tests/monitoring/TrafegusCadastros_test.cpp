@@ -2,6 +2,7 @@
 // is unknown), the sends' replies without identifier, the failures, the updates, and the basic
 // authorisation with the application code on every request, against the loopback fake.
 #include "monitoring/FixtureMonitoramento.h"
+#include "monitoring/LeituraPainel.h"
 
 #include "monitoring/OperacoesTrafegusCadastros.h"
 #include "platform/DataSet.h"
@@ -162,8 +163,6 @@ protected:
     QTemporaryDir config;
     std::unique_ptr<TF_IntegracaoMonitoramentoViagens> tela;
 };
-
-LinhaTela linha(const QString& texto, const QColor& cor) { return {texto, cor.name(), cor != corPreta()}; }
 
 TEST_F(TrafegusCadastrosTest, LookupsFindOrSendEachItem) {
     enum class Desfecho { Encontrado, EnviadoComId, EnviadoSemId, Erro404, Erro500, Malformado };

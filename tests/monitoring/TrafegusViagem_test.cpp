@@ -4,6 +4,7 @@
 #include "monitoring/DadosViagemTrafegus.h"
 
 #include "monitoring/DocumentoViagemTrafegus.h"
+#include "monitoring/LeituraPainel.h"
 #include "monitoring/OperacoesTrafegusViagem.h"
 #include "platform/Errors.h"
 
@@ -137,8 +138,6 @@ const char* const kDocumentoEsperado = R"({
 })";
 
 const QString kFalhaEnvio = "Atenção! Falha no Envio de Viagem - ";
-
-LinhaTela linha(const QString& texto, const QColor& cor) { return {texto, cor.name(), cor != corPreta()}; }
 
 class TrafegusViagemTest : public FixtureViagemTrafegus {
 protected:
