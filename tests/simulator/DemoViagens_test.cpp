@@ -20,7 +20,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include <functional>
 #include <map>
@@ -101,6 +103,36 @@ protected:
         tela->FormShow();
         tela->show();
         return tela;
+    }
+
+    // The demo's credentials as they stand after the actions: every API's password and stored
+    // token (the bearer tokens the services handed out included), and Trafegus's Basic text.
+    static QStringList credenciaisDaDemonstracao() {
+        QStringList c = coluna("SELECT senha FROM kavro_mat.integracao_api WHERE COALESCE(senha, '') <> '' UNION "
+                               "SELECT token FROM kavro_mat.integracao_api WHERE COALESCE(token, '') <> ''");
+        for (const QString& par : coluna("SELECT usuario || ':' || senha FROM kavro_mat.integracao_api a JOIN "
+                                         "kavro_ven.parametros p ON p.id_api_carga_trafegus = a.id_integracao_api"))
+            c << QString::fromLatin1(par.toUtf8().toBase64());
+        return c;
+    }
+
+    // Everything a user or the console can read after a screen's actions: its lines, the request
+    // copy, the failure fields, the messages shown and the log rows written since `ultimoLog`.
+    QStringList textosLegiveis(const TF_IntegracaoMonitoramentoViagens& tela, const QString& ultimoLog) {
+        QStringList t{tela.memoRetorno->toPlainText(), tela.mmRequest->toPlainText(), tela.vJsonEnvio,
+                      tela.vJsonRetorno, tela.vIdentificador, tela.vMsgRetorno};
+        for (const auto& m : dialogos.messages()) t << m.text;
+        t << coluna("SELECT concat_ws(' | ', identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno) "
+                    "FROM kavro_mat.integracao_log WHERE id_integracao_log > " + ultimoLog);
+        return t;
+    }
+
+    void semCredenciais(const TF_IntegracaoMonitoramentoViagens& tela, const QString& ultimoLog) {
+        const QStringList credenciais = credenciaisDaDemonstracao();
+        ASSERT_GE(credenciais.size(), 6);  // four passwords, the SMP token, the Basic text at least
+        for (const QString& texto : textosLegiveis(tela, ultimoLog))
+            for (const QString& credencial : credenciais)
+                EXPECT_FALSE(texto.contains(credencial)) << "a credential shows in: " << texto.left(300).toStdString();
     }
 
     static QStringList textosDaCor(const TF_IntegracaoMonitoramentoViagens& tela, const QColor& cor) {
@@ -264,13 +296,16 @@ TEST_F(DemoViagensTest, CadaServicoEnviaResolveCancelaPeloPainelERecusaOSegundoR
         EXPECT_TRUE(textosDaCor(*tela, vermelho).isEmpty()) << textosDaCor(*tela, vermelho).join(" | ").toStdString();
         EXPECT_EQ(coluna("SELECT DISTINCT situacao FROM kavro_mat.integracao_log WHERE id_integracao_log > " + ultimoLog),
                   QStringList({"Integração Concluida"}));
+        semCredenciais(*tela, ultimoLog);
 
         const QString antes = estado(c.romaneioRecusado);
+        const QString ultimoAntesDaRecusa = valor("SELECT COALESCE(max(id_integracao_log), 0) FROM kavro_mat.integracao_log");
         auto recusada = telaMostrada(c.empresa, c.romaneioRecusado);
         recusada->btn_Envia->click();
         EXPECT_EQ(estado(c.romaneioRecusado), antes);
         const QStringList vermelhas = textosDaCor(*recusada, vermelho);
         EXPECT_EQ(vermelhas.filter(c.recusa).size(), 1) << vermelhas.join(" | ").toStdString();
+        semCredenciais(*recusada, ultimoAntesDaRecusa);
     }
 }
 
