@@ -2,36 +2,19 @@
 // user runs it (offscreen), it shows the chosen load list's header under the company's layout,
 // saves the picture and ends cleanly; a load list the company does not have, or a number that
 // is not one, is refused before anything opens.
+#include "host/RunHostProgram.h"
 #include "support/DatabaseTest.h"
 
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace kavro;
 
 namespace {
 
-struct Execucao {
-    int codigoSaida;
-    QString erros;
-};
-
-Execucao executa(const QStringList& argumentos) {
-    QProcess programa;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.remove("KAVRO_DB");
-    programa.setProcessEnvironment(env);
-    programa.start(QString(KAVRO_BINARY_DIR) + "/host/kavro_monitoramento", argumentos);
-    if (!programa.waitForFinished(120000)) {
-        programa.kill();
-        programa.waitForFinished();
-        return {-1, "the program did not finish"};
-    }
-    return {programa.exitStatus() == QProcess::NormalExit ? programa.exitCode() : -2,
-            QString::fromUtf8(programa.readAllStandardError())};
+test::ProgramRun executa(const QStringList& argumentos) {
+    return test::runHostProgram("kavro_monitoramento", argumentos, {"KAVRO_DB"});
 }
 
 // Two companies on different layouts, each with one load list of one order, a vehicle and a
@@ -83,10 +66,10 @@ TEST_F(AberturaMonitoramento, ShowsTheChosenLoadListOrRefusesBeforeOpening) {
         QStringList argumentos = {"--db", test::TestDatabase::instance().connectionString(), "--company", c.empresa,
                                   "--screenshot", foto, "--exit-after-screenshot"};
         if (!c.romaneio.isEmpty()) argumentos << "--romaneio" << c.romaneio;
-        const Execucao e = executa(argumentos);
-        EXPECT_EQ(e.codigoSaida, c.codigoSaida) << e.erros.toStdString();
-        EXPECT_TRUE(e.erros.contains(c.mensagem)) << e.erros.toStdString();
-        EXPECT_EQ(QFileInfo::exists(foto), c.codigoSaida == 0) << e.erros.toStdString();
+        const test::ProgramRun e = executa(argumentos);
+        EXPECT_EQ(e.exitCode, c.codigoSaida) << e.errors.toStdString();
+        EXPECT_TRUE(e.errors.contains(c.mensagem)) << e.errors.toStdString();
+        EXPECT_EQ(QFileInfo::exists(foto), c.codigoSaida == 0) << e.errors.toStdString();
         if (c.codigoSaida == 0) {
             const QImage imagem(foto);
             EXPECT_GE(imagem.width(), 400);

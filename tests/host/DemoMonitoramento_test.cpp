@@ -1,11 +1,11 @@
 // The run command's `--monitoramento EMPRESA ROMANEIO` on the demo data: the program opens every
 // demo trip's load list under its company's service, shows its header and saves its picture.
+#include "host/RunHostProgram.h"
 #include "support/DatabaseTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace kavro;
@@ -47,16 +47,11 @@ TEST_F(DemoMonitoramento, CadaRomaneioDeViagemDaDemonstracaoAbreSobOServicoDaEmp
         SCOPED_TRACE(c.romaneio);
         QTemporaryDir pasta;
         const QString foto = pasta.filePath("monitoramento.png");
-        QProcess programa;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        programa.setProcessEnvironment(env);
-        programa.start(QString(KAVRO_BINARY_DIR) + "/host/kavro_monitoramento",
-                       {"--db", test::TestDatabase::instance().connectionString(), "--company", c.empresa, "--romaneio",
-                        c.romaneio, "--screenshot", foto, "--exit-after-screenshot"});
-        ASSERT_TRUE(programa.waitForFinished(120000));
-        const QString erros = QString::fromUtf8(programa.readAllStandardError());
-        EXPECT_EQ(programa.exitCode(), 0) << erros.toStdString();
+        const test::ProgramRun e = test::runHostProgram(
+            "kavro_monitoramento", {"--db", test::TestDatabase::instance().connectionString(), "--company", c.empresa,
+                                    "--romaneio", c.romaneio, "--screenshot", foto, "--exit-after-screenshot"});
+        const QString& erros = e.errors;
+        EXPECT_EQ(e.exitCode, 0) << erros.toStdString();
         EXPECT_TRUE(erros.contains("shown: Integração Monioramento de Viagem " + c.cabecalho)) << erros.toStdString();
         EXPECT_TRUE(QFileInfo(foto).size() > 0) << erros.toStdString();
     }

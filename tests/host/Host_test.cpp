@@ -1,3 +1,4 @@
+#include "host/RunHostProgram.h"
 #include "support/DatabaseTest.h"
 #include "support/LoginPassword.h"
 
@@ -5,32 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace kavro;
 
 namespace {
-struct HostRun {
-    int exitCode;
-    QString errors;
-};
-
-HostRun runHost(const QStringList& arguments) {
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    // Only the connection string decides how the host logs in.
-    env.remove("PGPASSFILE");
-    env.remove("PGPASSWORD");
-    host.setProcessEnvironment(env);
-    host.start(QString(KAVRO_BINARY_DIR) + "/host/kavro_host", arguments);
-    if (!host.waitForFinished(120000)) {
-        host.kill();
-        return {-1, "the host did not finish"};
-    }
-    return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -2, QString::fromUtf8(host.readAllStandardError())};
+// Only the connection string decides how the host logs in.
+test::ProgramRun runHost(const QStringList& arguments) {
+    return test::runHostProgram("kavro_host", arguments, {"PGPASSFILE", "PGPASSWORD"});
 }
+
 // A pass file for the tests' login role inside `folder` (made as needed), readable by its owner
 // only, as libpq requires.
 QString writePassFile(const QString& folder, const QString& password) {
@@ -54,7 +39,7 @@ class HostTest : public test::DatabaseTest {};
 TEST_F(HostTest, OpensTheMainScreenThroughTheLibraryAndShutsDown) {
     QTemporaryDir dir;
     const QString shot = dir.filePath("tela.png");
-    const HostRun run = runHost({"--db", test::TestDatabase::instance().connectionString(), "--language", "3",
+    const test::ProgramRun run = runHost({"--db", test::TestDatabase::instance().connectionString(), "--language", "3",
                              "--screenshot", shot, "--exit-after-screenshot"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("screenshot saved")) << run.errors.toStdString();
@@ -68,7 +53,7 @@ TEST_F(HostTest, OpensTheMainScreenThroughTheLibraryAndShutsDown) {
 }
 
 TEST_F(HostTest, ABadConnectionIsReportedAndTheLibraryIsNotLoaded) {
-    const HostRun run = runHost({"--db", test::TestDatabase::instance().connectionString() + " user=nobody_here"});
+    const test::ProgramRun run = runHost({"--db", test::TestDatabase::instance().connectionString() + " user=nobody_here"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains("cannot open the database")) << run.errors.toStdString();
 }
@@ -89,7 +74,7 @@ TEST_F(HostTest, APassFileInAFolderWithABlankIsTheOneLibpqReads) {
         const QString passfile = writePassFile(dir.filePath("my dir"), c.password);
         ASSERT_FALSE(passfile.isEmpty());
         const QString shot = dir.filePath("tela.png");
-        const HostRun run = runHost({"--db", connectionWithPassFile(passfile), "--screenshot", shot,
+        const test::ProgramRun run = runHost({"--db", connectionWithPassFile(passfile), "--screenshot", shot,
                                      "--exit-after-screenshot"});
         EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
         EXPECT_EQ(QFileInfo::exists(shot), c.exitCode == 0) << run.errors.toStdString();
@@ -103,7 +88,7 @@ TEST_F(HostTest, APassFileInAFolderWithABlankIsTheOneLibpqReads) {
 TEST_F(HostTest, AConnectionStringWithASemicolonIsRefusedBeforeAnythingOpens) {
     QTemporaryDir dir;
     const QString shot = dir.filePath("tela.png");
-    const HostRun run = runHost({"--db", test::TestDatabase::instance().connectionString() + " application_name='a;b'",
+    const test::ProgramRun run = runHost({"--db", test::TestDatabase::instance().connectionString() + " application_name='a;b'",
                                  "--screenshot", shot, "--exit-after-screenshot"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains("\";\"")) << run.errors.toStdString();
