@@ -1,20 +1,12 @@
 #include "monitoring/ConsultasApisul.h"
 
+#include "monitoring/StatusRomaneio.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
 
 namespace kavro::monitoring {
 
 namespace {
-
-// An empty text is no value, as the suite's database treats it.
-const char* const kSqlStatusSmp =
-    "SELECT COALESCE(r.status_monitoramento, 0) AS status_monitoramento, "
-    "CASE WHEN strpos(s.smp, '/') > 0 THEN NULLIF(substr(s.smp, 1, strpos(s.smp, '/') - 1), '') END AS numerosmp, "
-    "CASE WHEN strpos(s.smp, '/') > 0 THEN NULLIF(substr(s.smp, strpos(s.smp, '/') + 1), '') ELSE s.smp END "
-    "AS anosmp "
-    "FROM kavro_ven.romaneio r CROSS JOIN LATERAL (SELECT NULLIF(r.id_integracao_apisul, '') AS smp) s "
-    "WHERE r.codigo_empresa = :codigo_empresa AND r.sequencial_romaneio = :sequencial_romaneio";
 
 const char* const kSqlRomaneioApisul =
     "SELECT r.data_saida, r.horario_saida, r.observacoes, t.cgc AS transportadora_cnpj, r.id_tipo_operacao_transp "
@@ -116,7 +108,7 @@ platform::DataSet& abreDoRomaneio(TF_IntegracaoMonitoramentoViagens& tela, const
 }  // namespace
 
 platform::DataSet& abreStatusSmp(TF_IntegracaoMonitoramentoViagens& tela) {
-    return abreDoRomaneio(tela, "Q_StatusSmpApisul", kSqlStatusSmp);
+    return abreDoRomaneio(tela, "Q_StatusSmpApisul", kSqlStatusRomaneio);
 }
 
 platform::DataSet& abreRomaneioApisul(TF_IntegracaoMonitoramentoViagens& tela) {

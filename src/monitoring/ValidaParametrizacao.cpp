@@ -1,4 +1,5 @@
 #include "monitoring/LogIntegracao.h"
+#include "monitoring/StatusRomaneio.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/ValoresJson.h"
 #include "platform/DataSet.h"
@@ -6,15 +7,6 @@
 namespace kavro::monitoring {
 
 namespace {
-
-// The load list's monitoring status and its risk-management request ("number/year").
-const char* const kSqlValidaStatusRomaneio =
-    "SELECT COALESCE(r.status_monitoramento, 0) AS status_monitoramento, "
-    "split_part(r.id_integracao_apisul, '/', 1) AS NumeroSMP, "
-    "CASE WHEN strpos(r.id_integracao_apisul, '/') > 0 "
-    "THEN substr(r.id_integracao_apisul, strpos(r.id_integracao_apisul, '/') + 1) END AS AnoSMP "
-    "FROM kavro_ven.romaneio r "
-    "WHERE r.codigo_empresa = :codigo_empresa AND r.sequencial_romaneio = :sequencial_romaneio";
 
 // The load list's orders that lack the monitoring service's route id.
 const char* const kSqlValidaRotaIdRomaneio =
@@ -82,7 +74,7 @@ bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double /*AIdAPI*/, 
     // The resource of a status refusal; a layout other than Pathfind and Trafegus keeps the last one.
     auto recursoDoLayout = [&] { return pathfind ? recursoPathfind() : trafegus ? recursoTrafegus() : vRecurso; };
 
-    abreDoRomaneio(*Q_ValidaStatusRomaneio, kSqlValidaStatusRomaneio, vCodigoEmpresa, vSequencialRomaneio);
+    abreDoRomaneio(*Q_ValidaStatusRomaneio, kSqlStatusRomaneio, vCodigoEmpresa, vSequencialRomaneio);
     // The status as text is empty without a load-list row; as a number it is then 0.
     const bool temRomaneio = !Q_ValidaStatusRomaneio->isEmpty();
     const int statusNumero = temRomaneio ? Q_ValidaStatusRomaneio->value(0, "status_monitoramento").toInt() : 0;
