@@ -38,6 +38,10 @@ void run(QSqlDatabase db, const QString& sql) {
     if (!q.exec(sql)) throw std::runtime_error(sql.left(120).toStdString() + ": " + q.lastError().text().toStdString());
 }
 
+QString literal(const QString& texto) {
+    return "'" + QString(texto).replace("'", "''") + "'";
+}
+
 void confere(bool ok, const QString& what) {
     if (!ok) throw std::runtime_error("check failed: " + what.toStdString());
 }

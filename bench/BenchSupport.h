@@ -22,6 +22,9 @@ QSqlDatabase connect(const QString& connection, const QString& database, bool as
 // Runs `sql` (one or more statements without parameters); throws with the server's message.
 void run(QSqlDatabase db, const QString& sql);
 
+// A text as an SQL string literal (quotes doubled), for the seeding statements.
+QString literal(const QString& texto);
+
 // Throws "check failed: <what>" unless `ok`.
 void confere(bool ok, const QString& what);
 

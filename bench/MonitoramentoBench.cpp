@@ -25,6 +25,7 @@
 namespace {
 
 using kavro::bench::confere;
+using kavro::bench::literal;
 using kavro::bench::run;
 using kavro::monitoring::TF_IntegracaoMonitoramentoViagens;
 using kavro::platform::Query;
@@ -36,8 +37,6 @@ constexpr qint64 kPrimeiroPedido = 200000;
 constexpr int kApi = 1;
 
 QString placa(int rota) { return QString("BRV%1").arg(rota + 1, 4, 10, QChar('0')); }
-
-QString literal(const QString& texto) { return "'" + QString(texto).replace("'", "''") + "'"; }
 
 // The Ravex API at the simulator's address, every resource the simulator answers; the route
 // window starts a day ago.

@@ -14,6 +14,7 @@
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/HttpClient.h"
 #include "platform/Query.h"
+#include "simulator/RespostaJson.h"
 #include "simulator/ServidorFalso.h"
 
 #include <QApplication>
@@ -37,11 +38,13 @@
 namespace {
 
 using kavro::bench::confere;
+using kavro::bench::literal;
 using kavro::bench::run;
 using kavro::monitoring::TF_IntegracaoMonitoramentoViagens;
 using kavro::platform::Query;
 using kavro::simulator::RequisicaoRecebida;
 using kavro::simulator::RespostaRoteirizada;
+using kavro::simulator::respostaJson;
 using kavro::simulator::ServidorFalso;
 using Etapa = kavro::bench::EtapaComRequisicoes;
 
@@ -66,17 +69,8 @@ constexpr Romaneio kApisul{kEmpresaApisul, 301, 200, 40000};
 const char* const kTokenApisul = "73519246";
 const char* const kCodigoAplicacaoTrafegus = "417";
 
-QString literal(const QString& texto) { return "'" + QString(texto).replace("'", "''") + "'"; }
-
 // ---------------------------------------------------------------------------------------------
 // The fakes: Ravex's billed trips, Trafegus' registry and trips, ApisulLog's SMP service.
-
-RespostaRoteirizada json(int status, const nlohmann::json& corpo) {
-    RespostaRoteirizada r;
-    r.status = status;
-    r.corpo = corpo.dump();
-    return r;
-}
 
 RespostaRoteirizada soap(const std::string& operacao, const std::string& conteudo) {
     RespostaRoteirizada r;
@@ -144,21 +138,21 @@ private:
         const auto aceita = [this](bool comId = true) {
             nlohmann::json corpo = {{"success", true}};
             if (comId) corpo["data"] = ++m_proximoId;
-            return json(200, corpo);
+            return respostaJson(200, corpo);
         };
-        const auto naoEncontrado = [] { return json(200, {{"success", false}, {"message", "Registro não encontrado"}}); };
-        if (r.metodo == "POST" && p == "/ravex/token") return json(200, {{"access_token", "bench-token-ficticio"}});
+        const auto naoEncontrado = [] { return respostaJson(200, {{"success", false}, {"message", "Registro não encontrado"}}); };
+        if (r.metodo == "POST" && p == "/ravex/token") return respostaJson(200, {{"access_token", "bench-token-ficticio"}});
         if (r.metodo == "GET" && std::regex_match(p, m, identificador)) {
             for (const auto& [id, v] : m_viagens)
-                if (v.identificador == m[1] && !v.cancelada) return json(200, {{"success", true}, {"data", id}});
+                if (v.identificador == m[1] && !v.cancelada) return respostaJson(200, {{"success", true}, {"data", id}});
             return naoEncontrado();
         }
         if (r.metodo == "POST" && p == "/ravex/viagemfaturada") {
             const auto corpo = nlohmann::json::parse(r.corpo, nullptr, false);
-            if (!corpo.is_object() || !corpo.contains("identificador")) return json(400, {{"success", false}});
+            if (!corpo.is_object() || !corpo.contains("identificador")) return respostaJson(400, {{"success", false}});
             const long long id = ++m_proximoId;
             m_viagens[id].identificador = corpo["identificador"].get<std::string>();
-            return json(200, {{"success", true}, {"data", id}});
+            return respostaJson(200, {{"success", true}, {"data", id}});
         }
         if (r.metodo == "GET" && std::regex_match(p, m, entrega)) {
             const auto v = m_viagens.find(std::stoll(m[1]));
@@ -168,7 +162,7 @@ private:
         if (r.metodo == "POST" && std::regex_match(p, m, entregas)) {
             const auto v = m_viagens.find(std::stoll(m[1]));
             const auto corpo = nlohmann::json::parse(r.corpo, nullptr, false);
-            if (v == m_viagens.end() || !corpo.is_object()) return json(400, {{"success", false}});
+            if (v == m_viagens.end() || !corpo.is_object()) return respostaJson(400, {{"success", false}});
             v->second.pontos.insert(corpo.value("pontoReferenciaId", std::string()));
             return aceita();
         }
@@ -179,9 +173,9 @@ private:
         }
         if (r.metodo == "PUT" && std::regex_match(p, m, cancela)) {
             const auto v = m_viagens.find(std::stoll(m[1]));
-            if (v == m_viagens.end()) return json(404, {{"success", false}, {"message", "Viagem inexistente"}});
+            if (v == m_viagens.end()) return respostaJson(404, {{"success", false}, {"message", "Viagem inexistente"}});
             v->second.cancelada = true;
-            return json(200, {{"success", true}, {"data", true}});
+            return respostaJson(200, {{"success", true}, {"data", true}});
         }
         return std::nullopt;
     }
@@ -192,13 +186,13 @@ private:
         static const std::regex status("/trafegus/viagem/(\\d+)/status");
         const std::string& p = r.caminhoDecodificado;
         if (r.cabecalhos.count("authorization") == 0 || r.cabecalhos.count("x-app-trafegus") == 0)
-            return json(401, {{"error", {"sem credenciais"}}});
-        if (r.metodo == "GET" && std::regex_match(p, busca)) return json(200, {{"codigo", "TG-1"}});
+            return respostaJson(401, {{"error", {"sem credenciais"}}});
+        if (r.metodo == "GET" && std::regex_match(p, busca)) return respostaJson(200, {{"codigo", "TG-1"}});
         if (r.metodo == "POST" && p == "/trafegus/viagem") {
             m_locaisTrafegus = ocorrencias(r.corpo, "\"vloc_descricao\"");
-            return json(200, {{"cod_viagem", std::to_string(++m_proximoId)}});
+            return respostaJson(200, {{"cod_viagem", std::to_string(++m_proximoId)}});
         }
-        if (r.metodo == "PUT" && std::regex_match(p, status)) return json(201, {{"mensagem", {"ok"}}});
+        if (r.metodo == "PUT" && std::regex_match(p, status)) return respostaJson(201, {{"mensagem", {"ok"}}});
         return std::nullopt;
     }
 
