@@ -1,6 +1,7 @@
 // The hand-over: a fresh monitoring screen, the caller's fields, the header and panel hidden,
 // a modeless showing, the action, then hidden and shown modally, and always released.
 #include "FixtureMonitoramento.h"
+#include "support/QStringPrinter.h"
 
 #include "monitoring/EntregaMonitoramento.h"
 #include "platform/DataSet.h"
@@ -10,8 +11,6 @@
 #include <QPointer>
 #include <stdexcept>
 
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace kavro;
 using namespace kavro::test;

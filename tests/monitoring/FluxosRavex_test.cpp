@@ -20,8 +20,8 @@ constexpr qint64 kPedido = 5001;
 const QString kPontos(36, u'.');
 
 LinhaTela preta(const QString& t) { return {t, monitoring::corPreta().name(), false}; }
-LinhaTela verde(const QString& t) { return {t, monitoring::corVerde().name(), true}; }
-LinhaTela destaque(const QString& t) { return {t, monitoring::corDestaque().name(), true}; }
+LinhaTela verdeFluxo(const QString& t) { return {t, monitoring::corVerde().name(), true}; }
+LinhaTela destaqueFluxo(const QString& t) { return {t, monitoring::corDestaque().name(), true}; }
 
 // The lines from the first one that starts with `inicio` on.
 std::vector<LinhaTela> aPartirDe(const std::vector<LinhaTela>& todas, const QString& inicio) {
@@ -112,7 +112,7 @@ TEST_F(EnvioPedidosRavex, ClienteNovoComLocalDeEntregaEnviaTudoNaOrdemERegistraO
     EXPECT_EQ(todas.front(), preta("Integrando Pedido 5001..."));
     EXPECT_THAT(todas, Not(Contains(preta("Cidade e Estado já parametrizados..."))));
     ASSERT_GE(todas.size(), 2u);
-    EXPECT_EQ(todas[todas.size() - 2], verde("Pedido 5001 integrado com sucesso..."));
+    EXPECT_EQ(todas[todas.size() - 2], verdeFluxo("Pedido 5001 integrado com sucesso..."));
     EXPECT_EQ(todas.back(), preta(kPontos));
 }
 
@@ -144,7 +144,7 @@ TEST_F(EnvioPedidosRavex, PedidoJaIntegradoNaoFazRequisicaoSoAsLinhasDoPedido) {
     // After the authentication's line, only the order's own.
     EXPECT_THAT(aPartirDe(linhas(*tela), "Integrando"),
                 ElementsAre(preta("Integrando Pedido 5001..."), preta("Cidade e Estado já parametrizados..."),
-                            verde("Pedido 5001 integrado com sucesso..."), preta(kPontos)));
+                            verdeFluxo("Pedido 5001 integrado com sucesso..."), preta(kPontos)));
     EXPECT_TRUE(logs().empty());
 }
 
@@ -262,7 +262,7 @@ TEST_F(EnvioPedidosRavex, PedidoSemItensEhMarcadoEnviadoDepoisDoProprioPedido) {
     EXPECT_EQ(corpo["pesoBruto"].toString(), "");
     EXPECT_EQ(idRavex("kavro_ven.pedido", "sequencial_pedido", kPedido + 1), "PED-2");
     EXPECT_EQ(situacao("situacao_integracao", kPedido + 1), "E");
-    EXPECT_THAT(linhas(*tela), Contains(verde("Pedido 5002 integrado com sucesso...")));
+    EXPECT_THAT(linhas(*tela), Contains(verdeFluxo("Pedido 5002 integrado com sucesso...")));
 }
 
 TEST_F(EnvioPedidosRavex, PedidoAceitoSemIdParaOEnvioENaoMandaItensSobIdVazio) {
@@ -338,7 +338,7 @@ TEST_F(EnvioVeiculosRavex, TransportadoraEncontradaVaiNoVeiculo) {
     EXPECT_EQ(transportadoraEnviada(), "TR-9");
     EXPECT_EQ(texto("SELECT id_integracao_ravex FROM kavro_fro.proprietario"), "TR-9");
     EXPECT_EQ(idVeiculo(1), "VEI-1");
-    EXPECT_THAT(linhas(*tela), Not(Contains(destaque("Transportadora não localizada"))));
+    EXPECT_THAT(linhas(*tela), Not(Contains(destaqueFluxo("Transportadora não localizada"))));
 }
 
 TEST_F(EnvioVeiculosRavex, TransportadoraNaoEncontradaAvisaEEnviaOVeiculoSemEla) {
@@ -352,7 +352,7 @@ TEST_F(EnvioVeiculosRavex, TransportadoraNaoEncontradaAvisaEEnviaOVeiculoSemEla)
     EXPECT_THAT(requisicoes(), ElementsAre("GET /api/transportadora/12.345.678/0001-90", "POST /api/veiculo"));
     EXPECT_EQ(transportadoraEnviada(), "");
     EXPECT_EQ(idVeiculo(1), "VEI-1");
-    EXPECT_THAT(linhas(*tela), Contains(destaque("Transportadora não localizada")));
+    EXPECT_THAT(linhas(*tela), Contains(destaqueFluxo("Transportadora não localizada")));
 }
 
 TEST_F(EnvioVeiculosRavex, ProprietarioSemCnpjNaoEhProcuradoNemAvisado) {

@@ -24,7 +24,7 @@ const QString kPonteiroInicial = "06/03/2025 08:00:00";
 // Vehicles 8801 "ABC 1D23" and 8802 "XYZ9Z99" (active), 8803 "QQQ-1111" (inactive), 8804 with a
 // blank plate; orders 88001-88006 of company 4, 88007 of company 5, 88008 cancelled and 88009
 // refused, both of company 4.
-void criaCadastros() {
+void criaCadastrosRavex() {
     static bool feito = false;
     if (feito) return;
     feito = true;
@@ -40,7 +40,7 @@ void criaCadastros() {
         TestDatabase::instance().ownerExec(QString::fromUtf8(sql));
 }
 
-void desfazImportacoes() {
+void desfazImportacoesRavex() {
     for (const char* sql : {
              "UPDATE kavro_ven.pedido SET sequencial_romaneio = NULL, usuario_inclusao_romaneio = NULL, "
              "data_inclusao_romaneio = NULL WHERE sequencial_pedido BETWEEN 88001 AND 88009",
@@ -88,8 +88,8 @@ class ImportacaoRotasRavexTest : public FixtureMonitoramento {
 protected:
     void SetUp() override {
         FixtureMonitoramento::SetUp();
-        criaCadastros();
-        desfazImportacoes();
+        criaCadastrosRavex();
+        desfazImportacoesRavex();
         configuraRavex("tok", textoData(agora()));
         criaRecurso({.id = kRecursoRotas, .api = 1, .nome = "obterRotas", .caminho = "/api/rotas?",
                      .ponteiro = kPonteiroInicial});
@@ -98,7 +98,7 @@ protected:
     }
     void TearDown() override {
         tela.reset();
-        desfazImportacoes();
+        desfazImportacoesRavex();
         FixtureMonitoramento::TearDown();
     }
 

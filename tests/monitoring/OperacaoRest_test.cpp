@@ -11,7 +11,7 @@ using namespace kavro::test::monitoramento;
 
 namespace {
 
-const QString kTokenNovo = "tok-novo-5b1e77d0";
+const QString kTokenNovoRest = "tok-novo-5b1e77d0";
 
 class OperacaoRestTest : public FixtureMonitoramento {
 protected:
@@ -138,28 +138,28 @@ TEST_F(OperacaoRestTest, AnAbortingOperationLeavesTheRowToItsHandler) {
 
 TEST_F(OperacaoRestTest, AReusedTokenRefusedIsRenewedOnceAndTheCallRepeated) {
     responde("POST", "/teste/77/ponto", 401, R"({"message":"token expirado"})");
-    respondeToken(kTokenNovo);
+    respondeToken(kTokenNovoRest);
     responde("POST", "/teste/77/ponto", 200, R"({"success":true,"data":"9002"})");
     EXPECT_TRUE(executaOperacao(*tela, 1, "enviarTeste", operacao()));
     EXPECT_EQ(idGuardado, "9002");
     const auto recebidas = servidor.recebidas();
     ASSERT_EQ(recebidas.size(), 3u);
     EXPECT_EQ(recebidas[1].caminho, "/oauth/token");
-    EXPECT_EQ(recebidas[2].cabecalhos.at("authorization"), ("Bearer " + kTokenNovo).toStdString());
-    EXPECT_EQ(tokenGravado(1), kTokenNovo);
+    EXPECT_EQ(recebidas[2].cabecalhos.at("authorization"), ("Bearer " + kTokenNovoRest).toStdString());
+    EXPECT_EQ(tokenGravado(1), kTokenNovoRest);
     const auto rows = logs();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].identificador, "Atualização Token INCLUSÃO");
-    EXPECT_FALSE(rows[0].jsonRetorno.contains(kTokenNovo));
+    EXPECT_FALSE(rows[0].jsonRetorno.contains(kTokenNovoRest));
     EXPECT_TRUE(rows[0].jsonRetorno.contains("access_token"));
     EXPECT_EQ(rows[1].identificador, "Confirmação de Envio do Teste Concluído INCLUSÃO");
     for (const QString& texto : textosVisiveis(*tela))
-        for (const QString& segredo : {kSenhaApi, kTokenGuardado, kTokenNovo}) EXPECT_FALSE(texto.contains(segredo)) << texto.toStdString();
+        for (const QString& segredo : {kSenhaApi, kTokenGuardado, kTokenNovoRest}) EXPECT_FALSE(texto.contains(segredo)) << texto.toStdString();
 }
 
 TEST_F(OperacaoRestTest, ASecond401IsTheOperationsFailure) {
     responde("POST", "/teste/77/ponto", 401, R"({"message":"token expirado"})");
-    respondeToken(kTokenNovo);
+    respondeToken(kTokenNovoRest);
     responde("POST", "/teste/77/ponto", 401, R"({"message":"sem acesso"})");
     EXPECT_FALSE(executaOperacao(*tela, 1, "enviarTeste", operacao()));
     EXPECT_EQ(servidor.recebidas().size(), 3u);

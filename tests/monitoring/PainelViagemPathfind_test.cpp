@@ -17,13 +17,13 @@ using monitoring::TF_IntegracaoMonitoramentoViagens;
 const QString kToken = "tok-painel-pathfind-90c1";
 const std::string kRota = "/rotas/RT-9";
 
-struct Chamada {
+struct ChamadaPathfind {
     std::string metodo;
     std::string caminho;
     std::string corpo;
-    bool operator==(const Chamada&) const = default;
+    bool operator==(const ChamadaPathfind&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Chamada& c) {
+std::ostream& operator<<(std::ostream& os, const ChamadaPathfind& c) {
     return os << c.metodo << ' ' << c.caminho << ' ' << c.corpo;
 }
 
@@ -61,8 +61,8 @@ protected:
         return scalar("SELECT status_monitoramento FROM kavro_ven.romaneio WHERE sequencial_romaneio = 510").toInt();
     }
     // The trip's requests in order, the token's left out.
-    std::vector<Chamada> chamadas() const {
-        std::vector<Chamada> c;
+    std::vector<ChamadaPathfind> chamadas() const {
+        std::vector<ChamadaPathfind> c;
         for (const auto& r : servidor.recebidas())
             if (r.caminho != "/oauth/token") c.push_back({r.metodo, r.caminho, r.corpo});
         return c;
@@ -92,7 +92,7 @@ TEST_F(PainelViagemPathfind, EnviaResolveECancelaMovemAViagem) {
     responde("POST", kRota + "/liberacao", 202, R"({"id":"L9"})");
     tela->btn_Envia->click();
     EXPECT_EQ(status(), 2);
-    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"POST", "/carregamento", R"([{"idRoute":"RT-9","pois":["P1","P2"]}])"},
+    EXPECT_EQ(chamadas(), (std::vector<ChamadaPathfind>{{"POST", "/carregamento", R"([{"idRoute":"RT-9","pois":["P1","P2"]}])"},
                                                 {"POST", kRota + "/liberacao", "{}"}}));
     EXPECT_EQ(linhas(*tela), (std::vector<LinhaTela>{{"Executando Autenticação", preto(), false},
                                                      {"Integração Monitoramento de Viagens..", preto(), false},
@@ -106,7 +106,7 @@ TEST_F(PainelViagemPathfind, EnviaResolveECancelaMovemAViagem) {
     responde("GET", kRota + "/situacao", 200, R"({"status":"DONE"})");
     tela->btnCorrige->click();
     EXPECT_EQ(status(), 3);
-    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"GET", kRota + "/situacao", ""}}));
+    EXPECT_EQ(chamadas(), (std::vector<ChamadaPathfind>{{"GET", kRota + "/situacao", ""}}));
     EXPECT_EQ(linhas(*tela).back(), (LinhaTela{"Processo de Liberação de Viagem Concluído", verde(), true}));
 
     servidor.limpa();
@@ -115,7 +115,7 @@ TEST_F(PainelViagemPathfind, EnviaResolveECancelaMovemAViagem) {
     dialogos->answerNext(platform::ButtonYes);
     tela->btnCancela->click();
     EXPECT_EQ(status(), 0);
-    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"POST", kRota + "/reverter", "{}"}}));
+    EXPECT_EQ(chamadas(), (std::vector<ChamadaPathfind>{{"POST", kRota + "/reverter", "{}"}}));
     EXPECT_EQ(linhas(*tela).back(), (LinhaTela{"Liberação de Viagem Cancelada", verde(), true}));
 
     std::vector<std::pair<qint64, QString>> registros;
@@ -138,7 +138,7 @@ TEST_F(PainelViagemPathfind, ResolveEmStatusUmLiberaENaoConsulta) {
     criaRomaneio(1);
     responde("POST", kRota + "/liberar", 202, "{}");
     tela->btnCorrige->click();
-    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"POST", kRota + "/liberar", "{}"}}));
+    EXPECT_EQ(chamadas(), (std::vector<ChamadaPathfind>{{"POST", kRota + "/liberar", "{}"}}));
     EXPECT_EQ(status(), 2);
 }
 
@@ -165,7 +165,7 @@ TEST_F(PainelViagemPathfind, CancelaComFalhaAnteriorUsaAAutorizacaoQueFicou) {
     dialogos->answerNext(platform::ButtonYes);
     tela->btnCancela->click();
     ASSERT_EQ(servidor.recebidas().size(), 1u);
-    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"POST", kRota + "/reverter", "{}"}}));
+    EXPECT_EQ(chamadas(), (std::vector<ChamadaPathfind>{{"POST", kRota + "/reverter", "{}"}}));
     EXPECT_EQ(autorizacoes(), (std::vector<std::string>{"Bearer " + kToken.toStdString()}));
     EXPECT_EQ(status(), 0);
 }

@@ -4,13 +4,13 @@
 // and clears every id. The requests as the fake saw them, the lines each action added, the ids
 // on the load list's rows and the log rows.
 #include "monitoring/LeituraPainel.h"
+#include "support/QStringPrinter.h"
 #include "monitoring/ViagemFaturadaTeste.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kavro::test::monitoramento {
 namespace {

@@ -70,7 +70,7 @@ struct Caso {
     QString envioFalha = {};
 };
 
-const std::string kRota = "/rotas/RT%2F7%20A";
+const std::string kRotaViagem = "/rotas/RT%2F7%20A";
 const std::string kCorpoCarga = R"([{"idRoute":"RT/7 A","pois":["P1","P2"]}])";
 const QString kUrlLibera = "{url}/rotas/RT%2F7%20A/liberacao";
 const QString kUrlConsulta = "{url}/rotas/RT%2F7%20A/situacao";
@@ -78,7 +78,7 @@ const QString kUrlReverte = "{url}/rotas/RT%2F7%20A/reverter";
 const QString kProgCarga = "Enviando Carregamento dos Pedidos", kProgLibera = "Enviando Liberação de Viagem",
               kProgConsulta = "Consultando Liberação de Viagem", kProgReverte = "Cancelando Liberação de Viagem";
 
-const QString kLinhaLiberada = "Liberação de Viagem enviada, utilize o botão Resolve para verificar se a Viagem foi "
+const QString kLinhaLiberadaViagem = "Liberação de Viagem enviada, utilize o botão Resolve para verificar se a Viagem foi "
                                "Liberada pelo sistema de monitoramento";
 
 const Caso kCasos[] = {
@@ -92,40 +92,40 @@ const Caso kCasos[] = {
      Caso::Aborta, 0, {}, "confirmarCarregamento", "Confirmação de Careregamento Pendente",
      QString::fromStdString(kCorpoCarga)},
     {"release from Envia accepted", 1, "Envia", Op::Liberar, "consultarliberacaoViagem", {202, R"({"id":"L1"})"},
-     {"POST", kRota + "/liberacao", "{}"},
-     {{kLinhaLiberada, Linha::Destaque}},
+     {"POST", kRotaViagem + "/liberacao", "{}"},
+     {{kLinhaLiberadaViagem, Linha::Destaque}},
      Caso::Verdadeiro, 2, {{32, "Liberação de Viagem Concluído INCLUSÃO", kUrlLibera, R"({"id":"L1"})", 0}}},
     {"release from Resolve accepted", 1, "Resolve", Op::Liberar, "liberarViagem", {202, "{}"},
-     {"POST", kRota + "/liberar", "{}"},
-     {{kLinhaLiberada, Linha::Destaque}},
+     {"POST", kRotaViagem + "/liberar", "{}"},
+     {{kLinhaLiberadaViagem, Linha::Destaque}},
      Caso::Verdadeiro, 2, {{33, "Liberação de Viagem Concluído INCLUSÃO", "{url}/rotas/RT%2F7%20A/liberar", "{}", 0}}},
     {"release answered 200 fails", 1, "Envia", Op::Liberar, "consultarliberacaoViagem", {200, R"({"id":"L1"})"},
-     {"POST", kRota + "/liberacao", "{}"}, {{R"(Atenção! Falha na Liberação da Viagem - {"id":"L1"})", Linha::Vermelha}},
+     {"POST", kRotaViagem + "/liberacao", "{}"}, {{R"(Atenção! Falha na Liberação da Viagem - {"id":"L1"})", Linha::Vermelha}},
      Caso::Aborta, 1, {}, "liberarViagem", "Liberação de Viagem Pendente", "Apenas url: " + kUrlLibera},
     {"release answered past the time-out", 1, "Resolve", Op::Liberar, "liberarViagem", {202, "{}", true},
-     {"POST", kRota + "/liberar", "{}"}, {{"Atenção! Falha na Liberação da Viagem - ", Linha::Vermelha}}, Caso::Aborta, 1,
+     {"POST", kRotaViagem + "/liberar", "{}"}, {{"Atenção! Falha na Liberação da Viagem - ", Linha::Vermelha}}, Caso::Aborta, 1,
      {}, "liberarViagem", "Liberação de Viagem Pendente", "Apenas url: {url}/rotas/RT%2F7%20A/liberar"},
     {"query done", 2, "Resolve", Op::Consultar, "consultaliberacaoViagem", {200, R"({"route":{"status":"X"},"status":"DONE"})"},
-     {"GET", kRota + "/situacao", ""}, {{"Processo de Liberação de Viagem Concluído", Linha::Verde}}, Caso::Verdadeiro, 3,
+     {"GET", kRotaViagem + "/situacao", ""}, {{"Processo de Liberação de Viagem Concluído", Linha::Verde}}, Caso::Verdadeiro, 3,
      {{34, "Processo de Liberação de Viagem Concluído INCLUSÃO", kUrlConsulta, R"({"route":{"status":"X"},"status":"DONE"})",
        0}}},
     {"query still running: notice only", 2, "Resolve", Op::Consultar, "consultaliberacaoViagem",
-     {200, R"({"route":{"status":"DONE"},"status":"PROCESSING"})"}, {"GET", kRota + "/situacao", ""},
+     {200, R"({"route":{"status":"DONE"},"status":"PROCESSING"})"}, {"GET", kRotaViagem + "/situacao", ""},
      {{"Processo de Liberação Viagem pendente no Pathfind", Linha::Destaque}}, Caso::Verdadeiro, 2, {}},
     {"query reply without a top-level status fails", 2, "Resolve", Op::Consultar, "consultaliberacaoViagem",
-     {200, R"({"route":{"status":"DONE"}})"}, {"GET", kRota + "/situacao", ""},
+     {200, R"({"route":{"status":"DONE"}})"}, {"GET", kRotaViagem + "/situacao", ""},
      {{R"(Atenção! Falha na Liberação da Viagem - {"route":{"status":"DONE"}})", Linha::Vermelha}}, Caso::Aborta, 2, {},
      "ConsultarLiberacaoViagem", "Processo de Liberação de Viagem Pendente", "Apenas url: " + kUrlConsulta},
     {"revert accepted", 3, "Cancela", Op::Reverter, "reverterliberacaoViagem", {200, R"({"status":"REVERTED"})"},
-     {"POST", kRota + "/reverter", "{}"}, {{"Liberação de Viagem Cancelada", Linha::Verde}}, Caso::Verdadeiro, 0,
+     {"POST", kRotaViagem + "/reverter", "{}"}, {{"Liberação de Viagem Cancelada", Linha::Verde}}, Caso::Verdadeiro, 0,
      {{35, "Processo de Cancelamento da Liberação de Viagem Concluído INCLUSÃO", kUrlReverte, R"({"status":"REVERTED"})",
        0}}},
     {"revert refused with 409: screen only", 3, "Cancela", Op::Reverter, "reverterliberacaoViagem",
-     {409, R"({"status":"CONFLICT","message":"em rota"})"}, {"POST", kRota + "/reverter", "{}"},
+     {409, R"({"status":"CONFLICT","message":"em rota"})"}, {"POST", kRotaViagem + "/reverter", "{}"},
      {{R"(statuscode: 409 error: {"status":"CONFLICT","message":"em rota"})", Linha::Vermelha}}, Caso::Verdadeiro, 3, {}},
     // The revert returns instead of aborting, so it writes its pending row itself.
     {"revert answered 500 fails without abort", 3, "Cancela", Op::Reverter, "reverterliberacaoViagem",
-     {500, R"({"erro":"interno"})"}, {"POST", kRota + "/reverter", "{}"},
+     {500, R"({"erro":"interno"})"}, {"POST", kRotaViagem + "/reverter", "{}"},
      {{R"(Atenção! Falha no Cancelamento da Liberação da Viagem - {"erro":"interno"})", Linha::Vermelha}}, Caso::Falso, 3,
      {{35, "Processo de Cancelamento da Liberação de Viagem Pendente INCLUSÃO", "Apenas url: " + kUrlReverte,
        R"({"erro":"interno"})", 1}},

@@ -12,7 +12,7 @@ namespace {
 using monitoring::TF_IntegracaoMonitoramentoViagens;
 
 const char* const kFimLinha = ", verifique no console de integração";
-const QString kTokenNovo = "tok-renovado-5be01d";  // stored by the renewal: its value reaches the database
+const QString kTokenRenovado = "tok-renovado-5be01d";  // stored by the renewal: its value reaches the database
 
 class RavexFalhas : public FixtureMonitoramento {
 protected:
@@ -69,7 +69,7 @@ protected:
         for (const QString& t : textosVisiveis(*tela)) {
             EXPECT_FALSE(t.contains(kSenhaApi)) << t.toStdString();
             EXPECT_FALSE(t.contains(kTokenGuardado)) << t.toStdString();
-            EXPECT_FALSE(t.contains(kTokenNovo)) << t.toStdString();
+            EXPECT_FALSE(t.contains(kTokenRenovado)) << t.toStdString();
         }
     }
     void terminaAbortado() {
@@ -87,7 +87,7 @@ TEST_F(RavexFalhas, NaoAutorizadoUmaVezRenovaOTokenERepete) {
     configura();
     responde("POST", "/pontoReferencia", 401, R"({"message":"token expirado"})");
     responde("POST", "/pontoReferencia", 200, R"({"success":true,"data":"PR-100"})");
-    respondeToken(kTokenNovo);
+    respondeToken(kTokenRenovado);
     enviar();
 
     const auto r = servidor.recebidas();
@@ -95,11 +95,11 @@ TEST_F(RavexFalhas, NaoAutorizadoUmaVezRenovaOTokenERepete) {
     EXPECT_EQ(r[0].cabecalhos.at("authorization"), "Bearer " + kTokenGuardado.toStdString());
     EXPECT_EQ(r[1].caminhoDecodificado, "/oauth/token");
     EXPECT_EQ(r[2].caminhoDecodificado, "/pontoReferencia");
-    EXPECT_EQ(r[2].cabecalhos.at("authorization"), "Bearer " + kTokenNovo.toStdString());
+    EXPECT_EQ(r[2].cabecalhos.at("authorization"), "Bearer " + kTokenRenovado.toStdString());
     EXPECT_EQ(r[0].corpo, r[2].corpo);
 
     EXPECT_EQ(idCliente(), "PR-100");
-    EXPECT_EQ(tokenGravado(1), kTokenNovo);
+    EXPECT_EQ(tokenGravado(1), kTokenRenovado);
     EXPECT_EQ(pedidosEnviados(), 1);
     const QStringList textos = textosLinhas(*tela);
     EXPECT_TRUE(textos.contains("Ponto de Referência enviado com sucesso...")) << textos.join("\n").toStdString();
@@ -122,7 +122,7 @@ TEST_F(RavexFalhas, NaoAutorizadoDuasVezesEhFalhaDoCliente) {
     const std::string recusa = R"({"message":"acesso negado"})";
     simulator::RespostaRoteirizada negado{.status = 401, .corpo = recusa};
     servidor.responde("POST", "/pontoReferencia", negado, true);
-    respondeToken(kTokenNovo);
+    respondeToken(kTokenRenovado);
     enviar();
 
     EXPECT_EQ(pedidasPonto(), 2);

@@ -2,6 +2,7 @@
 // the failure line and pending log row of each button, the validation's refusal, and the
 // refusal to close while an action runs.
 #include "FixtureMonitoramento.h"
+#include "support/QStringPrinter.h"
 
 #include "platform/DataSet.h"
 
@@ -11,8 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace kavro;
 using namespace kavro::test;

@@ -5,6 +5,7 @@
 // requests are checked as the fake saw them, the lines with their colour, the ids stored and the
 // log rows.
 #include "monitoring/ViagemFaturadaTeste.h"
+#include "support/QStringPrinter.h"
 
 #include "monitoring/ConsultasViagemFaturada.h"
 #include "monitoring/FluxoViagemRavex.h"
@@ -14,7 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kavro::test::monitoramento {
 namespace {

@@ -14,7 +14,7 @@ using kavro::simulator::ServidorFalso;
 
 namespace {
 
-const QString kSenha = kavro::test::registerSecret("senha do teste do cliente SOAP", "S0ap-Cl13nte&\"<s3nha>");
+const QString kSenhaSoap = kavro::test::registerSecret("senha do teste do cliente SOAP", "S0ap-Cl13nte&\"<s3nha>");
 const std::string kCaminho = "/Servico/Rotas.asmx";
 
 std::string envelope(const std::string& corpo) {
@@ -22,7 +22,7 @@ std::string envelope(const std::string& corpo) {
            corpo + "</soap:Body></soap:Envelope>";
 }
 
-RespostaRoteirizada resposta(int status, const std::string& corpo, int atrasoMs = 0) {
+RespostaRoteirizada respostaSoap(int status, const std::string& corpo, int atrasoMs = 0) {
     RespostaRoteirizada r;
     r.status = status;
     r.corpo = corpo;
@@ -35,7 +35,7 @@ class SoapClientTest : public ::testing::Test {
 protected:
     SoapOperation operacao() const {
         return {SoapStyle::DocumentLiteral, "http://tempuri.org/", "getRotasPer",
-                {{"SeacAut", kSenha}, {"Lote", ""}, {"dateI", "01/02/2026"}}};
+                {{"SeacAut", kSenhaSoap}, {"Lote", ""}, {"dateI", "01/02/2026"}}};
     }
     QUrl endereco() const { return QUrl(QString::fromStdString(servidor.base() + kCaminho)); }
     ServidorFalso servidor;
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(SoapClientTest, PostsTheEnvelopeWithItsActionAndReturnsTheResponseElement) {
     servidor.responde("POST", kCaminho,
-                      resposta(200, envelope(R"(<getRotasPerResponse xmlns="http://tempuri.org/"><getRotasPerResult>[]</getRotasPerResult></getRotasPerResponse>)")));
+                      respostaSoap(200, envelope(R"(<getRotasPerResponse xmlns="http://tempuri.org/"><getRotasPerResult>[]</getRotasPerResult></getRotasPerResponse>)")));
     SoapClient cliente(endereco(), 5000);
     const SoapElement r = cliente.call(operacao(), "http://tempuri.org/getRotasPer");
     EXPECT_EQ(r.name, "getRotasPerResponse");
@@ -61,7 +61,7 @@ TEST_F(SoapClientTest, PostsTheEnvelopeWithItsActionAndReturnsTheResponseElement
     // The body is the envelope of the operation, the password escaped and intact.
     const SoapElement enviado = readSoapReply(QByteArray::fromStdString(recebidas[0].corpo));
     EXPECT_EQ(enviado.name, "getRotasPer");
-    EXPECT_EQ(enviado.childText("SeacAut"), kSenha);
+    EXPECT_EQ(enviado.childText("SeacAut"), kSenhaSoap);
 }
 
 TEST_F(SoapClientTest, EveryFailureRaisesAPortugueseTextWithoutTheEnvelope) {
@@ -71,21 +71,21 @@ TEST_F(SoapClientTest, EveryFailureRaisesAPortugueseTextWithoutTheEnvelope) {
         SoapError::Kind tipo;
         QString trecho;  // a part of the expected text
     };
-    RespostaRoteirizada derrubada = resposta(200, envelope("<r/>"));
+    RespostaRoteirizada derrubada = respostaSoap(200, envelope("<r/>"));
     derrubada.derrubaConexao = true;
     const std::string falha = envelope(
         "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Senha inválida</faultstring></soap:Fault>");
     const QList<Caso> casos = {
-        {"fault with 500", resposta(500, falha), SoapError::Kind::Fault, QStringLiteral("Senha inválida")},
-        {"fault with 200", resposta(200, falha), SoapError::Kind::Fault, QStringLiteral("Senha inválida")},
-        {"500 without fault", resposta(500, "Internal Server Error"), SoapError::Kind::Http, "status HTTP 500"},
-        {"404", resposta(404, "<html>não há</html>"), SoapError::Kind::Http, "status HTTP 404"},
-        {"empty body", resposta(200, ""), SoapError::Kind::Malformed, "resposta vazia"},
-        {"malformed", resposta(200, envelope("<r><x></r>")), SoapError::Kind::Malformed, "XML mal formado"},
-        {"dtd", resposta(200, "<!DOCTYPE x [<!ENTITY a \"b\">]>" + envelope("<r/>")), SoapError::Kind::Malformed, "DTD"},
-        {"oversized", resposta(200, envelope("<r>" + std::string(3000, 'x') + "</r>")), SoapError::Kind::Malformed,
+        {"fault with 500", respostaSoap(500, falha), SoapError::Kind::Fault, QStringLiteral("Senha inválida")},
+        {"fault with 200", respostaSoap(200, falha), SoapError::Kind::Fault, QStringLiteral("Senha inválida")},
+        {"500 without fault", respostaSoap(500, "Internal Server Error"), SoapError::Kind::Http, "status HTTP 500"},
+        {"404", respostaSoap(404, "<html>não há</html>"), SoapError::Kind::Http, "status HTTP 404"},
+        {"empty body", respostaSoap(200, ""), SoapError::Kind::Malformed, "resposta vazia"},
+        {"malformed", respostaSoap(200, envelope("<r><x></r>")), SoapError::Kind::Malformed, "XML mal formado"},
+        {"dtd", respostaSoap(200, "<!DOCTYPE x [<!ENTITY a \"b\">]>" + envelope("<r/>")), SoapError::Kind::Malformed, "DTD"},
+        {"oversized", respostaSoap(200, envelope("<r>" + std::string(3000, 'x') + "</r>")), SoapError::Kind::Malformed,
          "tamanho máximo"},
-        {"time-out", resposta(200, envelope("<r/>"), 1500), SoapError::Kind::Transport, "Tempo limite"},
+        {"time-out", respostaSoap(200, envelope("<r/>"), 1500), SoapError::Kind::Transport, "Tempo limite"},
         {"dropped", derrubada, SoapError::Kind::Transport, "Falha de comunicação"},
     };
     for (const Caso& c : casos) {
@@ -102,7 +102,7 @@ TEST_F(SoapClientTest, EveryFailureRaisesAPortugueseTextWithoutTheEnvelope) {
         } catch (const SoapError& e) {
             EXPECT_EQ(e.kind(), c.tipo) << c.nome << ": " << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(c.trecho)) << c.nome << ": " << e.message().toStdString();
-            EXPECT_FALSE(e.message().contains(kSenha)) << c.nome;
+            EXPECT_FALSE(e.message().contains(kSenhaSoap)) << c.nome;
             EXPECT_FALSE(e.message().contains("SeacAut")) << c.nome;
         }
         EXPECT_EQ(servidor.recebidas().size(), 1u) << c.nome;
@@ -110,7 +110,7 @@ TEST_F(SoapClientTest, EveryFailureRaisesAPortugueseTextWithoutTheEnvelope) {
 }
 
 TEST_F(SoapClientTest, ATimeOutEndsTheCallInTime) {
-    servidor.responde("POST", kCaminho, resposta(200, envelope("<r/>"), 1500));
+    servidor.responde("POST", kCaminho, respostaSoap(200, envelope("<r/>"), 1500));
     SoapClient cliente(endereco(), 300);
     QElapsedTimer relogio;
     relogio.start();

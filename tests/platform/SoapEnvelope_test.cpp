@@ -9,7 +9,7 @@ using namespace kavro::platform;
 
 namespace {
 
-QByteArray envelope(const QByteArray& corpo, const QByteArray& antes = {}) {
+QByteArray envelopeCom(const QByteArray& corpo, const QByteArray& antes = {}) {
     return antes + R"(<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/" )"
                    R"(xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema">)"
                    "<soap:Body>" +
@@ -17,7 +17,7 @@ QByteArray envelope(const QByteArray& corpo, const QByteArray& antes = {}) {
 }
 
 // The elements of a written envelope as (namespace, local name, xsi:type, encodingStyle) lines.
-QStringList elementos(const QByteArray& xml) {
+QStringList elementosDe(const QByteArray& xml) {
     QStringList r;
     QXmlStreamReader x(xml);
     while (!x.atEnd()) {
@@ -52,7 +52,7 @@ TEST(SoapEnvelope, DocumentLiteralWrapsTheParametersInOrderInTheServiceNamespace
                       {"dateF", "28/02/2026"}}};
     const QByteArray xml = writeSoapRequest(op);
     EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << xml.toStdString();
-    EXPECT_EQ(elementos(xml), (QStringList{QStringLiteral("%1|Envelope||").arg(kSoapEnvelopeNs),
+    EXPECT_EQ(elementosDe(xml), (QStringList{QStringLiteral("%1|Envelope||").arg(kSoapEnvelopeNs),
                                            QStringLiteral("%1|Body||").arg(kSoapEnvelopeNs),
                                            "http://tempuri.org/|getRotasPer||", "http://tempuri.org/|SeacAut||",
                                            "http://tempuri.org/|Lote||", "http://tempuri.org/|status||",
@@ -73,7 +73,7 @@ TEST(SoapEnvelope, RpcEncodedTypesEveryParameterUnderTheInterfaceNamespace) {
                      {{"pHashAut", "h&<"}, {"endereco", "RUA A"}, {"limit", "30", "int"}, {"pInfo", "i"}}};
     const QByteArray xml = writeSoapRequest(op);
     const QString xsi = QStringLiteral("http://www.w3.org/2001/XMLSchema");
-    EXPECT_EQ(elementos(xml), (QStringList{QStringLiteral("%1|Envelope||").arg(kSoapEnvelopeNs),
+    EXPECT_EQ(elementosDe(xml), (QStringList{QStringLiteral("%1|Envelope||").arg(kSoapEnvelopeNs),
                                            QStringLiteral("%1|Body||").arg(kSoapEnvelopeNs),
                                            QStringLiteral("urn:U_JQZ-IJQZCep|ConsultaEndereco||%1").arg(kSoapEncodingNs),
                                            "|pHashAut|xsd:string|", "|endereco|xsd:string|", "|limit|xsd:int|",
@@ -95,7 +95,7 @@ TEST(SoapEnvelope, DocumentLiteralStructuresCarryTheirOwnNamespacesListsAndNils)
                       modelo};
     SoapOperation op{SoapStyle::DocumentLiteral, "http://tempuri.org/", "InsereSMP", {{"token", "77"}, smp}};
     const QByteArray xml = writeSoapRequest(op);
-    EXPECT_EQ(elementos(xml).mid(2),
+    EXPECT_EQ(elementosDe(xml).mid(2),
               (QStringList{"http://tempuri.org/|InsereSMP||", "http://tempuri.org/|token||", modelo + "|smp||",
                            modelo + "|AnoSMP||", modelo + "|CNPJEmbarcador||", modelo + "|Motoristas||",
                            modelo + "|MotoristaModeloIntegracao||", modelo + "|Ativo||", modelo + "|IdMotorista||",
@@ -110,7 +110,7 @@ TEST(SoapEnvelope, DocumentLiteralStructuresCarryTheirOwnNamespacesListsAndNils)
     EXPECT_EQ(s->child("Motoristas")->children[1].childText("IdMotorista"), "12");
     // Under rpc/encoded a structure's fields are typed, the structure itself is not.
     SoapOperation rpc{SoapStyle::RpcEncoded, "urn:x", "op", {{"s", "", "string", {{"a", "1", "int"}}, {}}}};
-    EXPECT_EQ(elementos(writeSoapRequest(rpc)).mid(2), (QStringList{QStringLiteral("urn:x|op||%1").arg(kSoapEncodingNs),
+    EXPECT_EQ(elementosDe(writeSoapRequest(rpc)).mid(2), (QStringList{QStringLiteral("urn:x|op||%1").arg(kSoapEncodingNs),
                                                                    "|s||", "|a|xsd:int|"}));
 }
 
@@ -143,7 +143,7 @@ TEST(SoapEnvelope, RefusesWhatXmlCannotCarryWithoutQuotingTheValue) {
 
 TEST(SoapEnvelope, ReadsTheResponseElementAndItsChildren) {
     // A document/literal answer, with a header and comments around.
-    const SoapElement doc = readSoapReply(envelope(
+    const SoapElement doc = readSoapReply(envelopeCom(
         R"(<getRotasPerResponse xmlns="http://tempuri.org/"><getRotasPerResult>T;[{"a":1}]</getRotasPerResult></getRotasPerResponse>)",
         "<?xml version=\"1.0\" encoding=\"utf-8\"?><!-- c -->"));
     EXPECT_EQ(doc.name, "getRotasPerResponse");
@@ -151,7 +151,7 @@ TEST(SoapEnvelope, ReadsTheResponseElementAndItsChildren) {
     EXPECT_EQ(doc.children[0].text, R"(T;[{"a":1}])");
 
     // An rpc/encoded array of structs written inline, an element nil, CDATA and entities.
-    const SoapElement rpc = readSoapReply(envelope(
+    const SoapElement rpc = readSoapReply(envelopeCom(
         R"(<NS1:ConsultaCepResponse xmlns:NS1="urn:U_JQZ-IJQZCep"><return xsi:type="SOAP-ENC:Array">)"
         R"(<item><cod_munic>3550308</cod_munic><cep>01001000</cep><endereco><![CDATA[Praça da Sé]]></endereco></item>)"
         R"(<item><cep xsi:nil="true"/><bairro>A &amp; B</bairro></item></return></NS1:ConsultaCepResponse>)"));
@@ -166,7 +166,7 @@ TEST(SoapEnvelope, ReadsTheResponseElementAndItsChildren) {
 }
 
 TEST(SoapEnvelope, FollowsSoapEncodingReferencesAcrossTheBody) {
-    const SoapElement r = readSoapReply(envelope(
+    const SoapElement r = readSoapReply(envelopeCom(
         R"(<NS1:ConsultaCepResponse xmlns:NS1="urn:U_JQZ-IJQZCep"><return href="#1"/></NS1:ConsultaCepResponse>)"
         R"(<SOAP-ENC:Array xmlns:SOAP-ENC="http://schemas.xmlsoap.org/soap/encoding/" id="1"><item href="#2"/><item href="#3"/></SOAP-ENC:Array>)"
         R"(<NS2:CepStruct xmlns:NS2="urn:ActionWebService" id="2"><cep>01001000</cep></NS2:CepStruct>)"
@@ -181,7 +181,7 @@ TEST(SoapEnvelope, FollowsSoapEncodingReferencesAcrossTheBody) {
 
 TEST(SoapEnvelope, AFaultRaisesWithItsText) {
     try {
-        readSoapReply(envelope("<soap:Fault><faultcode>soap:Server</faultcode>"
+        readSoapReply(envelopeCom("<soap:Fault><faultcode>soap:Server</faultcode>"
                                "<faultstring>Chave de autentica&#231;&#227;o inv&#225;lida</faultstring>"
                                "<detail><x>1</x></detail></soap:Fault>"));
         FAIL() << "a falha foi aceita";
@@ -192,7 +192,7 @@ TEST(SoapEnvelope, AFaultRaisesWithItsText) {
     }
     // A very long fault text is cut.
     try {
-        readSoapReply(envelope("<soap:Fault><faultstring>" + QByteArray(5000, 'x') + "</faultstring></soap:Fault>"));
+        readSoapReply(envelopeCom("<soap:Fault><faultstring>" + QByteArray(5000, 'x') + "</faultstring></soap:Fault>"));
         FAIL() << "a falha foi aceita";
     } catch (const SoapFault& f) {
         EXPECT_EQ(f.faultString().size(), 1001);
@@ -216,29 +216,29 @@ TEST(SoapEnvelope, RefusesBrokenAndHostileReplies) {
         {"html", "<html><body>erro</body></html>"},
         {"dtd with entities",
          "<?xml version=\"1.0\"?><!DOCTYPE lol [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>" +
-             envelope("<r><x>&b;</x></r>")},
-        {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" + envelope("<r>&x;</r>")},
-        {"undeclared entity", envelope("<r>&x;</r>")},
+             envelopeCom("<r><x>&b;</x></r>")},
+        {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" + envelopeCom("<r>&x;</r>")},
+        {"undeclared entity", envelopeCom("<r>&x;</r>")},
         {"soap 1.2 envelope",
          R"(<e:Envelope xmlns:e="http://www.w3.org/2003/05/soap-envelope"><e:Body><r/></e:Body></e:Envelope>)"},
         {"no body", R"(<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/"><soap:Header/></soap:Envelope>)"},
-        {"empty body", envelope("")},
-        {"truncated", envelope("<r><x>1</x></r>").left(90)},
-        {"tags crossed", envelope("<r><x></r></x>")},
-        {"two roots", envelope("<r/>") + "<outro/>"},
-        {"too deep", envelope(fundo)},
-        {"missing reference", envelope(R"(<r><item href="#9"/></r>)")},
-        {"circular reference", envelope(R"(<r href="#1"/><a id="1"><b href="#1"/></a>)")},
-        {"outside reference", envelope(R"(<r><item href="http://127.0.0.1/x"/></r>)")},
+        {"empty body", envelopeCom("")},
+        {"truncated", envelopeCom("<r><x>1</x></r>").left(90)},
+        {"tags crossed", envelopeCom("<r><x></r></x>")},
+        {"two roots", envelopeCom("<r/>") + "<outro/>"},
+        {"too deep", envelopeCom(fundo)},
+        {"missing reference", envelopeCom(R"(<r><item href="#9"/></r>)")},
+        {"circular reference", envelopeCom(R"(<r href="#1"/><a id="1"><b href="#1"/></a>)")},
+        {"outside reference", envelopeCom(R"(<r><item href="http://127.0.0.1/x"/></r>)")},
     };
     for (const Caso& c : casos) EXPECT_EQ(tipoDoErro(c.xml), SoapError::Kind::Malformed) << c.nome;
 
     SoapReadLimits pequeno;
     pequeno.maxBytes = 200;
-    EXPECT_EQ(tipoDoErro(envelope("<r>" + QByteArray(100, 'x') + "</r>"), pequeno), SoapError::Kind::Malformed);
+    EXPECT_EQ(tipoDoErro(envelopeCom("<r>" + QByteArray(100, 'x') + "</r>"), pequeno), SoapError::Kind::Malformed);
     SoapReadLimits poucos;
     poucos.maxElements = 50;
-    EXPECT_EQ(tipoDoErro(envelope("<r>" + muitos + "</r>"), poucos), SoapError::Kind::Malformed);
+    EXPECT_EQ(tipoDoErro(envelopeCom("<r>" + muitos + "</r>"), poucos), SoapError::Kind::Malformed);
     // References that multiply (each element naming the next one twice) stop at the same limit.
     QByteArray cadeia = R"(<r href="#0"/>)";
     for (int i = 0; i < 30; ++i)
@@ -246,12 +246,12 @@ TEST(SoapEnvelope, RefusesBrokenAndHostileReplies) {
     cadeia += R"(<a id="30">fim</a>)";
     SoapReadLimits fundoBastante;
     fundoBastante.maxDepth = 100;
-    EXPECT_EQ(tipoDoErro(envelope(cadeia), fundoBastante), SoapError::Kind::Malformed);
+    EXPECT_EQ(tipoDoErro(envelopeCom(cadeia), fundoBastante), SoapError::Kind::Malformed);
     // Just within the limits, the same shapes are read.
     SoapReadLimits folgado;
     folgado.maxBytes = 1000;
-    EXPECT_NO_THROW(readSoapReply(envelope("<r>" + QByteArray(100, 'x') + "</r>"), folgado));
+    EXPECT_NO_THROW(readSoapReply(envelopeCom("<r>" + QByteArray(100, 'x') + "</r>"), folgado));
     QByteArray raso = "<x>1</x>";
     for (int i = 0; i < 28; ++i) raso = "<a>" + raso + "</a>";
-    EXPECT_NO_THROW(readSoapReply(envelope(raso)));
+    EXPECT_NO_THROW(readSoapReply(envelopeCom(raso)));
 }

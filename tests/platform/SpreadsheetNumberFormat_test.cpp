@@ -21,7 +21,7 @@ namespace {
 
 enum class Format { Xls, Xlsx };
 
-std::string formatName(const testing::TestParamInfo<Format>& info) { return info.param == Format::Xls ? "xls" : "xlsx"; }
+std::string numberFormatName(const testing::TestParamInfo<Format>& info) { return info.param == Format::Xls ? "xls" : "xlsx"; }
 
 class NumberFormat : public testing::TestWithParam<Format> {
 protected:
@@ -186,6 +186,6 @@ TEST_P(NumberFormat, BadFormatsRaiseAndLeaveTheFileAsItWas) {
     EXPECT_NO_THROW(write(path, {longest}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFormats, NumberFormat, testing::Values(Format::Xls, Format::Xlsx), formatName);
+INSTANTIATE_TEST_SUITE_P(BothFormats, NumberFormat, testing::Values(Format::Xls, Format::Xlsx), numberFormatName);
 
 }  // namespace

@@ -28,7 +28,7 @@ struct LinhaLog {
     QString cor;
 };
 
-std::vector<LinhaLog> linhasDoLog(QWidget& tela) {
+std::vector<LinhaLog> linhasDoLogEnvio(QWidget& tela) {
     std::vector<LinhaLog> linhas;
     auto* memo = tela.findChild<QTextEdit*>("memoRetorno");
     if (!memo) return linhas;
@@ -130,7 +130,7 @@ TEST_F(EnvioRavexTest, EnviarMostraOLogColoridoEMarcaOPedidoComoEnviado) {
         nomeModal = janela.objectName();
         if (QWidget* cabecalho = janela.findChild<QWidget*>("pnlRomaneio")) cabecalhoVisivel = cabecalho->isVisible();
         enviadoAntesDoLog = situacaoIntegracao(kPedido) == "E";
-        log = linhasDoLog(janela);
+        log = linhasDoLogEnvio(janela);
         if (auto* dialogo = qobject_cast<QDialog*>(&janela)) dialogo->reject();
     });
 

@@ -2,6 +2,7 @@
 // The built plug-in loaded as the host loads it, on this test program's database: the host's
 // hand-over rows, dlopen, DBSync, the main screen opened modelessly, LibExit and dlclose.
 #include "support/DatabaseTest.h"
+#include "support/QStringPrinter.h"
 #include "support/HandOver.h"
 #include "support/PluginLibrary.h"
 #include "support/PluginWidgets.h"
@@ -9,8 +10,6 @@
 #include <memory>
 #include <ostream>
 
-// Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace kavro::test {
 

@@ -27,12 +27,10 @@ using platform::ButtonYes;
 using platform::MessageKind;
 using routing::TF_IntegracaoPedidosRoteirizacao;
 
-void owner(const QString& sql) { TestDatabase::instance().ownerExec(sql); }
-
 // Company 1 with two families of two active groups each (and one inactive group), one product
 // per (family, group) pair plus an inactive one; three vehicles (one inactive); customers with
 // two delivery places, without any, abroad, and one reached only by a cancelled or an old order.
-void criaCadastros() {
+void criaCadastrosCarga() {
     owner(QString("INSERT INTO kavro.usuario_empresa (usuario, codigo_empresa) VALUES ('%1', 1)")
               .arg(TestDatabase::instance().env().user));
     owner(R"(
@@ -89,7 +87,7 @@ protected:
         static bool criados = false;
         if (criados) return;
         criados = true;
-        criaCadastros();
+        criaCadastrosCarga();
     }
 
     void SetUp() override {

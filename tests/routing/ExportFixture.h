@@ -18,8 +18,6 @@
 
 namespace kavro::test::exportacao {
 
-inline void owner(const QString& sql) { TestDatabase::instance().ownerExec(sql); }
-
 // Company 1 (its parameters' layout and folder are set by each test), states, a representative,
 // a registration type, two customers (200 at its own address, 201 delivered at place 60), four
 // products (P40 inactive) and three orders:

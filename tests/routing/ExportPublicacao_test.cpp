@@ -23,7 +23,7 @@ namespace {
 
 QStringList todos(const QString& pasta) { return QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-void grava(const QString& caminho, const QByteArray& bytes) {
+void gravaPublicado(const QString& caminho, const QByteArray& bytes) {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
     f.write(bytes);
@@ -84,8 +84,8 @@ TEST(ArquivosDaExecucaoTest, ANameTakenMeanwhileGivesWayToTheNextFreeOneAndIsNev
     ArquivosDaExecucao execucao(pasta.path());
     execucao.adiciona(escrito(pasta.path(), "REMESSA_PEDIDO-14-12-2026", "desta execucao"));
     // Someone else put files under the chosen name and the first suffix in the meantime.
-    grava(pasta.filePath("REMESSA_PEDIDO-14-12-2026.txt"), "alheio");
-    grava(pasta.filePath("REMESSA_PEDIDO-14-12-2026_1.txt"), "alheio 1");
+    gravaPublicado(pasta.filePath("REMESSA_PEDIDO-14-12-2026.txt"), "alheio");
+    gravaPublicado(pasta.filePath("REMESSA_PEDIDO-14-12-2026_1.txt"), "alheio 1");
     execucao.publica();
     EXPECT_EQ(execucao.publicado(pasta.filePath("REMESSA_PEDIDO-14-12-2026.txt")),
               pasta.filePath("REMESSA_PEDIDO-14-12-2026_2.txt"));
@@ -162,7 +162,7 @@ TEST(ArquivosDaExecucaoTest, TheCleanUpRemovesOnlyWhatNoRunningExportCanPublish)
         {".J.txt.sem-dono.tmp", antes.addDays(-2), false},
     };
     for (const Caso& caso : casos) {
-        grava(pasta.filePath(caso.nome), "x");
+        gravaPublicado(pasta.filePath(caso.nome), "x");
         QFile f(pasta.filePath(caso.nome));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(caso.modificado, QFileDevice::FileModificationTime));

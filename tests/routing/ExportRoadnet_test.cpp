@@ -17,18 +17,18 @@ using platform::ButtonYes;
 using platform::MessageKind;
 
 // The Pathfind customer record with "," in the coordinates (see the writers' tests for its fields).
-const QByteArray kClientes =
+const QByteArray kClientesExportRoadnet =
     "10200            Acougue Sao Joao Ltda         Rua da Consolacao,1500                            "
     "Sao Paulo                     Consolacao                    SP                  01304001  VAREJ0"
     "-23,550519 -46,633309 0000000011222333000181\r\n"
     "10201            Mercado Estrela               Avenida das Nacoes,12-B                           "
     "Curitiba                      Jardim Botanico               PR                  80210170       1"
     "                      0000000012345678909   \r\n";
-const QByteArray kPedidos =
+const QByteArray kPedidosExportRoadnet =
     "9001;200;7;REPRESENTACAO SUL LTDA;18,000;0,000;14,00\r\n"
     "9002;200;7;REPRESENTACAO SUL LTDA;5,000;0,000;2,00\r\n"
     "9003;201;7;REPRESENTACAO SUL LTDA;28,500;20,000;4,00\r\n";
-const QByteArray kItens =
+const QByteArray kItensExportRoadnet =
     "9001;P10;10,000;0,000;4,00;1\r\n"
     "9001;P20;8,000;0,000;10,00;2\r\n"
     "9002;P10;5,000;0,000;2,00;3\r\n"
@@ -72,9 +72,9 @@ TEST_F(ExportRoadnetTest, WritesTheCustomerAndOrderFilesAndRecordsTheOrdersUnder
     EXPECT_EQ(fileNames(exportacao), (QStringList{"Pedido-14-12-2026.txt", "Produto-14-12-2026.txt",
                                                  "REMESSA_CLIENTE-14-12-2026.txt"}));
     EXPECT_EQ(allFileNames(exportacao).size(), 3);  // no temporary file left
-    EXPECT_EQ(fileBytes(caminho("REMESSA_CLIENTE-14-12-2026.txt")), kClientes);
-    EXPECT_EQ(fileBytes(caminho("Pedido-14-12-2026.txt")), kPedidos);
-    EXPECT_EQ(fileBytes(caminho("Produto-14-12-2026.txt")), kItens);
+    EXPECT_EQ(fileBytes(caminho("REMESSA_CLIENTE-14-12-2026.txt")), kClientesExportRoadnet);
+    EXPECT_EQ(fileBytes(caminho("Pedido-14-12-2026.txt")), kPedidosExportRoadnet);
+    EXPECT_EQ(fileBytes(caminho("Produto-14-12-2026.txt")), kItensExportRoadnet);
 
     EXPECT_EQ(registrados(), registro({9001, 9002, 9003}, "Pedido-14-12-2026.txt"));
     EXPECT_EQ(dialogs.messageTexts(),

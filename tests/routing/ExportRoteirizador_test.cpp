@@ -24,7 +24,7 @@ using platform::MessageKind;
 // field tables: customer code right-aligned in 15, name in 60, address in 50, city in 30, state
 // name in 20, postal code, telephone and fax right-aligned in 10, 20 and 20; order lines with the
 // customer and order right-aligned in 15, the inactive flag, weight and volumes as 000000000,000000.
-const QByteArray kClientes =
+const QByteArray kClientesRoteirizador =
     "            200"
     "A\xE7ougue S\xE3o Jo\xE3o Ltda                                       "
     "Rua da Consola\xE7\xE3o, 1500                           "
@@ -44,7 +44,7 @@ const QByteArray kClientes =
     "                    "
     "\r\n";
 
-const QByteArray kPedidos =
+const QByteArray kPedidosRoteirizador =
     "            200"
     "           9001"
     " "
@@ -110,10 +110,10 @@ TEST_F(ExportRoteirizadorTest, WritesBothFilesByteForByteAndRecordsTheOrders) {
     for (QDateTime t = antes; t <= depois; t = t.addSecs(1)) carimbos << routing::carimboDataHora(t);
     EXPECT_TRUE(carimbos.contains(ped.mid(3).chopped(4))) << ped.toStdString();
 
-    EXPECT_EQ(fileBytes(pasta.filePath(cli)), kClientes);
-    EXPECT_EQ(fileBytes(pasta.filePath(ped)), kPedidos);
-    for (const QByteArray& linha : linhasComFim(kClientes)) EXPECT_EQ(linha.size(), 225 + 2);
-    for (const QByteArray& linha : linhasComFim(kPedidos)) EXPECT_EQ(linha.size(), 63 + 2);
+    EXPECT_EQ(fileBytes(pasta.filePath(cli)), kClientesRoteirizador);
+    EXPECT_EQ(fileBytes(pasta.filePath(ped)), kPedidosRoteirizador);
+    for (const QByteArray& linha : linhasComFim(kClientesRoteirizador)) EXPECT_EQ(linha.size(), 225 + 2);
+    for (const QByteArray& linha : linhasComFim(kPedidosRoteirizador)) EXPECT_EQ(linha.size(), 63 + 2);
 
     EXPECT_EQ(scalar("SELECT string_agg(sequencial_pedido || ':' || situacao_pedido || ':' || situacao_integracao || ':' || "
                      "nome_arquivo, ',' ORDER BY sequencial_pedido) FROM kavro_ven.pedido_integracao")
@@ -143,8 +143,8 @@ TEST_F(ExportRoteirizadorTest, TheMainScreensPendingListFeedsTheSameFiles) {
     ScriptedDialogs dialogs;
     dialogs.answerNext(ButtonYes);
     ASSERT_TRUE(routing::geraArquivosRemessa(contexto));
-    EXPECT_EQ(fileBytes(pasta.filePath(arquivoCom("CLI"))), kClientes);
-    EXPECT_EQ(fileBytes(pasta.filePath(arquivoCom("PED"))), kPedidos);
+    EXPECT_EQ(fileBytes(pasta.filePath(arquivoCom("CLI"))), kClientesRoteirizador);
+    EXPECT_EQ(fileBytes(pasta.filePath(arquivoCom("PED"))), kPedidosRoteirizador);
 }
 
 TEST_F(ExportRoteirizadorTest, NotConfirmedDoesNothing) {
@@ -308,8 +308,8 @@ TEST_F(ExportRoteirizadorTest, ARefreshThatFailsAfterTheRecordingKeepsTheFilesOf
     // The orders are recorded as sent in the order file, so both files must still be there.
     EXPECT_EQ(integrados(), 3);
     ASSERT_EQ(fileNames(pasta.path()).size(), 2) << fileNames(pasta.path()).join(", ").toStdString();
-    EXPECT_EQ(fileBytes(pasta.filePath(arquivoCom("CLI"))), kClientes);
-    EXPECT_EQ(fileBytes(pasta.filePath(arquivoCom("PED"))), kPedidos);
+    EXPECT_EQ(fileBytes(pasta.filePath(arquivoCom("CLI"))), kClientesRoteirizador);
+    EXPECT_EQ(fileBytes(pasta.filePath(arquivoCom("PED"))), kPedidosRoteirizador);
     EXPECT_EQ(scalar("SELECT max(nome_arquivo) FROM kavro_ven.pedido_integracao").toString(), arquivoCom("PED"));
 }
 

@@ -16,8 +16,6 @@ namespace kavro::test::pedidos {
 // A value as an SQL literal (fixture values only: written by the tests themselves).
 inline QString literal(const QVariant& v) { return kavro::test::literalSql(v); }
 
-inline void owner(const QString& sql) { TestDatabase::instance().ownerExec(sql); }
-
 // Two companies (1 and 2) the application role may work with, a third it may not, their
 // parameters (orders in situation 'L' are routed, the period follows the issue date), states,
 // a representative, two order categories, products, two delivery windows and three customers.

@@ -16,7 +16,7 @@ namespace kavro::test::roadnet {
 //   9004 customer 201 at its own address, representative 8: P50 1234.567 kg (not by unit), so
 //        1234.567 kg of CCO and 1234.567 / 10 = 123.4567 units.
 inline void criaCadastrosRoadnet() {
-    exportacao::owner(R"(
+    owner(R"(
 INSERT INTO kavro_fin.representante (codigo_representante, razao_social, nome_fantasia)
   VALUES (8, E'Vendas;Norte\nLtda', 'Norte');
 INSERT INTO kavro_ven.produto (sequencial_produto, codigo_produto, descricao, situacao, sequencial_linha,

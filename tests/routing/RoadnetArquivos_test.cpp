@@ -20,7 +20,7 @@ using platform::MessageKind;
 // REMESSA_CLIENTE: the Pathfind customer record ("10", code A15, name A30, "street,number" A50,
 // city A30, district A30, state A20, postal code A10, channel A5, situation A1, latitude A10,
 // blank, longitude A10, blank, "0000", "0000", CNPJ A14) with "," for "." in the coordinates.
-const QByteArray kClientes =
+const QByteArray kClientesRoadnet =
     "10"
     "200            "
     "Acougue Sao Joao Ltda         "
@@ -60,7 +60,7 @@ const QByteArray kClientes =
 
 // REMESSA_PRODUTO: code;description; as the query gives them (accents kept, in Windows-1252), by
 // order and description; the ";" and the CR LF of P50's description are blanks.
-const QByteArray kProdutos =
+const QByteArray kProdutosRoadnet =
     "P20;Lingui\xE7" "a Toscana Pacote 1kg;\r\n"
     "P10;Picanha Bovina Resfriada kg;\r\n"
     "P10;Picanha Bovina Resfriada kg;\r\n"
@@ -71,11 +71,11 @@ const QByteArray kProdutos =
 // Pedido: order;customer;representative;its name;total weight with ",";CCO weight grouped;units
 // with ",". Produto: order;product;weight with ",";CCO weight grouped;units with ",";item number.
 // Orders of 2, 1 and 3 items: the items are numbered 1 to 6 across the orders.
-const QByteArray kPedidos =
+const QByteArray kPedidosRoadnet =
     "9001;200;7;REPRESENTACAO SUL LTDA;18,000;0,000;14,00\r\n"
     "9002;200;7;REPRESENTACAO SUL LTDA;5,000;0,000;2,00\r\n"
     "9003;201;7;REPRESENTACAO SUL LTDA;28,500;20,000;4,00\r\n";
-const QByteArray kItens =
+const QByteArray kItensRoadnet =
     "9001;P10;10,000;0,000;4,00;1\r\n"
     "9001;P20;8,000;0,000;10,00;2\r\n"
     "9002;P10;5,000;0,000;2,00;3\r\n"
@@ -122,8 +122,8 @@ TEST_F(RoadnetArquivosTest, CustomerFileIsThePathfindRecordWithCommasInTheCoordi
     const auto arquivo = routing::exportaClientesRoadnet(pasta.path(), 1, clientes, &progresso);
     ASSERT_TRUE(arquivo);
     EXPECT_EQ(*arquivo, caminho("REMESSA_CLIENTE-14-12-2026.txt"));
-    EXPECT_EQ(fileBytes(*arquivo), kClientes);
-    for (const QByteArray& linha : linhasComFim(kClientes)) EXPECT_EQ(linha.size(), 237 + 2);
+    EXPECT_EQ(fileBytes(*arquivo), kClientesRoadnet);
+    for (const QByteArray& linha : linhasComFim(kClientesRoadnet)) EXPECT_EQ(linha.size(), 237 + 2);
     EXPECT_EQ(dialogs.messageTexts(), QStringList{"Arquivo gerado com sucesso!"});
     EXPECT_EQ(dialogs.messages().at(0).kind, MessageKind::Information);
     EXPECT_FALSE(progresso.eventos.contains("oculta"));  // the panel stays
@@ -139,7 +139,7 @@ TEST_F(RoadnetArquivosTest, ProductFileOfTheCompanysOrdersAndOfTheInitialLoad) {
         const auto arquivo = routing::exportaProdutosRoadnet(pasta.path(), 1, 0, produtos, &progresso);
         ASSERT_TRUE(arquivo);
         EXPECT_EQ(*arquivo, caminho("REMESSA_PRODUTO-14-12-2026.txt"));
-        EXPECT_EQ(fileBytes(*arquivo), kProdutos);
+        EXPECT_EQ(fileBytes(*arquivo), kProdutosRoadnet);
         EXPECT_EQ(dialogs.messageTexts(), QStringList{"Arquivo gerado com sucesso!"});
         EXPECT_EQ(progresso.eventos.last(), "oculta");
     }
@@ -164,8 +164,8 @@ TEST_F(RoadnetArquivosTest, OrderAndItemFilesNumberTheItemsAcrossTheOrders) {
     ASSERT_TRUE(arquivo);
     EXPECT_EQ(*arquivo, caminho("Pedido-14-12-2026.txt"));
     EXPECT_EQ(fileNames(pasta.path()), (QStringList{"Pedido-14-12-2026.txt", "Produto-14-12-2026.txt"}));
-    EXPECT_EQ(fileBytes(caminho("Pedido-14-12-2026.txt")), kPedidos);
-    EXPECT_EQ(fileBytes(caminho("Produto-14-12-2026.txt")), kItens);
+    EXPECT_EQ(fileBytes(caminho("Pedido-14-12-2026.txt")), kPedidosRoadnet);
+    EXPECT_EQ(fileBytes(caminho("Produto-14-12-2026.txt")), kItensRoadnet);
     // The success message is the caller's, once the orders are recorded.
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(progresso.eventos,

@@ -21,8 +21,8 @@ using kavro::test::xmlCanonico;
 
 namespace {
 
-const qint32 kToken = kavro::test::registerSecret("token do serviço de SMP (respostas)", "51840273").toInt();
-const std::string kCaminho = "/ApisulLog.Integracao.SMP.svc";
+const qint32 kTokenSmp = kavro::test::registerSecret("token do serviço de SMP (respostas)", "51840273").toInt();
+const std::string kCaminhoRespostas = "/ApisulLog.Integracao.SMP.svc";
 
 // The namespaces as the service's replies declare them.
 const std::string kDeclaracoes =
@@ -61,14 +61,14 @@ QStringList itens(const CampoLista<RetornoMensagem>& lista) {
 class ApisulSmpRespostas : public ::testing::Test {
 protected:
     std::unique_ptr<ISMP> api(int tempoLimiteMs = 5000) {
-        return GetISMP(false, QString::fromStdString(servidor.base() + kCaminho),
+        return GetISMP(false, QString::fromStdString(servidor.base() + kCaminhoRespostas),
                        std::make_shared<SoapClient>(QUrl(), tempoLimiteMs));
     }
     std::unique_ptr<RetornoInsereSMP> insere(const RespostaRoteirizada& r) {
         servidor.limpa();
-        servidor.responde("POST", kCaminho, r);
+        servidor.responde("POST", kCaminhoRespostas, r);
         const SMPModeloIntegracao smp;
-        return api()->InsereSMP(kToken, &smp);
+        return api()->InsereSMP(kTokenSmp, &smp);
     }
     ServidorFalso servidor;
 };
@@ -141,15 +141,15 @@ TEST_F(ApisulSmpRespostas, RefusalsAndMissingOrNilElementsReadAsEmpty) {
 
     // A nil SMP leaves the look-up's reply without one.
     servidor.limpa();
-    servidor.responde("POST", kCaminho, resultado("BuscaSMP", R"(<b:TransacaoOk>true</b:TransacaoOk><a:SMP i:nil="true"/>)"));
+    servidor.responde("POST", kCaminhoRespostas, resultado("BuscaSMP", R"(<b:TransacaoOk>true</b:TransacaoOk><a:SMP i:nil="true"/>)"));
     const BuscaSMPModeloIntegracao busca;
-    const auto b = api()->BuscaSMP(kToken, &busca);
+    const auto b = api()->BuscaSMP(kTokenSmp, &busca);
     EXPECT_EQ(b->TransacaoOk, true);
     EXPECT_FALSE(b->SMP.has_value());
 }
 
 TEST_F(ApisulSmpRespostas, ALookedUpSmpReadsItsNestedDocumentsToAnyDepth) {
-    servidor.responde("POST", kCaminho, resultado("BuscaSMP", R"(
+    servidor.responde("POST", kCaminhoRespostas, resultado("BuscaSMP", R"(
         <b:TransacaoOk>true</b:TransacaoOk>
         <a:SMP>
           <m:AnoSMP>2026</m:AnoSMP>
@@ -172,7 +172,7 @@ TEST_F(ApisulSmpRespostas, ALookedUpSmpReadsItsNestedDocumentsToAnyDepth) {
           <m:Status>Cancelada</m:Status>
         </a:SMP>)"));
     const BuscaSMPModeloIntegracao busca;
-    const auto b = api()->BuscaSMP(kToken, &busca);
+    const auto b = api()->BuscaSMP(kTokenSmp, &busca);
     ASSERT_TRUE(b->SMP.has_value());
     const SMPModeloIntegracao& smp = *b->SMP;
     EXPECT_EQ(smp.Status, "Cancelada");
@@ -297,22 +297,22 @@ TEST_F(ApisulSmpRespostas, AFailedCallRaisesItsErrorTextTheFaultStringWhenThereI
     };
     for (const Caso& c : casos) {
         servidor.limpa();
-        servidor.responde("POST", kCaminho, c.resposta);
+        servidor.responde("POST", kCaminhoRespostas, c.resposta);
         const CancelaSMPModeloIntegracao cancela;
         try {
-            api()->CancelaSMP(kToken, &cancela);
+            api()->CancelaSMP(kTokenSmp, &cancela);
             ADD_FAILURE() << c.nome;
         } catch (const SoapError& e) {
             EXPECT_EQ(e.kind(), c.tipo) << c.nome;
             if (c.exato) EXPECT_EQ(e.message(), c.texto) << c.nome;
             else EXPECT_TRUE(e.message().contains(c.texto)) << c.nome << ": " << e.message().toStdString();
-            EXPECT_FALSE(e.message().contains(QString::number(kToken))) << c.nome;
+            EXPECT_FALSE(e.message().contains(QString::number(kTokenSmp))) << c.nome;
         }
     }
 }
 
 TEST_F(ApisulSmpRespostas, ASlowServiceEndsTheCallAtTheTimeOut) {
-    servidor.responde("POST", kCaminho, [] {
+    servidor.responde("POST", kCaminhoRespostas, [] {
         RespostaRoteirizada r = resultado("BuscaListaSMP", "<b:TransacaoOk>true</b:TransacaoOk>");
         r.atrasoMs = 2000;
         return r;
@@ -320,7 +320,7 @@ TEST_F(ApisulSmpRespostas, ASlowServiceEndsTheCallAtTheTimeOut) {
     QElapsedTimer relogio;
     relogio.start();
     try {
-        api(300)->BuscaListaSMP(kToken);
+        api(300)->BuscaListaSMP(kTokenSmp);
         ADD_FAILURE() << "aceita";
     } catch (const SoapError& e) {
         EXPECT_EQ(e.kind(), SoapError::Kind::Transport);
@@ -332,11 +332,11 @@ TEST_F(ApisulSmpRespostas, ASlowServiceEndsTheCallAtTheTimeOut) {
 TEST_F(ApisulSmpRespostas, AReplyOverEightMebibytesIsRefusedByTheGettersOwnClient) {
     qputenv("KAVRO_APISUL_URL", QByteArray::fromStdString(servidor.base()));
     const std::string grande(8 * 1024 * 1024, 'x');
-    servidor.responde("POST", kCaminho,
+    servidor.responde("POST", kCaminhoRespostas,
                       resultado("BuscaTipoCarga", "<b:TransacaoOk>true</b:TransacaoOk><b:Lixo>" + grande + "</b:Lixo>"));
     const BuscaTipoCargaModeloIntegracao busca;
     try {
-        GetISMP()->BuscaTipoCarga(kToken, &busca);
+        GetISMP()->BuscaTipoCarga(kTokenSmp, &busca);
         ADD_FAILURE() << "aceita";
     } catch (const SoapError& e) {
         EXPECT_EQ(e.kind(), SoapError::Kind::Malformed);
@@ -344,8 +344,8 @@ TEST_F(ApisulSmpRespostas, AReplyOverEightMebibytesIsRefusedByTheGettersOwnClien
     }
     // Just under the limit, the same reply is read.
     servidor.limpa();
-    servidor.responde("POST", kCaminho,
+    servidor.responde("POST", kCaminhoRespostas,
                       resultado("BuscaTipoCarga", "<b:TransacaoOk>true</b:TransacaoOk><b:Lixo>" + grande.substr(0, 8 * 1024 * 1024 - 1000) + "</b:Lixo>"));
-    EXPECT_EQ(GetISMP()->BuscaTipoCarga(kToken, &busca)->TransacaoOk, true);
+    EXPECT_EQ(GetISMP()->BuscaTipoCarga(kTokenSmp, &busca)->TransacaoOk, true);
     qunsetenv("KAVRO_APISUL_URL");
 }

@@ -13,7 +13,7 @@ using simulator::SimuladorVisilog;
 
 namespace {
 
-const std::string kCaminho = SimuladorVisilog::kCaminho;
+const std::string kCaminhoVisilog = SimuladorVisilog::kCaminho;
 
 class VisiLogRotasTest : public ::testing::Test {
 protected:
@@ -42,10 +42,10 @@ TEST_F(VisiLogRotasTest, OGetterChegaAoEnderecoDoServico) {
     } casos[] = {
         {false, "", false},
         {true, "", false},
-        {false, base + kCaminho.c_str(), false},
-        {true, base + kCaminho.c_str() + "?wsdl", false},
+        {false, base + kCaminhoVisilog.c_str(), false},
+        {true, base + kCaminhoVisilog.c_str() + "?wsdl", false},
         {false, "", true},
-        {true, base + kCaminho.c_str() + "?wsdl", true},
+        {true, base + kCaminhoVisilog.c_str() + "?wsdl", true},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.endereco.toStdString() + (caso.descricao ? " wsdl" : "") + (caso.comCliente ? " cliente" : ""));
@@ -55,10 +55,10 @@ TEST_F(VisiLogRotasTest, OGetterChegaAoEnderecoDoServico) {
         EXPECT_EQ(servico->getRotasPer("[]", {}, {}, {}, "01/05/2024", "02/05/2024"), "[{\"ROT_PLACA\":\"ABC1D23\"}]");
         const auto recebidas = servidor.recebidas();
         ASSERT_EQ(recebidas.size(), 1u);
-        EXPECT_EQ(recebidas[0].caminho, kCaminho);
+        EXPECT_EQ(recebidas[0].caminho, kCaminhoVisilog);
         EXPECT_EQ(recebidas[0].consulta, "");
         if (cliente) {
-            EXPECT_EQ(cliente->endpoint().toString(), base + kCaminho.c_str());
+            EXPECT_EQ(cliente->endpoint().toString(), base + kCaminhoVisilog.c_str());
         }
     }
 }

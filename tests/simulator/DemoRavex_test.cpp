@@ -36,8 +36,8 @@ QStringList textosDaCor(const TF_IntegracaoMonitoramentoViagens& tela, const QSt
     return t;
 }
 
-const QString kVerde = kavro::monitoring::corVerde().name();
-const QString kVermelho = kavro::monitoring::corVermelha().name();
+const QString kVerdeRavex = kavro::monitoring::corVerde().name();
+const QString kVermelhoRavex = kavro::monitoring::corVermelha().name();
 
 class DemoRavexTest : public DatabaseTest {
 protected:
@@ -88,11 +88,11 @@ TEST_F(DemoRavexTest, EnviarPedidosDaEmpresaRavexEDepoisProcessarAsRotas) {
 
     auto envio = telaDaEmpresa4();
     envio->btnEnviaPedidosClick();
-    EXPECT_EQ(textosDaCor(*envio, kVerde).filter("integrado com sucesso"),
+    EXPECT_EQ(textosDaCor(*envio, kVerdeRavex).filter("integrado com sucesso"),
               QStringList({"Pedido 4001 integrado com sucesso...", "Pedido 4002 integrado com sucesso...",
                            "Pedido 4003 integrado com sucesso...", "Pedido 4004 integrado com sucesso...",
                            "Pedido 4006 integrado com sucesso..."}));
-    const QStringList vermelhas = textosDaCor(*envio, kVermelho);
+    const QStringList vermelhas = textosDaCor(*envio, kVermelhoRavex);
     ASSERT_EQ(vermelhas.size(), 1) << vermelhas.join(" | ").toStdString();
     EXPECT_TRUE(vermelhas[0].startsWith("Atenção! Falha no Envio do Produto - ")) << vermelhas[0].toStdString();
     EXPECT_TRUE(vermelhas[0].contains("AVE099"));
@@ -114,7 +114,7 @@ TEST_F(DemoRavexTest, EnviarPedidosDaEmpresaRavexEDepoisProcessarAsRotas) {
     // Three routes of two orders, driven by the company's vehicles.
     auto retorno = telaDaEmpresa4();
     retorno->btnProcessaRetornoClick();
-    EXPECT_TRUE(textosDaCor(*retorno, kVermelho).isEmpty()) << textosDaCor(*retorno, kVermelho).join(" | ").toStdString();
+    EXPECT_TRUE(textosDaCor(*retorno, kVermelhoRavex).isEmpty()) << textosDaCor(*retorno, kVermelhoRavex).join(" | ").toStdString();
     EXPECT_EQ(coluna("SELECT string_agg(p.sequencial_pedido::text, ',' ORDER BY p.sequencial_pedido) || ' ' || "
                      "e.numero_placa FROM kavro_ven.romaneio r JOIN kavro_ven.pedido p USING (sequencial_romaneio) "
                      "JOIN kavro_fro.equipamento e ON e.codigo_equipamento = r.codigo_veiculo "
@@ -133,7 +133,7 @@ TEST_F(DemoRavexTest, EnviarVeiculosComTransportadoraConhecidaEDesconhecida) {
     tela->qryVeiculos = &veiculos;
     for (veiculos.first(); !veiculos.eof(); veiculos.next()) tela->btnEnviaCargaClick();
 
-    EXPECT_TRUE(textosDaCor(*tela, kVermelho).isEmpty()) << textosDaCor(*tela, kVermelho).join(" | ").toStdString();
+    EXPECT_TRUE(textosDaCor(*tela, kVermelhoRavex).isEmpty()) << textosDaCor(*tela, kVermelhoRavex).join(" | ").toStdString();
     EXPECT_EQ(coluna("SELECT codigo_proprietario || ':' || COALESCE(id_integracao_ravex, '-') FROM kavro_fro.proprietario "
                      "WHERE codigo_proprietario IN (6, 7, 8) ORDER BY 1"),
               QStringList({"6:" + QString::fromStdString(ravex.idTransportadora("14.725.836/0001-91").value_or("?")),

@@ -3,6 +3,7 @@
 // trip through the shown operation panel, and what the simulators do besides (the ids they
 // check, the credentials and codes they refuse) with requests written by hand.
 #include "monitoring/LinhasLog.h"
+#include "support/QStringPrinter.h"
 #include "monitoring/LogIntegracao.h"
 #include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/SoapClient.h"
@@ -28,8 +29,6 @@
 #include <map>
 #include <memory>
 
-// Texts in failure messages as text.
-void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace {
 

@@ -23,7 +23,7 @@ using kavro::simulator::ConfiguracaoRavex;
 using kavro::simulator::RequisicaoRecebida;
 using kavro::simulator::RespostaRoteirizada;
 using kavro::simulator::SimuladorRavex;
-using Json = nlohmann::json;
+using JsonRavex = nlohmann::json;
 using namespace std::chrono_literals;
 
 ConfiguracaoRavex configuracao() {
@@ -49,7 +49,7 @@ RequisicaoRecebida requisicao(const std::string& metodo, const std::string& cami
 
 struct Resposta {
     int status = 0;
-    Json corpo;
+    JsonRavex corpo;
 };
 
 class SimuladorRavexTest : public ::testing::Test {
@@ -68,13 +68,13 @@ protected:
         auto resposta = ravex.atende(r);
         EXPECT_TRUE(resposta.has_value());
         if (!resposta) return {};
-        return {resposta->status, Json::parse(resposta->corpo)};
+        return {resposta->status, JsonRavex::parse(resposta->corpo)};
     }
 
-    Resposta envia(const std::string& caminho, const Json& corpo) { return chama(requisicao("POST", caminho, corpo.dump())); }
+    Resposta envia(const std::string& caminho, const JsonRavex& corpo) { return chama(requisicao("POST", caminho, corpo.dump())); }
 
     // The "data" of an accepted send.
-    std::string idEnviado(const std::string& caminho, const Json& corpo) {
+    std::string idEnviado(const std::string& caminho, const JsonRavex& corpo) {
         Resposta r = envia(caminho, corpo);
         EXPECT_EQ(r.status, 200) << r.corpo.dump();
         EXPECT_EQ(r.corpo.value("success", false), true) << r.corpo.dump();
@@ -100,7 +100,7 @@ TEST_F(SimuladorRavexTest, OTokenDependeDaConcessaoPorSenhaEAsChamadasDoTokenEmi
     for (const auto& caso : casos) {
         auto r = ravex.atende(requisicao("POST", "/ravex/token", caso.formulario));
         ASSERT_TRUE(r);
-        Json corpo = Json::parse(r->corpo);
+        JsonRavex corpo = JsonRavex::parse(r->corpo);
         EXPECT_EQ(r->status, caso.status) << caso.formulario;
         EXPECT_EQ(corpo.contains("access_token"), caso.status == 200) << caso.formulario;
     }
@@ -144,7 +144,7 @@ TEST_F(SimuladorRavexTest, EstadosPelaSiglaNoBrasilECidadesPeloNomeNoEstado) {
 TEST_F(SimuladorRavexTest, OMesmoCadastroEnviadoDeNovoRecebeOMesmoIdEOutroUmNovo) {
     struct Caso {
         const char* caminho;
-        Json primeiro, mesmo, outro;
+        JsonRavex primeiro, mesmo, outro;
     } casos[] = {
         {"/ravex/api/grupos-referencia", {{"nome", "Açougue"}}, {{"nome", "Açougue"}}, {{"nome", "Restaurante"}}},
         {"/ravex/api/pontos-referencia", {{"codigo", "124"}, {"nome", "A"}}, {{"codigo", "124"}, {"nome", "B"}},
@@ -210,7 +210,7 @@ TEST_F(SimuladorRavexTest, TransportadoraPeloCnpjComoGuardado) {
     Resposta conhecida = chama(requisicao("GET", "/ravex/api/transportadoras", {}, {{"cnpj", "14.725.836/0001-91"}}));
     EXPECT_EQ(conhecida.status, 200);
     EXPECT_EQ(conhecida.corpo["success"], true);
-    const Json id = conhecida.corpo["data"]["id"];
+    const JsonRavex id = conhecida.corpo["data"]["id"];
     EXPECT_TRUE(id.is_string() && !id.get<std::string>().empty());
     EXPECT_EQ(chama(requisicao("GET", "/ravex/api/transportadoras", {}, {{"cnpj", "14.725.836/0001-91"}})).corpo["data"]["id"],
               id);
@@ -228,7 +228,7 @@ TEST_F(SimuladorRavexTest, RotasPlanejadasDosPedidosRecebidosComSeusItensEmOrdem
     Resposta r = rotas();
     ASSERT_EQ(r.status, 200);
     ASSERT_EQ(r.corpo["success"], true);
-    const Json& dados = r.corpo["data"];
+    const JsonRavex& dados = r.corpo["data"];
     ASSERT_EQ(dados.size(), 2u) << "three orders a route";
     EXPECT_EQ(dados[0]["veiculo"]["Placa"], "RAX3F21");
     EXPECT_EQ(dados[1]["veiculo"]["Placa"], "SCJ-4B52");
@@ -296,9 +296,9 @@ TEST_F(SimuladorRavexTest, AJanelaPedidaSeparaAsRotasPorQuandoForamPlanejadas) {
         Resposta r = rotas(caso.inicio, caso.fim);
         ASSERT_EQ(r.corpo["success"], true);
         std::vector<int> pedidos;
-        for (const Json& rota : r.corpo["data"]) {
+        for (const JsonRavex& rota : r.corpo["data"]) {
             Resposta itens = chama(requisicao("GET", "/ravex/api/rotas/" + rota["id"].get<std::string>() + "/itens"));
-            for (const Json& item : itens.corpo["data"]) pedidos.push_back(item["pedido"]["numero"].get<int>());
+            for (const JsonRavex& item : itens.corpo["data"]) pedidos.push_back(item["pedido"]["numero"].get<int>());
         }
         EXPECT_EQ(pedidos, caso.pedidos) << caso.inicio << " a " << caso.fim;
     }
@@ -390,19 +390,19 @@ TEST(SimuladorRavexNoServidor, ValoresCodificadosChegamComoOsValores) {
     ASSERT_TRUE(token);
     ASSERT_EQ(token->status, 200);
     const httplib::Headers autorizacao = {
-        {"Authorization", "Bearer " + Json::parse(token->body)["access_token"].get<std::string>()}};
+        {"Authorization", "Bearer " + JsonRavex::parse(token->body)["access_token"].get<std::string>()}};
 
     auto transportadora = cliente.Get("/ravex/api/transportadoras?cnpj=14.725.836%2F0001-91", autorizacao);
     ASSERT_TRUE(transportadora);
-    EXPECT_EQ(Json::parse(transportadora->body)["success"], true) << transportadora->body;
+    EXPECT_EQ(JsonRavex::parse(transportadora->body)["success"], true) << transportadora->body;
 
     auto cidade = cliente.Get("/ravex/api/cidades?estadoId=35&nome=S%C3%A3o%20Paulo", autorizacao);
     ASSERT_TRUE(cidade);
-    EXPECT_EQ(Json::parse(cidade->body)["data"]["nome"], "São Paulo");
+    EXPECT_EQ(JsonRavex::parse(cidade->body)["data"]["nome"], "São Paulo");
 
     auto pedido = cliente.Post("/ravex/api/pedidos", autorizacao, R"({"numero":"A/1"})", "application/json");
     ASSERT_TRUE(pedido);
-    const std::string id = Json::parse(pedido->body)["data"];
+    const std::string id = JsonRavex::parse(pedido->body)["data"];
     auto item = cliente.Post(("/ravex/api/pedidos/" + id + "/itens").c_str(), autorizacao, "{}", "application/json");
     ASSERT_TRUE(item);
     EXPECT_EQ(item->status, 200) << item->body;
@@ -430,7 +430,7 @@ TEST(ProgramaSimulador, AtendeNaPortaPedidaAteSerParado) {
     auto token = cliente.Post("/ravex/token", "password=p&username=u&grant_type=password", "application/x-www-form-urlencoded");
     ASSERT_TRUE(token);
     const httplib::Headers autorizacao = {
-        {"Authorization", "Bearer " + Json::parse(token->body)["access_token"].get<std::string>()}};
+        {"Authorization", "Bearer " + JsonRavex::parse(token->body)["access_token"].get<std::string>()}};
     auto produto = cliente.Post("/ravex/api/produtos", autorizacao, R"({"codigo":"AVE099"})", "application/json");
     ASSERT_TRUE(produto);
     EXPECT_EQ(produto->status, 400) << "the demo's refused product";

@@ -1,7 +1,7 @@
 #include "support/SecretRegistry.h"
+#include "support/TestProgram.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMap>
 #include <QSaveFile>
 
@@ -17,8 +17,7 @@ QString registerSecret(const QString& label, const QString& value) {
     QDir().mkpath(secretRegistryFolder());
     QFile::setPermissions(secretRegistryFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // Also called while statics are set up, before the application object exists.
-    const QString program = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).completeBaseName();
-    QSaveFile file(secretRegistryFolder() + "/" + program + ".tsv");
+    QSaveFile file(secretRegistryFolder() + "/" + testRunLabel() + ".tsv");
     if (!file.open(QIODevice::WriteOnly)) return value;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (auto it = registered.cbegin(); it != registered.cend(); ++it)

@@ -1,9 +1,8 @@
 #include "support/TestDatabase.h"
 
 #include "platform/PgConnection.h"
+#include "support/TestProgram.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -72,9 +71,9 @@ void TestDatabase::cleanUp() {
 }
 
 TestDatabase::TestDatabase() : m_env(ClusterEnv::fromEnvironment()) {
-    QString program = QFileInfo(QCoreApplication::applicationFilePath()).baseName().toLower();
-    program.replace(QRegularExpression("[^a-z0-9_]"), "_");
-    m_name = QString("t_%1_%2").arg(program.left(40)).arg(getpid());
+    QString run = testRunLabel().toLower();
+    run.replace(QRegularExpression("[^a-z0-9_]"), "_");
+    m_name = QString("t_%1_%2").arg(run.right(40)).arg(getpid());
     create();
 }
 

@@ -49,4 +49,7 @@ private:
 // Runs SQL on a session and throws std::runtime_error with the server's message on failure.
 void execOrThrow(QSqlDatabase db, const QString& sql);
 
+// Fixture SQL run as the cluster's owner on the run's database.
+inline void owner(const QString& sql) { TestDatabase::instance().ownerExec(sql); }
+
 }  // namespace kavro::test

@@ -1,4 +1,5 @@
 #include "support/TestDatabase.h"
+#include "support/TestProgram.h"
 #include "platform/Session.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (!kavro::test::selectTestsOfFile()) return 1;
     const int result = RUN_ALL_TESTS();
     kavro::platform::Session::detach();
     kavro::test::TestDatabase::cleanUp();

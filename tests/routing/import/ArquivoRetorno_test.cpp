@@ -1,7 +1,7 @@
 // Reading a return file: refusals before anything is written, decoding and the stored name.
 #include "routing/import/ArquivoRetorno.h"
 
-#include "routing/import/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/Session.h"
 #include "routing/import/FixtureRoteirizados.h"
-#include "routing/import/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "support/DatabaseTest.h"
 
 #include <QSqlQuery>

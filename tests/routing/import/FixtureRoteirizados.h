@@ -10,7 +10,6 @@
 namespace kavro::test::roteirizados {
 
 using pedidos::literal;
-using pedidos::owner;
 
 struct PedidoRota {
     qint64 id = 0;

@@ -1,6 +1,7 @@
 // Files a Pathfind import must not trust: each refusal says why and leaves every table as it was;
 // text in another encoding and odd file names are read right.
 #include "routing/import/ImportacaoCompletaFixture.h"
+#include "routing/import/TextosImportacao.h"
 
 using namespace kavro::routing;
 using namespace kavro::test::pathfind;
@@ -11,7 +12,6 @@ using kavro::test::importacao::retratoImportacao;
 
 namespace {
 
-const QString kErro = QString::fromUtf8(kErroImportacao);
 const QString kNaoTexto =
     "O arquivo de retorno não é um texto de um byte por caractere (contém bytes nulos ou está em UTF-16).";
 

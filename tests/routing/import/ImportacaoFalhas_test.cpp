@@ -2,6 +2,7 @@
 // own database: whichever step fails, also the last ones before the commit and the commit itself,
 // the import ends with the general error and leaves every table as it found it.
 #include "routing/import/ImportacaoCompletaFixture.h"
+#include "routing/import/TextosImportacao.h"
 
 using namespace kavro::routing;
 using namespace kavro::test::pathfind;
@@ -12,7 +13,6 @@ using kavro::test::importacao::retratoImportacao;
 
 namespace {
 
-const QString kErro = QString::fromUtf8(kErroImportacao);
 
 class ImportacaoFalhasTest : public ImportacaoCompletaTest {
 protected:

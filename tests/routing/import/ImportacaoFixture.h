@@ -4,7 +4,7 @@
 // import (9006), vehicle 31 "ABC 1D23" (owner 70) and inactive 32 "XYZ9Z99". Every test starts
 // with no route plan and no order on a load list but 9006.
 #include "routing/ExportFixture.h"
-#include "routing/import/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "routing/import/ImportacaoPathfind.h"
 #include "routing/import/LinhasPathfind.h"
 #include "support/DatabaseTest.h"

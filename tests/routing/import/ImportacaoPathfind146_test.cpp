@@ -11,7 +11,7 @@ using kavro::test::importacao::ImportacaoTest;
 namespace {
 
 const QString kIdRoute = QString::fromUtf8(kIdRouteDiferente);
-const QString kInconsistencias = QString::fromUtf8(kPedidosComInconsistencias);
+const QString kInconsistencias146 = QString::fromUtf8(kPedidosComInconsistencias);
 
 class ImportacaoPathfind146Test : public ImportacaoTest {
 protected:
@@ -178,16 +178,16 @@ TEST_F(ImportacaoPathfind146Test, IdRouteEhAUltimaVerificacaoESeuFimPrevalece) {
           linhaPedido146(9100, 3, "X1")},
          -1, kIdRoute, {"9100|O pedido não é da empresa selecionada."}},
         {"a cancelled order with another id",
-         {cabecalho("ABC 1D23"), linhaPedido146(9001, 1, "X1"), linhaPedido146(9004, 2, "X2")}, 0, kInconsistencias,
+         {cabecalho("ABC 1D23"), linhaPedido146(9001, 1, "X1"), linhaPedido146(9004, 2, "X2")}, 0, kInconsistencias146,
          {"9004|O pedido está cancelado ou reprovado."}},
         {"an order on a load list with another id",
-         {cabecalho("ABC 1D23"), linhaPedido146(9001, 1, "X1"), linhaPedido146(9006, 2, "X2")}, 0, kInconsistencias,
+         {cabecalho("ABC 1D23"), linhaPedido146(9001, 1, "X1"), linhaPedido146(9006, 2, "X2")}, 0, kInconsistencias146,
          {"9006|O pedido já está vinculado ao romaneio 555."}},
         {"a route without vehicle with another id",
          {cabecalho("ABC 1D23"), linhaPedido146(9001, 1, "X1"), cabecalho("ZZZ0000"), linhaPedido146(9002, 1, "X2")},
-         0, kInconsistencias, {"0|Veículo não cadastrado."}},
+         0, kInconsistencias146, {"0|Veículo não cadastrado."}},
         {"the same order twice, the second with another id",
-         {cabecalho("ABC 1D23"), linhaPedido146(9001, 1, "X1"), linhaPedido146(9001, 2, "X2")}, 0, kInconsistencias,
+         {cabecalho("ABC 1D23"), linhaPedido146(9001, 1, "X1"), linhaPedido146(9001, 2, "X2")}, 0, kInconsistencias146,
          {"9001|O pedido já está vinculado ao romaneio %1."}},
     };
     for (const Caso& c : casos) {

@@ -1,6 +1,7 @@
 // The Pathfind plain return import on the database: what a successful import writes, the
 // refusals before anything is written, and the coordinates update.
 #include "routing/import/ImportacaoFixture.h"
+#include "routing/import/TextosImportacao.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,7 +14,6 @@ using kavro::test::importacao::desfazImportacoes;
 
 namespace {
 
-const QString kErro = QString::fromUtf8(kErroImportacao);
 
 class ImportacaoPathfindTest : public ImportacaoTest {};
 

@@ -1,6 +1,7 @@
 // The Roadnet return import on the database: the load lists of its routes, the orders' loading
 // and delivery orders, the plate rule, and the refusals that write nothing.
 #include "routing/import/ImportacaoFixture.h"
+#include "routing/import/TextosImportacao.h"
 #include "routing/import/ImportacaoRoadnet.h"
 #include "routing/import/LocalidadeVirgula.h"
 
@@ -16,13 +17,10 @@ using kavro::test::importacao::desfazImportacoes;
 
 namespace {
 
-const QString kErro = QString::fromUtf8(kErroImportacao);
-const QString kComInconsistencias = QString::fromUtf8(kPedidosComInconsistencias);
-const QString kSucesso = QString::fromUtf8(kImportadoComSucesso);
 
-QString fixture(const char* nome) { return QString(KAVRO_SOURCE_DIR) + "/tests/routing/import/fixtures/" + nome; }
+QString fixtureImportacao(const char* nome) { return QString(KAVRO_SOURCE_DIR) + "/tests/routing/import/fixtures/" + nome; }
 
-QByteArray arquivo(const QStringList& linhas) { return (linhas.join("\r\n") + "\r\n").toLatin1(); }
+QByteArray arquivoImportacao(const QStringList& linhas) { return (linhas.join("\r\n") + "\r\n").toLatin1(); }
 
 // Besides the import fixture: orders 1001 and 1002 of company 1, pending.
 class ImportacaoRoadnetTest : public ImportacaoTest {
@@ -36,7 +34,7 @@ protected:
     }
 
     double importaLinhas(const QStringList& linhas) {
-        bytes = arquivo(linhas);
+        bytes = arquivoImportacao(linhas);
         return ImportacaoRoadnet(contexto).importa("roadnet.txt", bytes);
     }
 
@@ -65,7 +63,7 @@ protected:
 };
 
 TEST_F(ImportacaoRoadnetTest, RotasSeteOitoSeteDaoTresRomaneios) {
-    const double id = ImportacaoRoadnet(contexto).processaRetorno(fixture("retorno_roadnet.txt"));
+    const double id = ImportacaoRoadnet(contexto).processaRetorno(fixtureImportacao("retorno_roadnet.txt"));
     EXPECT_EQ(mensagens(), QStringList{kSucesso});
     ASSERT_GT(id, 0);
     EXPECT_EQ(lista.tamanho(), 0);
@@ -80,7 +78,7 @@ TEST_F(ImportacaoRoadnetTest, RotasSeteOitoSeteDaoTresRomaneios) {
     EXPECT_EQ(plano.value("codigo_empresa").toInt(), 1);
     EXPECT_EQ(plano.value("nome_arquivo").toString(), "retorno_roadnet.txt");
     EXPECT_EQ(plano.value("situacao").toString(), "F");
-    EXPECT_EQ(plano.value("arquivo").toByteArray(), fileBytes(fixture("retorno_roadnet.txt")));
+    EXPECT_EQ(plano.value("arquivo").toByteArray(), fileBytes(fixtureImportacao("retorno_roadnet.txt")));
 
     // The load lists' other columns are the planner's common ones; a Roadnet route has no drawing.
     EXPECT_EQ(scalar("SELECT string_agg(DISTINCT tipo_transporte || '/' || frete || '/' || local_expedicao || '/' || "
@@ -98,13 +96,13 @@ TEST_F(ImportacaoRoadnetTest, RotasSeteOitoSeteDaoTresRomaneios) {
 }
 
 TEST_F(ImportacaoRoadnetTest, DistanciaComVirgulaOuPontoUmRomaneio) {
-    ASSERT_GT(ImportacaoRoadnet(contexto).processaRetorno(fixture("retorno_roadnet_decimal.txt")), 0);
+    ASSERT_GT(ImportacaoRoadnet(contexto).processaRetorno(fixtureImportacao("retorno_roadnet_decimal.txt")), 0);
     EXPECT_EQ(romaneios(), QStringList{"31/12.5/12.5/0 1001:1/1,1002:2/2"});
     EXPECT_EQ(pedidosDoPlano(), "1001/ABC-1D23/1,1002/ABC-1D23/2");
 }
 
 TEST_F(ImportacaoRoadnetTest, RotaZeroNaPrimeiraLinhaEhUmaRotaComum) {
-    ASSERT_GT(ImportacaoRoadnet(contexto).processaRetorno(fixture("retorno_roadnet_rota0.txt")), 0);
+    ASSERT_GT(ImportacaoRoadnet(contexto).processaRetorno(fixtureImportacao("retorno_roadnet_rota0.txt")), 0);
     EXPECT_EQ(romaneios(), (QStringList{"31/10/10/0 9001:1/1,9002:2/2", "31/20/20/0 9003:1/1"}));
 }
 
@@ -166,13 +164,13 @@ TEST_F(ImportacaoRoadnetTest, LinhaQueNaoConverteDaOErroGeralSemGravarNada) {
         QString mensagem;
     };
     const Caso casos[] = {
-        {fileBytes(fixture("retorno_roadnet_30fev.txt")), "Linha 2: a data (campo 4) não é uma data válida."},
+        {fileBytes(fixtureImportacao("retorno_roadnet_30fev.txt")), "Linha 2: a data (campo 4) não é uma data válida."},
         // A bad line after good routes: nothing of the routes before it is written either.
-        {arquivo({"ABC1D23;8;1;2024-05-02;9001;3", "ABC1D23;8;1;2024-05-02;9002;4", "ABC1D23;8;1;2024-05-02;9003"}),
+        {arquivoImportacao({"ABC1D23;8;1;2024-05-02;9001;3", "ABC1D23;8;1;2024-05-02;9002;4", "ABC1D23;8;1;2024-05-02;9003"}),
          "Linha 3: a linha termina antes do número da rota (campo 6)."},
-        {arquivo({"ABC1D23;8;1;2024-05-02;9001;3", "ABC1D23;8;1;2024-05-02;90O2;4"}),
+        {arquivoImportacao({"ABC1D23;8;1;2024-05-02;9001;3", "ABC1D23;8;1;2024-05-02;90O2;4"}),
          "Linha 2: o pedido (campo 5) não é um número."},
-        {arquivo({"ABC1D23;8;1;2024-05-02;9001;3", ""}), "Linha 2: a linha termina antes da distância (campo 2)."},
+        {arquivoImportacao({"ABC1D23;8;1;2024-05-02;9001;3", ""}), "Linha 2: a linha termina antes da distância (campo 2)."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
@@ -184,7 +182,7 @@ TEST_F(ImportacaoRoadnetTest, LinhaQueNaoConverteDaOErroGeralSemGravarNada) {
     }
     // The same through the file.
     dialogos.clear();
-    EXPECT_EQ(ImportacaoRoadnet(contexto).processaRetorno(fixture("retorno_roadnet_30fev.txt")), -1);
+    EXPECT_EQ(ImportacaoRoadnet(contexto).processaRetorno(fixtureImportacao("retorno_roadnet_30fev.txt")), -1);
     EXPECT_EQ(mensagens(), QStringList{kErro + "Linha 2: a data (campo 4) não é uma data válida."});
     EXPECT_EQ(restos(), 0);
 }
@@ -235,7 +233,7 @@ TEST_F(ImportacaoRoadnetTest, ArquivoIlegivelSaiComoExcecaoSemGravarNada) {
 
 TEST_F(ImportacaoRoadnetTest, SegundaImportacaoDoMesmoArquivoListaOsRomaneiosDaPrimeira) {
     ImportacaoRoadnet importacao(contexto);
-    const double id = importacao.processaRetorno(fixture("retorno_roadnet.txt"));
+    const double id = importacao.processaRetorno(fixtureImportacao("retorno_roadnet.txt"));
     ASSERT_GT(id, 0);
     const QStringList depoisDaPrimeira = romaneios();
     const QString planoDaPrimeira = pedidosDoPlano();
@@ -247,7 +245,7 @@ TEST_F(ImportacaoRoadnetTest, SegundaImportacaoDoMesmoArquivoListaOsRomaneiosDaP
     ASSERT_EQ(numeros.size(), 3);
 
     dialogos.clear();
-    EXPECT_EQ(importacao.processaRetorno(fixture("retorno_roadnet.txt")), 0);
+    EXPECT_EQ(importacao.processaRetorno(fixtureImportacao("retorno_roadnet.txt")), 0);
     EXPECT_EQ(mensagens(), QStringList{kComInconsistencias});
     EXPECT_EQ(listadas(), (QStringList{"9001|ABC-1D23|O pedido já está vinculado ao romaneio " + numeros[0] + ".",
                                        "9003|ABC 1D23|O pedido já está vinculado ao romaneio " + numeros[1] + ".",
@@ -262,7 +260,7 @@ TEST_F(ImportacaoRoadnetTest, SegundaImportacaoDoMesmoArquivoListaOsRomaneiosDaP
 
 TEST_F(ImportacaoRoadnetTest, NumerosSobLocalidadeComVirgulaDecimal) {
     kavro::test::LocalidadeVirgula virgula;
-    ASSERT_GT(ImportacaoRoadnet(contexto).processaRetorno(fixture("retorno_roadnet_decimal.txt")), 0);
+    ASSERT_GT(ImportacaoRoadnet(contexto).processaRetorno(fixtureImportacao("retorno_roadnet_decimal.txt")), 0);
     ASSERT_GT(importaLinhas({"ABC1D23;1.250;1;2024-05-02;9001;3"}), 0);
     EXPECT_EQ(romaneios(), (QStringList{"31/12.5/12.5/0 1001:1/1,1002:2/2", "31/1.25/1.25/0 9001:1/1"}));
 }

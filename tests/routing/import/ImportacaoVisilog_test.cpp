@@ -1,6 +1,7 @@
 // The Visilog route import on the database: a partial import that stores its inconsistencies,
 // places what passes and commits; replies that do not read write nothing.
 #include "routing/import/ImportacaoFixture.h"
+#include "routing/import/TextosImportacao.h"
 #include "routing/import/ImportacaoVisilog.h"
 #include "routing/import/TF_ImportacaoVisilogRotas.h"
 
@@ -15,9 +16,6 @@ using kavro::test::importacao::criaPedidosPendentes;
 
 namespace {
 
-const QString kErro = QString::fromUtf8(kErroImportacao);
-const QString kComInconsistencias = QString::fromUtf8(kPedidosComInconsistencias);
-const QString kSucesso = QString::fromUtf8(kImportadoComSucesso);
 
 // Besides the import fixture: pending orders 1001 to 1003 of company 1; vehicle 31's owner 70
 // has the CNPJ of entity 1, whose carrier is 80.

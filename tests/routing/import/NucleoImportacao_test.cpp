@@ -2,6 +2,7 @@
 // only some), the checks answered from them and from what the import placed, the writes held
 // until the routes end and then written over all their rows, and the ends that follow.
 #include "routing/import/ImportacaoFixture.h"
+#include "routing/import/TextosImportacao.h"
 
 #include "platform/DataSet.h"
 #include "routing/screen/DesfazerRoteirizacao.h"
@@ -18,12 +19,11 @@ using kavro::test::importacao::desfazImportacoes;
 
 namespace {
 
-const QString kErro = QString::fromUtf8(kErroImportacao);
 
 // How the importer reads its orders ahead.
 enum class Leitura { Todos, Nenhum, SoOPrimeiro };
 
-const char* nome(Leitura leitura) {
+const char* nomeNucleo(Leitura leitura) {
     switch (leitura) {
     case Leitura::Todos: return "every order read ahead";
     case Leitura::Nenhum: return "no order read ahead";
@@ -110,7 +110,7 @@ TEST_F(NucleoImportacaoTest, CadaVerificacaoRespondeDoQueFoiLidoOuColocado) {
     };
     for (Leitura leitura : kLeituras)
         for (const Caso& c : casos) {
-            SCOPED_TRACE(std::string(nome(leitura)) + ": " + c.nome);
+            SCOPED_TRACE(std::string(nomeNucleo(leitura)) + ": " + c.nome);
             dialogos.clear();
             romaneios.clear();
             EXPECT_EQ(importaRotas(c.rotas, leitura), 0);
@@ -127,7 +127,7 @@ TEST_F(NucleoImportacaoTest, VinculosGuardadosAteOFimSaoAsLinhasDeUmAUm) {
     asOwner("UPDATE kavro_ven.parametros SET atualizar_coordenadas_cliente = 1");
     asOwner("UPDATE kavro_ven.pedido SET sequencial_local_entrega = 60 WHERE sequencial_pedido = 9002");
     for (Leitura leitura : kLeituras) {
-        SCOPED_TRACE(nome(leitura));
+        SCOPED_TRACE(nomeNucleo(leitura));
         desfazImportacoes();
         asOwner("UPDATE kavro_ven.parametros SET atualizar_coordenadas_cliente = 1");
         romaneios.clear();
@@ -236,7 +236,7 @@ TEST_F(NucleoImportacaoTest, GravacaoGuardadaRecusadaNoFimNaoDeixaNada) {
     asOwner("UPDATE kavro_ven.parametros SET atualizar_coordenadas_cliente = 1");
     for (Leitura leitura : {Leitura::Todos, Leitura::Nenhum})
         for (const Caso& c : casos) {
-            SCOPED_TRACE(std::string(nome(leitura)) + ": " + c.nome);
+            SCOPED_TRACE(std::string(nomeNucleo(leitura)) + ": " + c.nome);
             dialogos.clear();
             criaFalha(c.gatilho);
             QVector<qint64> segunda{9003, 9002};
@@ -287,7 +287,7 @@ TEST_F(NucleoImportacaoTest, GravacaoGuardadaRecusadaAntesDeOutroErroEhAInformad
 // waits for it, then lists the order on the other's new load list instead of moving it.
 TEST_F(NucleoImportacaoTest, PedidoColocadoPorOutraImportacaoEsperaEEhListado) {
     for (Leitura leitura : {Leitura::Todos, Leitura::Nenhum}) {
-        SCOPED_TRACE(nome(leitura));
+        SCOPED_TRACE(nomeNucleo(leitura));
         desfazImportacoes();
         dialogos.clear();
         const QByteArray conexao = kavro::test::TestDatabase::instance().connectionString().toUtf8();

@@ -3,7 +3,7 @@
 #include "routing/import/Coordenadas.h"
 #include "routing/import/NumeroRetorno.h"
 
-#include "routing/import/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // file choosers: the question, the company, the planner's layout, the file, the import screen
 // shown only with a list, the route plans searched again, the import screen released.
 #include "routing/import/TelaRetornoFixture.h"
+#include "routing/import/TextosImportacao.h"
 
 #include "platform/DataSet.h"
 #include "routing/import/ModeloInconsistencias.h"
@@ -32,8 +33,6 @@ using kavro::test::importacao::desfazImportacoes;
 namespace {
 
 const QString kSelecioneEmpresa = QString::fromUtf8("Atenção! Selecione a empresa que deseja fazer a importação.");
-const QString kSucesso = QString::fromUtf8(kImportadoComSucesso);
-const QString kComInconsistencias = QString::fromUtf8(kPedidosComInconsistencias);
 
 // What the import screen held while it was shown.
 struct TelaMostrada {

@@ -3,7 +3,7 @@
 #include "routing/import/LinhasPathfind146.h"
 #include "routing/import/RetornoPathfind.h"
 
-#include "routing/import/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 RetornoPathfind le(const QStringList& linhas) { return interpretaRetornoPathfind(arquivo(linhas), LayoutPathfind::Monitoramento); }
 
-QString recusa(const QStringList& linhas) {
+QString recusa146(const QStringList& linhas) {
     try {
         le(linhas);
     } catch (const ArquivoRetornoRecusado& e) {
@@ -118,12 +118,12 @@ TEST(RetornoPathfind146, CampoQueNaoConverteOuLinhaCurtaNomeiamLinhaECampo) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linha.toStdString());
-        EXPECT_EQ(recusa({cabecalho("ABC1D23"), c.linha}), c.mensagem);
+        EXPECT_EQ(recusa146({cabecalho("ABC1D23"), c.linha}), c.mensagem);
     }
 }
 
 TEST(RetornoPathfind146, CabecalhoEDesenhoSaoOsDoLayoutSimples) {
-    EXPECT_EQ(recusa({cabecalho("ABC1D23").left(89), linhaPedido146(1, 1)}),
+    EXPECT_EQ(recusa146({cabecalho("ABC1D23").left(89), linhaPedido146(1, 1)}),
               "O arquivo selecionado não é válido. Cabeçalho com tamanho diferente de 90");
     EXPECT_THROW(le({linhaPedido146(1, 1)}), CabecalhoPathfindInvalido);
     // "POLY" inside an order line's point of interest leaves it an order line.

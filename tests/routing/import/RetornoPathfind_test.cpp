@@ -2,7 +2,7 @@
 #include "routing/import/LinhasPathfind.h"
 #include "routing/import/RetornoPathfind.h"
 
-#include "routing/import/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using namespace kavro::test::pathfind;
 namespace {
 
 // The refusal's message, or "(aceito)".
-QString recusa(const QStringList& linhas) {
+QString recusaPathfind(const QStringList& linhas) {
     try {
         interpretaRetornoPathfind(arquivo(linhas));
     } catch (const ArquivoRetornoRecusado& e) {
@@ -74,7 +74,7 @@ TEST(RetornoPathfind, PrimeiraLinhaTemDeSerCabecalhoDe90) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.primeira.toStdString());
-        EXPECT_EQ(recusa({c.primeira}), c.mensagem);
+        EXPECT_EQ(recusaPathfind({c.primeira}), c.mensagem);
     }
     EXPECT_THROW(interpretaRetornoPathfind(arquivo({cabecalho7})), CabecalhoPathfindInvalido);
 }
@@ -96,13 +96,13 @@ TEST(RetornoPathfind, PolySoNoInicioFazLinhaDeDesenho) {
 
 TEST(RetornoPathfind, CabecalhosDepoisDoPrimeiroPodemTerQualquerTamanho) {
     const QString curto = cabecalho("XYZ9Z99").left(76) + "12";  // distance "12", no toll
-    EXPECT_EQ(recusa({cabecalho("ABC1D23"), curto}),
+    EXPECT_EQ(recusaPathfind({cabecalho("ABC1D23"), curto}),
               "Linha 2: a linha termina antes do valor do pedágio (colunas 84 a 90).");
-    EXPECT_EQ(recusa({cabecalho("ABC1D23"), cabecalho("XYZ9Z99", "01", "12", "")}),
+    EXPECT_EQ(recusaPathfind({cabecalho("ABC1D23"), cabecalho("XYZ9Z99", "01", "12", "")}),
               "Linha 2: o valor do pedágio (colunas 84 a 90) não é um número.");
     // A shorter one whose fields are all there is a header like any other.
-    EXPECT_EQ(recusa({cabecalho("ABC1D23"), cabecalho("XYZ9Z99").left(86)}), "(aceito)");
-    EXPECT_EQ(recusa({cabecalho("ABC1D23"), cabecalho("XYZ9Z99") + "resto"}), "(aceito)");
+    EXPECT_EQ(recusaPathfind({cabecalho("ABC1D23"), cabecalho("XYZ9Z99").left(86)}), "(aceito)");
+    EXPECT_EQ(recusaPathfind({cabecalho("ABC1D23"), cabecalho("XYZ9Z99") + "resto"}), "(aceito)");
 }
 
 TEST(RetornoPathfind, CampoQueNaoConverteOuLinhaCurtaNomeiamLinhaECampo) {
@@ -132,7 +132,7 @@ TEST(RetornoPathfind, CampoQueNaoConverteOuLinhaCurtaNomeiamLinhaECampo) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linha.toStdString());
-        EXPECT_EQ(recusa({cabecalho("ABC1D23"), c.linha}), c.mensagem);
+        EXPECT_EQ(recusaPathfind({cabecalho("ABC1D23"), c.linha}), c.mensagem);
     }
 }
 

@@ -2,7 +2,7 @@
 #include "routing/import/RetornoRoadnet.h"
 
 #include "routing/import/LocalidadeVirgula.h"
-#include "routing/import/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +13,14 @@ using namespace kavro::routing;
 
 namespace {
 
-QByteArray arquivo(const QStringList& linhas) { return (linhas.join("\r\n") + "\r\n").toLatin1(); }
+QByteArray arquivoRoadnet(const QStringList& linhas) { return (linhas.join("\r\n") + "\r\n").toLatin1(); }
 
-QByteArray fixture(const char* nome) {
+QByteArray fixtureRoadnet(const char* nome) {
     return kavro::test::fileBytes(QString(KAVRO_SOURCE_DIR) + "/tests/routing/import/fixtures/" + nome);
 }
 
 // The refusal's message, or "(aceito)".
-QString recusa(const QByteArray& bytes) {
+QString recusaRoadnet(const QByteArray& bytes) {
     try {
         interpretaRetornoRoadnet(bytes);
     } catch (const ArquivoRetornoRecusado& e) {
@@ -40,7 +40,7 @@ QStringList pedidos(const RotaRoadnet& rota) {
 TEST(RetornoRoadnet, RotasMudamQuandoONumeroMuda) {
     // Routes 7, 8, 7: the third line is a route of its own, lines of a route must follow each
     // other. Blanks, tabs and text after the sixth ";" (in Windows-1252) are not part of a field.
-    const RetornoRoadnet r = interpretaRetornoRoadnet(fixture("retorno_roadnet.txt"));
+    const RetornoRoadnet r = interpretaRetornoRoadnet(fixtureRoadnet("retorno_roadnet.txt"));
     ASSERT_EQ(r.rotas.size(), 3);
     EXPECT_EQ(r.rotas[0].numero, 7);
     EXPECT_EQ(r.rotas[0].linha, 1);
@@ -60,14 +60,14 @@ TEST(RetornoRoadnet, RotasMudamQuandoONumeroMuda) {
 }
 
 TEST(RetornoRoadnet, VirgulaEPontoNaDistanciaDaoOMesmoNumero) {
-    const RetornoRoadnet r = interpretaRetornoRoadnet(fixture("retorno_roadnet_decimal.txt"));
+    const RetornoRoadnet r = interpretaRetornoRoadnet(fixtureRoadnet("retorno_roadnet_decimal.txt"));
     ASSERT_EQ(r.rotas.size(), 1);
     EXPECT_DOUBLE_EQ(r.rotas[0].distancia, 12.5);
     EXPECT_EQ(pedidos(r.rotas[0]), (QStringList{"ABC-1D23/1/1001@1", "ABC-1D23/2/1002@2"}));
 }
 
 TEST(RetornoRoadnet, PrimeiraLinhaSempreComecaUmaRotaMesmoARotaZero) {
-    const RetornoRoadnet r = interpretaRetornoRoadnet(fixture("retorno_roadnet_rota0.txt"));
+    const RetornoRoadnet r = interpretaRetornoRoadnet(fixtureRoadnet("retorno_roadnet_rota0.txt"));
     ASSERT_EQ(r.rotas.size(), 2);
     EXPECT_EQ(r.rotas[0].numero, 0);
     EXPECT_EQ(r.rotas[0].linha, 1);
@@ -78,7 +78,7 @@ TEST(RetornoRoadnet, PrimeiraLinhaSempreComecaUmaRotaMesmoARotaZero) {
 
 TEST(RetornoRoadnet, VeiculoEDistanciaSaoOsDaPrimeiraLinhaDaRota) {
     const RetornoRoadnet r = interpretaRetornoRoadnet(
-        arquivo({"AAA1111;10;3;2024-05-02;1;5", "BBB2222;20;1;2024-05-02;2;5", "CCC3333;30;2;2024-05-02;3;6"}));
+        arquivoRoadnet({"AAA1111;10;3;2024-05-02;1;5", "BBB2222;20;1;2024-05-02;2;5", "CCC3333;30;2;2024-05-02;3;6"}));
     ASSERT_EQ(r.rotas.size(), 2);
     EXPECT_EQ(r.rotas[0].placa, "AAA1111");
     EXPECT_DOUBLE_EQ(r.rotas[0].distancia, 10);
@@ -110,7 +110,7 @@ TEST(RetornoRoadnet, CamposAparadosENumerosPelasRegrasDoRetorno) {
     };
     for (const CasoCampos& c : casos) {
         SCOPED_TRACE(c.linha.toStdString());
-        const RetornoRoadnet r = interpretaRetornoRoadnet(arquivo({c.linha}));
+        const RetornoRoadnet r = interpretaRetornoRoadnet(arquivoRoadnet({c.linha}));
         ASSERT_EQ(r.rotas.size(), 1);
         ASSERT_EQ(r.rotas[0].pedidos.size(), 1);
         EXPECT_EQ(r.rotas[0].placa, c.placa);
@@ -168,16 +168,16 @@ TEST(RetornoRoadnet, CampoQueNaoConverteOuFaltaNomeiaLinhaECampo) {
     };
     for (const CasoRecusa& c : casos) {
         SCOPED_TRACE(c.linha.toStdString());
-        EXPECT_EQ(recusa(arquivo({"ABC1D23;12,5;1;2024-05-02;1001;7", c.linha})), c.mensagem);
+        EXPECT_EQ(recusaRoadnet(arquivoRoadnet({"ABC1D23;12,5;1;2024-05-02;1001;7", c.linha})), c.mensagem);
     }
 }
 
 TEST(RetornoRoadnet, ArquivoQueNaoEhTextoEhRecusado) {
-    EXPECT_EQ(recusa(QByteArray()), "O arquivo de retorno está vazio.");
-    EXPECT_EQ(recusa(QByteArray("A;1;1;2024-05-02;1;1\0\r\n", 23)),
+    EXPECT_EQ(recusaRoadnet(QByteArray()), "O arquivo de retorno está vazio.");
+    EXPECT_EQ(recusaRoadnet(QByteArray("A;1;1;2024-05-02;1;1\0\r\n", 23)),
               "O arquivo de retorno não é um texto de um byte por caractere (contém bytes nulos ou está em UTF-16).");
     // A line ending alone is one empty line, which lacks its fields.
-    EXPECT_EQ(recusa("\r\n"), "Linha 1: a linha termina antes da distância (campo 2).");
+    EXPECT_EQ(recusaRoadnet("\r\n"), "Linha 1: a linha termina antes da distância (campo 2).");
     // UTF-8 with its mark reads as UTF-8: the plate keeps its letter.
     const RetornoRoadnet r = interpretaRetornoRoadnet("\xEF\xBB\xBF\xC3\x87" "BC1D23;1;1;2024-05-02;1;1\r\n");
     ASSERT_EQ(r.rotas.size(), 1);
@@ -194,14 +194,14 @@ TEST(RetornoRoadnet, NumerosNaoDependemDaLocalidadeDoProcesso) {
     }
     ASSERT_EQ(QLocale().decimalPoint(), ",");
     const RetornoRoadnet r = interpretaRetornoRoadnet(
-        arquivo({"A;12.5;1;2024-05-02;1;7", "A;1;2;2024-05-02;2;8", "A;1,250;1;2024-05-02;3;9", "A;1.250;1;2024-05-02;4;10"}));
+        arquivoRoadnet({"A;12.5;1;2024-05-02;1;7", "A;1;2;2024-05-02;2;8", "A;1,250;1;2024-05-02;3;9", "A;1.250;1;2024-05-02;4;10"}));
     ASSERT_EQ(r.rotas.size(), 4);
     EXPECT_DOUBLE_EQ(r.rotas[0].distancia, 12.5);
     EXPECT_DOUBLE_EQ(r.rotas[1].distancia, 1);
     // Neither reads as a thousands separator.
     EXPECT_DOUBLE_EQ(r.rotas[2].distancia, 1.25);
     EXPECT_DOUBLE_EQ(r.rotas[3].distancia, 1.25);
-    EXPECT_EQ(recusa(arquivo({"A;12,5;1,5;2024-05-02;1;7"})),
+    EXPECT_EQ(recusaRoadnet(arquivoRoadnet({"A;12,5;1,5;2024-05-02;1;7"})),
               "Linha 1: a ordem de carregamento (campo 3) não é um número.");
 }
 

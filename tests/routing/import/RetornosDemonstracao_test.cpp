@@ -8,7 +8,7 @@
 #include "routing/import/CrossDocking.h"
 #include "routing/import/ImportacaoPathfind.h"
 #include "routing/import/ImportacaoRoadnet.h"
-#include "routing/import/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "routing/import/RetornoPathfind.h"
 #include "routing/import/RetornoRoadnet.h"
 #include "support/DatabaseTest.h"

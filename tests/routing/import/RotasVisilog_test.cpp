@@ -1,7 +1,7 @@
 // The readers of Visilog's route reply, without a database: what each value reads as, and
 // where the nesting limit lies.
 #include "platform/Errors.h"
-#include "routing/import/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "routing/import/RotasVisilog.h"
 
 #include <gtest/gtest.h>

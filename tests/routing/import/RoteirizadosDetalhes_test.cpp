@@ -7,7 +7,7 @@
 #include "platform/DataSet.h"
 #include "platform/MasterDetailGrid.h"
 #include "routing/import/FixtureRoteirizados.h"
-#include "routing/import/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedDialogs.h"

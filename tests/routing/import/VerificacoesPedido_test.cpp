@@ -1,5 +1,6 @@
 // The per-order checks of a file route import and its all-or-nothing ends.
 #include "routing/import/ImportacaoFixture.h"
+#include "routing/import/TextosImportacao.h"
 
 using namespace kavro::routing;
 using namespace kavro::test::pathfind;
@@ -7,7 +8,6 @@ using kavro::test::importacao::ImportacaoTest;
 
 namespace {
 
-const QString kErro = QString::fromUtf8(kErroImportacao);
 const QString kInconsistencias = QString::fromUtf8(kPedidosComInconsistencias);
 
 class VerificacoesPedidoTest : public ImportacaoTest {

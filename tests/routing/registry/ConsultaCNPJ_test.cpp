@@ -18,7 +18,7 @@ namespace {
 
 class ConsultaCNPJTest : public FixtureSefaz {};
 
-std::string cabecalho(const RequisicaoRecebida& r, const std::string& nome) {
+std::string cabecalhoCnpj(const RequisicaoRecebida& r, const std::string& nome) {
     const auto it = r.cabecalhos.find(nome);
     return it == r.cabecalhos.end() ? std::string("<ausente>") : it->second;
 }
@@ -57,10 +57,10 @@ TEST_F(ConsultaCNPJTest, TheApiRequestCarriesHeadersAndBasicAuthenticationOnlyWi
         EXPECT_EQ(r.caminhoDecodificado, kCaminho);
         EXPECT_EQ(r.consulta, "grupo=G1&cnpj=45.923.178%2F0001-42&CNPJConsCad=17.111.357%2F0001-40&UF=SP");
         EXPECT_EQ(parametro(r, "CNPJConsCad"), kCnpjCliente.toStdString());
-        EXPECT_EQ(cabecalho(r, "encode"), c.cabecalhos ? "true" : "<ausente>");
-        EXPECT_EQ(cabecalho(r, "cnpj"), c.cabecalhos ? kCnpjEmpresa.toStdString() : "<ausente>");
-        EXPECT_EQ(cabecalho(r, "grupo"), c.cabecalhos ? "G1" : "<ausente>");
-        EXPECT_EQ(cabecalho(r, "authorization"), c.cabecalhos ? basic : "<ausente>");
+        EXPECT_EQ(cabecalhoCnpj(r, "encode"), c.cabecalhos ? "true" : "<ausente>");
+        EXPECT_EQ(cabecalhoCnpj(r, "cnpj"), c.cabecalhos ? kCnpjEmpresa.toStdString() : "<ausente>");
+        EXPECT_EQ(cabecalhoCnpj(r, "grupo"), c.cabecalhos ? "G1" : "<ausente>");
+        EXPECT_EQ(cabecalhoCnpj(r, "authorization"), c.cabecalhos ? basic : "<ausente>");
     }
 }
 

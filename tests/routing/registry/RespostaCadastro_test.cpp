@@ -10,7 +10,7 @@ using namespace kavro::routing;
 namespace {
 
 // A reply as the registry writes it; `cadastros` are the infCad blocks.
-QString resposta(const QString& cStat, const QString& cadastros, const QString& motivo = "Consulta") {
+QString respostaCadastro(const QString& cStat, const QString& cadastros, const QString& motivo = "Consulta") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><retConsCad versao=\"2.00\"><infCons><verAplic>T</verAplic>"
            "<cStat>" + cStat + "</cStat><xMotivo>" + motivo + "</xMotivo><UF>SP</UF>" + cadastros +
            "</infCons></retConsCad>";
@@ -138,21 +138,21 @@ TEST(RespostaCadastro, RepliesGiveTheirResults) {
     };
     const QString excecao = "EspdManNFeException|EXCEPTION; Falha; ao acessar a SEFAZ|exception";
     const Caso casos[] = {
-        {"111 habilitado", resposta("111", bloco("100", "1", kEndereco)), 0, "111", {}, "NOME 100"},
-        {"111 não habilitado", resposta("111", bloco("100", "0", kEndereco)), 1, "111", {}, "NOME 100"},
-        {"111 situação 2", resposta("111", bloco("100", "2")), 1, "111", {}, "NOME 100"},
-        {"111 sem cSit", resposta("111", bloco("100", QString())), 9, "111", kMotivoSemCSit, ""},
-        {"111 sem infCad", resposta("111", ""), 9, "111", kMotivoSemCSit, ""},
+        {"111 habilitado", respostaCadastro("111", bloco("100", "1", kEndereco)), 0, "111", {}, "NOME 100"},
+        {"111 não habilitado", respostaCadastro("111", bloco("100", "0", kEndereco)), 1, "111", {}, "NOME 100"},
+        {"111 situação 2", respostaCadastro("111", bloco("100", "2")), 1, "111", {}, "NOME 100"},
+        {"111 sem cSit", respostaCadastro("111", bloco("100", QString())), 9, "111", kMotivoSemCSit, ""},
+        {"111 sem infCad", respostaCadastro("111", ""), 9, "111", kMotivoSemCSit, ""},
         {"sem cStat", "<retConsCad><xMotivo>x</xMotivo></retConsCad>", 9, "", kMotivoSemCStat, ""},
         {"texto vazio", "", 9, "", kMotivoSemCStat, ""},
         {"texto sem XML", "Service Unavailable", 9, "", kMotivoSemCStat, ""},
-        {"outra situação", resposta("259", "", "Rejeicao: nao cadastrado"), -1, "259", {}, ""},
+        {"outra situação", respostaCadastro("259", "", "Rejeicao: nao cadastrado"), -1, "259", {}, ""},
         {"situação com atributo", "<cStat a=\"1\">111</cStat>", 9, "", kMotivoSemCStat, ""},
         {"exceção", excecao, 9, "", "Falha ao acessar a SEFAZ", ""},
         {"exceção só com palavras", "EXCEPTION|;", 9, "", kMotivoExcecaoVazia, ""},
-        {"exceção num 111", resposta("111", bloco("100", "1", "<xFant>EXCEPTION</xFant>")), 9, "", {}, ""},
-        {"DTD", "<!DOCTYPE r [<!ENTITY e \"x\">]>" + resposta("111", bloco("100", "1")), 9, "", kMotivoComDtd, ""},
-        {"112 sem bloco completo", resposta("112", "<infCad><cSit>1</cSit>"), 9, "112", kMotivoSemInfCad, ""},
+        {"exceção num 111", respostaCadastro("111", bloco("100", "1", "<xFant>EXCEPTION</xFant>")), 9, "", {}, ""},
+        {"DTD", "<!DOCTYPE r [<!ENTITY e \"x\">]>" + respostaCadastro("111", bloco("100", "1")), 9, "", kMotivoComDtd, ""},
+        {"112 sem bloco completo", respostaCadastro("112", "<infCad><cSit>1</cSit>"), 9, "112", kMotivoSemInfCad, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -169,7 +169,7 @@ TEST(RespostaCadastro, RepliesGiveTheirResults) {
 }
 
 TEST(RespostaCadastro, OneRegistrationFillsEveryField) {
-    const QString xml = resposta(
+    const QString xml = respostaCadastro(
         "111", "<infCad><IE>100</IE><CNPJ>17111357000140</CNPJ><UF>SP</UF><cSit>1</cSit>"
                "<xNome>P&amp;G &Aacute;GUA LTDA</xNome><xFant>&lt;b&gt;ÁGUA</xFant><xRegApur>NORMAL</xRegApur>"
                "<CNAE>4711302</CNAE>" + kEndereco + "</infCad>");
@@ -212,14 +212,14 @@ TEST(RespostaCadastro, CityFromTheMunicipalityCodeWhenTheReplyNamesNone) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Apoio apoio;
-        const QString xml = resposta("111", bloco("100", "1", QString("<ender>") + c.ender + "</ender>"));
+        const QString xml = respostaCadastro("111", bloco("100", "1", QString("<ender>") + c.ender + "</ender>"));
         const AvaliacaoCadastro a = avaliaRespostaCadastro(xml, "17111357000140", apoio.consultas());
         EXPECT_EQ(a.resultado, 0);
         EXPECT_EQ(a.cadastro.Cidade, QString::fromUtf8(c.cidade));
         EXPECT_EQ(apoio.cidadesPedidas.join(","), QString(c.consulta));
     }
     Apoio apoio;
-    const auto a = avaliaRespostaCadastro(resposta("111", bloco("1", "1", "<ender><CEP>01.001-000</CEP></ender>")),
+    const auto a = avaliaRespostaCadastro(respostaCadastro("111", bloco("1", "1", "<ender><CEP>01.001-000</CEP></ender>")),
                                           "17111357000140", apoio.consultas());
     EXPECT_EQ(a.cadastro.CEP, "01001-000");  // digits only, then the dash
 }
@@ -248,7 +248,7 @@ TEST(RespostaCadastro, SeveralRegistrationsPickTheEnabledOrTheCustomersOwn) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Apoio apoio;
-        const AvaliacaoCadastro a = avaliaRespostaCadastro(resposta("112", c.cadastros), "17111357000140",
+        const AvaliacaoCadastro a = avaliaRespostaCadastro(respostaCadastro("112", c.cadastros), "17111357000140",
                                                            apoio.consultas());
         EXPECT_EQ(a.resultado, c.resultado);
         EXPECT_EQ(a.cadastro.IE, QString(c.ie));
@@ -259,7 +259,7 @@ TEST(RespostaCadastro, SeveralRegistrationsPickTheEnabledOrTheCustomersOwn) {
     // A customer without a registration is matched by no block, not by one without an IE.
     Apoio semIe;
     semIe.ieCliente = "";
-    const auto a = avaliaRespostaCadastro(resposta("112", bloco("", "0") + bloco("300", "0")), "17111357000140",
+    const auto a = avaliaRespostaCadastro(respostaCadastro("112", bloco("", "0") + bloco("300", "0")), "17111357000140",
                                           semIe.consultas());
     EXPECT_EQ(a.resultado, 1);
     EXPECT_EQ(a.cadastro.IE, "300");

@@ -27,7 +27,7 @@ namespace {
 
 const QString kHash = test::registerSecret("pHashAut do serviço de CEP dos testes", "h4sh-Cep&<Teste>");
 const QString kInfo = test::registerSecret("pInfo do serviço de CEP dos testes", "1nfo-Cep-Teste");
-const std::string kCaminho = SimuladorCep::kCaminho;
+const std::string kCaminhoCep = SimuladorCep::kCaminho;
 
 std::vector<EnderecoCep> enderecos() {
     return {{"01255435", "3550308", "Avenida Paulista", "Bela Vista", "São Paulo", "SP"},
@@ -36,7 +36,7 @@ std::vector<EnderecoCep> enderecos() {
             {"13288656", "35X9502", "Rua Barão de Jaguara", "Centro", "Campinas", "SP"}};
 }
 
-std::string envelope(const std::string& corpo) {
+std::string envelopeCep(const std::string& corpo) {
     return R"(<SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/" )"
            R"(xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><SOAP-ENV:Body>)" +
            corpo + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
@@ -50,7 +50,7 @@ std::string item(const std::string& cep, const std::string& municipio, const std
 RespostaRoteirizada respostaCep(const std::string& itens) {
     RespostaRoteirizada r;
     r.tipoConteudo = "text/xml; charset=utf-8";
-    r.corpo = envelope(R"(<NS1:ConsultaCepResponse xmlns:NS1="urn:U_JQZ-IJQZCep"><return>)" + itens +
+    r.corpo = envelopeCep(R"(<NS1:ConsultaCepResponse xmlns:NS1="urn:U_JQZ-IJQZCep"><return>)" + itens +
                        "</return></NS1:ConsultaCepResponse>");
     return r;
 }
@@ -77,7 +77,7 @@ protected:
     // Answers the postal-code path from the queue instead of the simulator.
     void roteirizado(const RespostaRoteirizada& r) {
         servidor.trata(nullptr);
-        servidor.responde("POST", kCaminho, r);
+        servidor.responde("POST", kCaminhoCep, r);
     }
     int linhas(const QString& tabela) { return scalar("SELECT count(*) FROM kavro_fin." + tabela).toInt(); }
 
@@ -222,13 +222,13 @@ TEST_F(TF_CEPTest, EveryFailureIsNineAndRecordsNothing) {
     const QList<Caso> casos = {
         {"wrong authentication (fault)", [&] { qputenv("KAVRO_CEP_HASH_AUT", "outra"); }},
         {"fault with 200",
-         [&] { roteirizado(resposta(200, envelope("<SOAP-ENV:Fault><faultstring>x</faultstring></SOAP-ENV:Fault>"))); }},
+         [&] { roteirizado(resposta(200, envelopeCep("<SOAP-ENV:Fault><faultstring>x</faultstring></SOAP-ENV:Fault>"))); }},
         {"500 without fault", [&] { roteirizado(resposta(500, "erro")); }},
         {"empty body", [&] { roteirizado(resposta(200, "")); }},
-        {"malformed", [&] { roteirizado(resposta(200, envelope("<a><b></a>"))); }},
-        {"dtd", [&] { roteirizado(resposta(200, "<!DOCTYPE a [<!ENTITY b \"c\">]>" + envelope("<a/>"))); }},
+        {"malformed", [&] { roteirizado(resposta(200, envelopeCep("<a><b></a>"))); }},
+        {"dtd", [&] { roteirizado(resposta(200, "<!DOCTYPE a [<!ENTITY b \"c\">]>" + envelopeCep("<a/>"))); }},
         {"another operation's answer",
-         [&] { roteirizado(resposta(200, envelope(R"(<n:ConsultaEnderecoResponse xmlns:n="urn:U_JQZ-IJQZCep"/>)"))); }},
+         [&] { roteirizado(resposta(200, envelopeCep(R"(<n:ConsultaEnderecoResponse xmlns:n="urn:U_JQZ-IJQZCep"/>)"))); }},
         {"item that is no structure", [&] { roteirizado(respostaCep("<item>01310100</item>")); }},
         {"time-out",
          [&] {
@@ -337,7 +337,7 @@ TEST_F(TF_CEPTest, ASearchThatFailsReachesTheExceptionHandlerAndKeepsTheGrid) {
     platform::setExceptionHandler([&](const std::exception& e) { erros << QString::fromUtf8(e.what()); });
     RespostaRoteirizada falha;
     falha.status = 500;
-    falha.corpo = envelope("<SOAP-ENV:Fault><faultstring>Serviço em manutenção</faultstring></SOAP-ENV:Fault>");
+    falha.corpo = envelopeCep("<SOAP-ENV:Fault><faultstring>Serviço em manutenção</faultstring></SOAP-ENV:Fault>");
     roteirizado(falha);
     tela.B_Localiza->click();
     platform::setExceptionHandler(nullptr);
