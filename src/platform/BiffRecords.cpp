@@ -6,7 +6,6 @@
 namespace kavro::platform::biff {
 
 namespace {
-constexpr quint8 uncompressedFlag = 0x01;
 
 template <typename T>
 void appendLittleEndian(QByteArray& data, T value) {

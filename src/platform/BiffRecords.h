@@ -7,6 +7,9 @@
 // and the format's two Unicode string forms.
 namespace kavro::platform::biff {
 
+// Option flags of a Unicode string: its characters are stored in two bytes each.
+inline constexpr quint8 uncompressedFlag = 0x01;
+
 namespace record {
 inline constexpr quint16 bof = 0x0809;
 inline constexpr quint16 eof = 0x000A;

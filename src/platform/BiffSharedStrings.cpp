@@ -8,7 +8,6 @@ namespace kavro::platform::biff {
 
 namespace {
 
-constexpr quint8 uncompressedFlag = 0x01;
 constexpr int stringHeaderSize = 3;  // character count (2) + option flags (1)
 constexpr int recordHeaderSize = 4;
 constexpr int minStringsPerBucket = 8;

@@ -9,7 +9,7 @@ namespace kavro::services {
 namespace {
 
 template <class T>
-concept Mensagem = requires { T::kTipo; };
+concept MensagemEscrita = requires { T::kTipo; };
 
 class Escritor {
 public:
@@ -38,14 +38,14 @@ public:
         m_w.writeCharacters(*texto);
         m_w.writeEndElement();
     }
-    template <Mensagem T>
+    template <MensagemEscrita T>
     void operator()(const char* ns, const char* nome, const CampoLista<T>& c) {
         if (!c) return;
         inicia(ns, nome);
         for (const T& item : *c) writeSmpMessage(m_w, T::kNamespace, T::kTipo, item);
         m_w.writeEndElement();
     }
-    template <Mensagem T>
+    template <MensagemEscrita T>
     void operator()(const char* ns, const char* nome, const CampoObjeto<T>& c) {
         if (c) writeSmpMessage(m_w, ns, nome, *c);
     }

@@ -8,9 +8,9 @@ using platform::SoapElement;
 using platform::SoapError;
 
 template <class T>
-concept Mensagem = requires { T::kTipo; };
+concept MensagemLida = requires { T::kTipo; };
 
-SoapError respostaInvalida(const QString& motivo) {
+SoapError respostaInvalidaSmp(const QString& motivo) {
     return SoapError(SoapError::Kind::Malformed,
                      QStringLiteral("A resposta do serviço de gerenciamento de risco é inválida: ") + motivo);
 }
@@ -36,7 +36,7 @@ public:
     void operator()(const char* ns, const char* nome, CampoDataHora& c) {
         le(ns, nome, c, readXsDateTime, "xs:dateTime");
     }
-    template <Mensagem T>
+    template <MensagemLida T>
     void operator()(const char* ns, const char* nome, CampoLista<T>& c) {
         const SoapElement* f = filho(ns, nome);
         if (!f) return;
@@ -47,7 +47,7 @@ public:
         }
         c = std::move(itens);
     }
-    template <Mensagem T>
+    template <MensagemLida T>
     void operator()(const char* ns, const char* nome, CampoObjeto<T>& c) {
         if (const SoapElement* f = filho(ns, nome)) c = readSmpMessage<T>(*f);
     }
@@ -64,10 +64,10 @@ private:
         const SoapElement* f = filho(ns, nome);
         if (!f) return;
         if (!f->children.isEmpty())
-            throw respostaInvalida(QStringLiteral("o campo %1 não é um valor simples.").arg(QLatin1String(nome)));
+            throw respostaInvalidaSmp(QStringLiteral("o campo %1 não é um valor simples.").arg(QLatin1String(nome)));
         std::optional<V> valor = leitura(f->text);
         if (!valor)
-            throw respostaInvalida(QStringLiteral("o campo %1 não é um valor %2 aceito.").arg(QLatin1String(nome), QLatin1String(tipo)));
+            throw respostaInvalidaSmp(QStringLiteral("o campo %1 não é um valor %2 aceito.").arg(QLatin1String(nome), QLatin1String(tipo)));
         c = std::move(valor);
     }
 
@@ -94,7 +94,7 @@ T readSmpMessage(const SoapElement& element) {
 template <class T>
 T readSmpReply(const SoapElement& response, const QString& operation, const char* resultNamespace) {
     if (response.name != operation + QStringLiteral("Response") || response.ns != QLatin1String(kSmpNsTempuri))
-        throw respostaInvalida(QStringLiteral("não é a resposta de %1.").arg(operation));
+        throw respostaInvalidaSmp(QStringLiteral("não é a resposta de %1.").arg(operation));
     const QString nome = operation + QStringLiteral("Result");
     const SoapElement* resultado = response.child(QLatin1String(resultNamespace), nome);
     if (!resultado) resultado = response.child(QLatin1String(kSmpNsTempuri), nome);

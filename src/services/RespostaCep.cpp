@@ -7,7 +7,7 @@ using platform::SoapError;
 
 namespace {
 
-SoapError respostaInvalida(const QString& motivo) {
+SoapError respostaInvalidaCep(const QString& motivo) {
     return SoapError(SoapError::Kind::Malformed, QStringLiteral("A resposta do serviço de CEP é inválida: ") + motivo);
 }
 
@@ -15,19 +15,19 @@ SoapError respostaInvalida(const QString& motivo) {
 
 CepStructArray readCepStructArray(const SoapElement& response, const QString& operation) {
     if (response.name != operation + QStringLiteral("Response"))
-        throw respostaInvalida(QStringLiteral("não é a resposta de %1.").arg(operation));
+        throw respostaInvalidaCep(QStringLiteral("não é a resposta de %1.").arg(operation));
     CepStructArray lista;
     // The operation's single result: the array (absent or nil: no address).
     if (response.children.isEmpty()) return lista;
     const SoapElement& retorno = response.children.first();
     if (retorno.nil) return lista;
     if (retorno.children.isEmpty() && !retorno.text.trimmed().isEmpty())
-        throw respostaInvalida(QStringLiteral("o resultado não é uma lista de endereços."));
+        throw respostaInvalidaCep(QStringLiteral("o resultado não é uma lista de endereços."));
     lista.reserve(retorno.children.size());
     for (const SoapElement& item : retorno.children) {
         if (item.nil) continue;
         if (item.children.isEmpty() && !item.text.trimmed().isEmpty())
-            throw respostaInvalida(QStringLiteral("um item do resultado não é um endereço."));
+            throw respostaInvalidaCep(QStringLiteral("um item do resultado não é um endereço."));
         CepStruct c;
         c.cod_munic = item.childText(QStringLiteral("cod_munic")).trimmed();
         c.cep = item.childText(QStringLiteral("cep")).trimmed();

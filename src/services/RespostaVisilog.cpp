@@ -9,7 +9,7 @@ namespace {
 using platform::SoapElement;
 using platform::SoapError;
 
-SoapError respostaInvalida(const QString& motivo) {
+SoapError respostaInvalidaVisilog(const QString& motivo) {
     return SoapError(SoapError::Kind::Malformed,
                      QStringLiteral("A resposta do serviço de rotas do Visilog é inválida: ") + motivo);
 }
@@ -18,12 +18,12 @@ SoapError respostaInvalida(const QString& motivo) {
 
 QString readVisilogResult(const SoapElement& response, const QString& operation) {
     if (response.name != operation + QStringLiteral("Response") || response.ns != QLatin1String(kVisilogNs))
-        throw respostaInvalida(QStringLiteral("não é a resposta de %1.").arg(operation));
+        throw respostaInvalidaVisilog(QStringLiteral("não é a resposta de %1.").arg(operation));
     const SoapElement* resultado = response.child(QLatin1String(kVisilogNs), operation + QStringLiteral("Result"));
     if (!resultado && response.children.size() == 1) resultado = &response.children.first();
-    if (!resultado || resultado->nil) throw respostaInvalida(QStringLiteral("não traz o resultado de %1.").arg(operation));
+    if (!resultado || resultado->nil) throw respostaInvalidaVisilog(QStringLiteral("não traz o resultado de %1.").arg(operation));
     if (!resultado->children.isEmpty())
-        throw respostaInvalida(QStringLiteral("o resultado de %1 não é um texto.").arg(operation));
+        throw respostaInvalidaVisilog(QStringLiteral("o resultado de %1 não é um texto.").arg(operation));
     return resultado->text;
 }
 
