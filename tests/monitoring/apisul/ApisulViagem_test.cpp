@@ -18,13 +18,13 @@ using monitoring::enviaApisul;
 QString azul() { return monitoring::corAzul().name(); }
 
 // What a row says, as compared here.
-struct Linha {
+struct LinhaApisul {
     QString identificador;
     QString situacao;
     int resolve = 1;
-    bool operator==(const Linha&) const = default;
+    bool operator==(const LinhaApisul&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Linha& l) {
+std::ostream& operator<<(std::ostream& os, const LinhaApisul& l) {
     return os << "{" << l.identificador.toStdString() << ", " << l.situacao.toStdString() << ", " << l.resolve << "}";
 }
 
@@ -150,8 +150,8 @@ QByteArray envelopeEsperado(const QString& token) {
 
 class ApisulViagem : public FixtureApisul {
 protected:
-    std::vector<Linha> linhasLog() {
-        std::vector<Linha> r;
+    std::vector<LinhaApisul> linhasLog() {
+        std::vector<LinhaApisul> r;
         for (const LogGravado& l : logs()) r.push_back({l.identificador, l.situacao, l.resolve});
         return r;
     }
@@ -224,7 +224,7 @@ TEST_F(ApisulViagem, CadaDesfechoDoEnvioTemSuasLinhasSeuRegistroESeuSmp) {
         simulator::RespostaRoteirizada resposta;
         std::vector<LinhaTela> linhas;  // after the progress line; an empty text: any "Erro: " line
         SmpGravado smp;
-        Linha registro;
+        LinhaApisul registro;
         int tempoLimiteMs = 0;
     };
     const std::vector<Caso> casos = {
@@ -298,7 +298,7 @@ TEST_F(ApisulViagem, CadaDesfechoDoEnvioTemSuasLinhasSeuRegistroESeuSmp) {
             }
         }
         EXPECT_EQ(smpGravado(), caso.smp);
-        EXPECT_EQ(linhasLog(), (std::vector<Linha>{caso.registro}));
+        EXPECT_EQ(linhasLog(), (std::vector<LinhaApisul>{caso.registro}));
         const auto registros = logs();
         ASSERT_EQ(registros.size(), 1u);
         // The request copy goes with every row; a failed call's row carries its own error text.
@@ -369,7 +369,7 @@ TEST_F(ApisulViagem, TokenQueNaoEInteiroParaSemRepetiLo) {
     auto vistas = linhas(*tela);
     ASSERT_EQ(vistas.size(), 2u);
     EXPECT_TRUE(vistas[1].texto.startsWith("Erro: O token do serviço")) << vistas[1];
-    EXPECT_EQ(linhasLog(), (std::vector<Linha>{{"InsereSMP INCLUSÃO", kServidor, 1}}));
+    EXPECT_EQ(linhasLog(), (std::vector<LinhaApisul>{{"InsereSMP INCLUSÃO", kServidor, 1}}));
 
     defineSmp(7, "4567/2026");
     for (auto handler : {&buscaApisul, &cancelaApisul}) {
@@ -415,7 +415,7 @@ TEST_F(ApisulViagem, CadaDesfechoDaBuscaTemSuasLinhasESeuRegistro) {
         simulator::RespostaRoteirizada resposta;
         std::vector<LinhaTela> linhas;
         bool libera;
-        Linha registro;
+        LinhaApisul registro;
         bool aborta = false;
     };
     const std::vector<Caso> casos = {
@@ -451,7 +451,7 @@ TEST_F(ApisulViagem, CadaDesfechoDaBuscaTemSuasLinhasESeuRegistro) {
         EXPECT_EQ(linhas(*tela), esperadas);
         const SmpGravado smpEsperado = caso.libera ? SmpGravado{0, "<null>"} : SmpGravado{7, "4567/2026"};
         EXPECT_EQ(smpGravado(), smpEsperado);
-        EXPECT_EQ(linhasLog(), (std::vector<Linha>{caso.registro}));
+        EXPECT_EQ(linhasLog(), (std::vector<LinhaApisul>{caso.registro}));
         const auto registros = logs();
         ASSERT_EQ(registros.size(), 1u);
         EXPECT_EQ(registros[0].jsonEnvio, "");
@@ -478,7 +478,7 @@ TEST_F(ApisulViagem, CadaDesfechoDoCancelamentoTemSuasLinhasESeuRegistro) {
         simulator::RespostaRoteirizada resposta;
         std::vector<LinhaTela> linhas;
         bool libera;
-        std::vector<Linha> registros;
+        std::vector<LinhaApisul> registros;
         bool aborta = false;
     };
     const std::vector<Caso> casos = {
@@ -524,7 +524,7 @@ TEST_F(ApisulViagem, SemEnderecoDoServicoOEnvioFalhaComoUmaChamada) {
     ASSERT_EQ(vistas.size(), 2u);
     EXPECT_TRUE(vistas[1].texto.startsWith("Erro: ")) << vistas[1];
     EXPECT_TRUE(vistas[1].texto.contains("KAVRO_APISUL_URL")) << vistas[1];
-    EXPECT_EQ(linhasLog(), (std::vector<Linha>{{"InsereSMP INCLUSÃO", kServidor, 1}}));
+    EXPECT_EQ(linhasLog(), (std::vector<LinhaApisul>{{"InsereSMP INCLUSÃO", kServidor, 1}}));
     EXPECT_TRUE(servidor.recebidas().empty());
 }
 

@@ -12,7 +12,7 @@ constexpr int kStatusNulo = -2;
 
 enum class Pedidos { Nenhum, Completos, UmSemId, SemPoi };
 
-struct Caso {
+struct CasoValidacao {
     const char* regra;
     QString layout;
     bool api;
@@ -37,9 +37,9 @@ const QString kNaoEnviada = "Atenção, viagem não enviada, utilize o botão En
 const QString kParam = "Parametrização", kPathfind = "Validação Romaneio Pathfind",
               kTrafegus = "Validação Romaneio Trafegus", kRomaneio = "Validação Romaneio";
 
-void PrintTo(const Caso& c, std::ostream* os) { *os << c.regra; }
+void PrintTo(const CasoValidacao& c, std::ostream* os) { *os << c.regra; }
 
-const Caso kCasos[] = {
+const CasoValidacao kCasosValidacao[] = {
     // Pathfind.
     {"P without API", "P", false, false, 0, "Envia", Pedidos::Completos, {kApi}, false, kParam, "API não encontrada", 999},
     {"P without API, Cancela: only the API", "P", false, false, 0, "Cancela", Pedidos::Completos, {kApi}, false, kParam,
@@ -107,14 +107,14 @@ const Caso kCasos[] = {
      "500", 999},
 };
 
-class ValidaParametrizacaoTest : public FixtureMonitoramento, public ::testing::WithParamInterface<Caso> {
+class ValidaParametrizacaoTest : public FixtureMonitoramento, public ::testing::WithParamInterface<CasoValidacao> {
 protected:
     void SetUp() override {
         FixtureMonitoramento::SetUp();
         criaApi({.id = 1});
     }
 
-    void prepara(const Caso& c) {
+    void prepara(const CasoValidacao& c) {
         asOwner("DELETE FROM kavro_ven.pedido WHERE sequencial_pedido BETWEEN 9000 AND 9099");
         asOwner("DELETE FROM kavro_ven.romaneio WHERE sequencial_romaneio = 500");
         const QVariant api = c.api ? QVariant(1) : QVariant();
@@ -144,7 +144,7 @@ protected:
 };
 
 TEST_P(ValidaParametrizacaoTest, linhasResultadoECamposDeFalha) {
-    const Caso& c = GetParam();
+    const CasoValidacao& c = GetParam();
     prepara(c);
     auto tela = novaTela();
     tela->vSequencialRomaneio = c.status == kSemRomaneio ? 0 : 500;
@@ -170,7 +170,7 @@ TEST_P(ValidaParametrizacaoTest, linhasResultadoECamposDeFalha) {
     EXPECT_TRUE(logs().empty()) << "a refusal writes no log row";
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ValidaParametrizacaoTest, ::testing::ValuesIn(kCasos));
+INSTANTIATE_TEST_SUITE_P(Casos, ValidaParametrizacaoTest, ::testing::ValuesIn(kCasosValidacao));
 
 // The dispatchers and the later operations read the queries left open: the status with the
 // risk-management request split, and the distinct route points of the load list.

@@ -34,17 +34,17 @@ struct Resposta {
     std::string corpo;
     bool semResposta = false;  // answered past the time-out
 };
-struct Pedido {
+struct PedidoPathfind {
     std::string metodo;
     std::string caminho;  // raw, still percent-encoded
     std::string corpo;
 };
-struct Linha {
+struct LinhaPathfind {
     QString texto;
     enum { Preta, Vermelha, Verde, Destaque } cor;
 };
 // A row's request text: "{url}" stands for the fake's address.
-struct Registro {
+struct RegistroPathfind {
     qint64 idRecurso;
     QString identificador;
     QString envio;
@@ -52,18 +52,18 @@ struct Registro {
     int resolve;
 };
 
-struct Caso {
+struct CasoPathfind {
     const char* nome;
     int statusAntes;
     QString botao;    // the action the validation checks the status for
     Op op;
     QString recurso;  // the configuration key passed
     Resposta resposta;
-    Pedido pedido;
-    std::vector<Linha> linhas;  // after the black progress line
+    PedidoPathfind pedido;
+    std::vector<LinhaPathfind> linhas;  // after the black progress line
     enum { Verdadeiro, Falso, Aborta } resultado;
     int statusDepois;
-    std::vector<Registro> registros;
+    std::vector<RegistroPathfind> registros;
     // The failure fields a handler's row would be made of (checked when the operation aborts).
     QString recursoFalha = {};
     QString identificadorFalha = {};
@@ -81,52 +81,52 @@ const QString kProgCarga = "Enviando Carregamento dos Pedidos", kProgLibera = "E
 const QString kLinhaLiberadaViagem = "Liberação de Viagem enviada, utilize o botão Resolve para verificar se a Viagem foi "
                                "Liberada pelo sistema de monitoramento";
 
-const Caso kCasos[] = {
+const CasoPathfind kCasosPathfind[] = {
     {"confirmation accepted", 0, "Envia", Op::Confirmar, "confirmarCarregamento", {200, R"({"ok":true})"},
-     {"POST", "/carregamento", kCorpoCarga}, {{"Carregamento de Pedidos confirmado", Linha::Verde}}, Caso::Verdadeiro, 1,
+     {"POST", "/carregamento", kCorpoCarga}, {{"Carregamento de Pedidos confirmado", LinhaPathfind::Verde}}, CasoPathfind::Verdadeiro, 1,
      {{31, "Confirmação de Careregamento Concluído INCLUSÃO", QString::fromStdString(kCorpoCarga), R"({"ok":true})", 0}}},
     {"confirmation answered 201 fails", 0, "Envia", Op::Confirmar, "confirmarCarregamento", {201, R"({"ok":true})"},
      {"POST", "/carregamento", kCorpoCarga},
      {{R"(Atenção! Falha na Confirmação do Carregamento de Pedidos - {"ok":true}, verique no console de integração)",
-       Linha::Vermelha}},
-     Caso::Aborta, 0, {}, "confirmarCarregamento", "Confirmação de Careregamento Pendente",
+       LinhaPathfind::Vermelha}},
+     CasoPathfind::Aborta, 0, {}, "confirmarCarregamento", "Confirmação de Careregamento Pendente",
      QString::fromStdString(kCorpoCarga)},
     {"release from Envia accepted", 1, "Envia", Op::Liberar, "consultarliberacaoViagem", {202, R"({"id":"L1"})"},
      {"POST", kRotaViagem + "/liberacao", "{}"},
-     {{kLinhaLiberadaViagem, Linha::Destaque}},
-     Caso::Verdadeiro, 2, {{32, "Liberação de Viagem Concluído INCLUSÃO", kUrlLibera, R"({"id":"L1"})", 0}}},
+     {{kLinhaLiberadaViagem, LinhaPathfind::Destaque}},
+     CasoPathfind::Verdadeiro, 2, {{32, "Liberação de Viagem Concluído INCLUSÃO", kUrlLibera, R"({"id":"L1"})", 0}}},
     {"release from Resolve accepted", 1, "Resolve", Op::Liberar, "liberarViagem", {202, "{}"},
      {"POST", kRotaViagem + "/liberar", "{}"},
-     {{kLinhaLiberadaViagem, Linha::Destaque}},
-     Caso::Verdadeiro, 2, {{33, "Liberação de Viagem Concluído INCLUSÃO", "{url}/rotas/RT%2F7%20A/liberar", "{}", 0}}},
+     {{kLinhaLiberadaViagem, LinhaPathfind::Destaque}},
+     CasoPathfind::Verdadeiro, 2, {{33, "Liberação de Viagem Concluído INCLUSÃO", "{url}/rotas/RT%2F7%20A/liberar", "{}", 0}}},
     {"release answered 200 fails", 1, "Envia", Op::Liberar, "consultarliberacaoViagem", {200, R"({"id":"L1"})"},
-     {"POST", kRotaViagem + "/liberacao", "{}"}, {{R"(Atenção! Falha na Liberação da Viagem - {"id":"L1"})", Linha::Vermelha}},
-     Caso::Aborta, 1, {}, "liberarViagem", "Liberação de Viagem Pendente", "Apenas url: " + kUrlLibera},
+     {"POST", kRotaViagem + "/liberacao", "{}"}, {{R"(Atenção! Falha na Liberação da Viagem - {"id":"L1"})", LinhaPathfind::Vermelha}},
+     CasoPathfind::Aborta, 1, {}, "liberarViagem", "Liberação de Viagem Pendente", "Apenas url: " + kUrlLibera},
     {"release answered past the time-out", 1, "Resolve", Op::Liberar, "liberarViagem", {202, "{}", true},
-     {"POST", kRotaViagem + "/liberar", "{}"}, {{"Atenção! Falha na Liberação da Viagem - ", Linha::Vermelha}}, Caso::Aborta, 1,
+     {"POST", kRotaViagem + "/liberar", "{}"}, {{"Atenção! Falha na Liberação da Viagem - ", LinhaPathfind::Vermelha}}, CasoPathfind::Aborta, 1,
      {}, "liberarViagem", "Liberação de Viagem Pendente", "Apenas url: {url}/rotas/RT%2F7%20A/liberar"},
     {"query done", 2, "Resolve", Op::Consultar, "consultaliberacaoViagem", {200, R"({"route":{"status":"X"},"status":"DONE"})"},
-     {"GET", kRotaViagem + "/situacao", ""}, {{"Processo de Liberação de Viagem Concluído", Linha::Verde}}, Caso::Verdadeiro, 3,
+     {"GET", kRotaViagem + "/situacao", ""}, {{"Processo de Liberação de Viagem Concluído", LinhaPathfind::Verde}}, CasoPathfind::Verdadeiro, 3,
      {{34, "Processo de Liberação de Viagem Concluído INCLUSÃO", kUrlConsulta, R"({"route":{"status":"X"},"status":"DONE"})",
        0}}},
     {"query still running: notice only", 2, "Resolve", Op::Consultar, "consultaliberacaoViagem",
      {200, R"({"route":{"status":"DONE"},"status":"PROCESSING"})"}, {"GET", kRotaViagem + "/situacao", ""},
-     {{"Processo de Liberação Viagem pendente no Pathfind", Linha::Destaque}}, Caso::Verdadeiro, 2, {}},
+     {{"Processo de Liberação Viagem pendente no Pathfind", LinhaPathfind::Destaque}}, CasoPathfind::Verdadeiro, 2, {}},
     {"query reply without a top-level status fails", 2, "Resolve", Op::Consultar, "consultaliberacaoViagem",
      {200, R"({"route":{"status":"DONE"}})"}, {"GET", kRotaViagem + "/situacao", ""},
-     {{R"(Atenção! Falha na Liberação da Viagem - {"route":{"status":"DONE"}})", Linha::Vermelha}}, Caso::Aborta, 2, {},
+     {{R"(Atenção! Falha na Liberação da Viagem - {"route":{"status":"DONE"}})", LinhaPathfind::Vermelha}}, CasoPathfind::Aborta, 2, {},
      "ConsultarLiberacaoViagem", "Processo de Liberação de Viagem Pendente", "Apenas url: " + kUrlConsulta},
     {"revert accepted", 3, "Cancela", Op::Reverter, "reverterliberacaoViagem", {200, R"({"status":"REVERTED"})"},
-     {"POST", kRotaViagem + "/reverter", "{}"}, {{"Liberação de Viagem Cancelada", Linha::Verde}}, Caso::Verdadeiro, 0,
+     {"POST", kRotaViagem + "/reverter", "{}"}, {{"Liberação de Viagem Cancelada", LinhaPathfind::Verde}}, CasoPathfind::Verdadeiro, 0,
      {{35, "Processo de Cancelamento da Liberação de Viagem Concluído INCLUSÃO", kUrlReverte, R"({"status":"REVERTED"})",
        0}}},
     {"revert refused with 409: screen only", 3, "Cancela", Op::Reverter, "reverterliberacaoViagem",
      {409, R"({"status":"CONFLICT","message":"em rota"})"}, {"POST", kRotaViagem + "/reverter", "{}"},
-     {{R"(statuscode: 409 error: {"status":"CONFLICT","message":"em rota"})", Linha::Vermelha}}, Caso::Verdadeiro, 3, {}},
+     {{R"(statuscode: 409 error: {"status":"CONFLICT","message":"em rota"})", LinhaPathfind::Vermelha}}, CasoPathfind::Verdadeiro, 3, {}},
     // The revert returns instead of aborting, so it writes its pending row itself.
     {"revert answered 500 fails without abort", 3, "Cancela", Op::Reverter, "reverterliberacaoViagem",
      {500, R"({"erro":"interno"})"}, {"POST", kRotaViagem + "/reverter", "{}"},
-     {{R"(Atenção! Falha no Cancelamento da Liberação da Viagem - {"erro":"interno"})", Linha::Vermelha}}, Caso::Falso, 3,
+     {{R"(Atenção! Falha no Cancelamento da Liberação da Viagem - {"erro":"interno"})", LinhaPathfind::Vermelha}}, CasoPathfind::Falso, 3,
      {{35, "Processo de Cancelamento da Liberação de Viagem Pendente INCLUSÃO", "Apenas url: " + kUrlReverte,
        R"({"erro":"interno"})", 1}},
      "ReverterLiberacaoViagem", "Processo de Cancelamento da Liberação de Viagem Pendente", "Apenas url: " + kUrlReverte},
@@ -184,10 +184,10 @@ protected:
     std::unique_ptr<TF_IntegracaoMonitoramentoViagens> tela;
 };
 
-class PathfindViagemCasos : public PathfindViagem, public ::testing::WithParamInterface<Caso> {};
+class PathfindViagemCasos : public PathfindViagem, public ::testing::WithParamInterface<CasoPathfind> {};
 
 TEST_P(PathfindViagemCasos, requisicaoLinhasStatusERegistros) {
-    const Caso& c = GetParam();
+    const CasoPathfind& c = GetParam();
     criaRomaneio(c.statusAntes);
     preparaTela(c.botao);
     tela->vStatusCode = 999;
@@ -207,9 +207,9 @@ TEST_P(PathfindViagemCasos, requisicaoLinhasStatusERegistros) {
     } catch (const SilentAbort&) {
         abortou = true;
     }
-    EXPECT_EQ(abortou, c.resultado == Caso::Aborta);
+    EXPECT_EQ(abortou, c.resultado == CasoPathfind::Aborta);
     if (!abortou) {
-        EXPECT_EQ(resultado, c.resultado == Caso::Verdadeiro);
+        EXPECT_EQ(resultado, c.resultado == CasoPathfind::Verdadeiro);
     }
 
     const auto recebidas = servidor.recebidas();
@@ -224,12 +224,12 @@ TEST_P(PathfindViagemCasos, requisicaoLinhasStatusERegistros) {
                               : c.op == Op::Consultar ? kProgConsulta
                                                       : kProgReverte;
     std::vector<LinhaTela> esperadas{{progresso, preto(), false}};
-    for (const Linha& l : c.linhas) {
-        const QString cor = l.cor == Linha::Preta      ? preto()
-                            : l.cor == Linha::Vermelha ? vermelho()
-                            : l.cor == Linha::Verde    ? verde()
+    for (const LinhaPathfind& l : c.linhas) {
+        const QString cor = l.cor == LinhaPathfind::Preta      ? preto()
+                            : l.cor == LinhaPathfind::Vermelha ? vermelho()
+                            : l.cor == LinhaPathfind::Verde    ? verde()
                                                        : monitoring::corDestaque().name();
-        esperadas.push_back({l.texto, cor, l.cor != Linha::Preta});
+        esperadas.push_back({l.texto, cor, l.cor != LinhaPathfind::Preta});
     }
     EXPECT_EQ(linhas(*tela), esperadas);
     EXPECT_EQ(statusRomaneio(), c.statusDepois);
@@ -237,7 +237,7 @@ TEST_P(PathfindViagemCasos, requisicaoLinhasStatusERegistros) {
     const auto l = logs();
     ASSERT_EQ(l.size(), c.registros.size());
     for (size_t i = 0; i < l.size(); ++i) {
-        const Registro& e = c.registros[i];
+        const RegistroPathfind& e = c.registros[i];
         EXPECT_EQ(l[i].idRecurso, e.idRecurso);
         EXPECT_EQ(l[i].identificador, e.identificador);
         EXPECT_EQ(l[i].chave, "500");
@@ -245,7 +245,7 @@ TEST_P(PathfindViagemCasos, requisicaoLinhasStatusERegistros) {
         EXPECT_EQ(l[i].jsonRetorno, e.retorno);
         EXPECT_EQ(l[i].resolve, e.resolve);
     }
-    if (c.resultado != Caso::Verdadeiro) {
+    if (c.resultado != CasoPathfind::Verdadeiro) {
         EXPECT_EQ(tela->vRecurso, c.recursoFalha);
         EXPECT_EQ(tela->vIdentificador, c.identificadorFalha);
         EXPECT_EQ(tela->vJsonEnvio, comUrl(c.envioFalha));
@@ -257,7 +257,7 @@ TEST_P(PathfindViagemCasos, requisicaoLinhasStatusERegistros) {
         EXPECT_FALSE(texto.contains(kTokenPathfind)) << texto.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Operacoes, PathfindViagemCasos, ::testing::ValuesIn(kCasos),
+INSTANTIATE_TEST_SUITE_P(Operacoes, PathfindViagemCasos, ::testing::ValuesIn(kCasosPathfind),
                          [](const auto& info) {
                              std::string n = info.param.nome;
                              for (char& ch : n)

@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr qint64 kPedido = 5001;
+constexpr qint64 kPedidoOperacao = 5001;
 
 class OperacoesPedidoRavex : public FixturePedidosRavex {
 protected:
@@ -47,7 +47,7 @@ protected:
         tela.Q_ItemPedido->open();
     }
 
-    QString idPedido(qint64 pedido = kPedido) {
+    QString idPedido(qint64 pedido = kPedidoOperacao) {
         return texto("SELECT id_integracao_ravex FROM kavro_ven.pedido WHERE sequencial_pedido = :p", {{":p", pedido}});
     }
     QString idItem(qint64 item) {
@@ -84,15 +84,15 @@ TEST(PesoDoPedido, UmPesoQueOBancoNaoEscreveuComoNumeroEhRecusado) {
 }
 
 TEST_F(OperacoesPedidoRavex, PedidoEnviaDatasIsoSemEntregaPesoSomadoEValorComPonto) {
-    criaPedido({.id = kPedido, .cliente = 100, .dataEntrega = QVariant()});
+    criaPedido({.id = kPedidoOperacao, .cliente = 100, .dataEntrega = QVariant()});
     // A-01: 10 + 2.5 unshipped; a shipped item weighed 0.75 counts its weighed quantity.
-    criaItem({.id = 7001, .pedido = kPedido, .produto = 201, .quantidade = 10});
-    criaItem({.id = 7002, .pedido = kPedido, .produto = 201, .quantidade = "2.5"});
-    criaItem({.id = 7003, .pedido = kPedido, .produto = 201, .quantidade = 3, .expedido = 1, .quantidadePeso = "0.75"});
+    criaItem({.id = 7001, .pedido = kPedidoOperacao, .produto = 201, .quantidade = 10});
+    criaItem({.id = 7002, .pedido = kPedidoOperacao, .produto = 201, .quantidade = "2.5"});
+    criaItem({.id = 7003, .pedido = kPedidoOperacao, .produto = 201, .quantidade = 3, .expedido = 1, .quantidadePeso = "0.75"});
     // B-02 sold by units: 2 units of 0.25 each.
-    criaItem({.id = 7004, .pedido = kPedido, .produto = 202, .quantidade = 2, .tipoUnidade = "U", .pesoMedio = "0.25"});
+    criaItem({.id = 7004, .pedido = kPedidoOperacao, .produto = 202, .quantidade = 2, .tipoUnidade = "U", .pesoMedio = "0.25"});
     aceita("POST", "/api/pedido", "PED-77");
-    auto tela = telaNoPedido(kPedido);
+    auto tela = telaNoPedido(kPedidoOperacao);
 
     EXPECT_TRUE(monitoring::enviarPedido(*tela, 1, "enviarPedido"));
 
@@ -110,10 +110,10 @@ TEST_F(OperacoesPedidoRavex, PedidoEnviaDatasIsoSemEntregaPesoSomadoEValorComPon
 }
 
 TEST_F(OperacoesPedidoRavex, PesoDeUmProdutoSoAbaixoDeUmSaiSemZeroAEsquerda) {
-    criaPedido({.id = kPedido, .cliente = 100});
-    criaItem({.id = 7001, .pedido = kPedido, .produto = 202, .quantidade = "0.5"});
+    criaPedido({.id = kPedidoOperacao, .cliente = 100});
+    criaItem({.id = 7001, .pedido = kPedidoOperacao, .produto = 202, .quantidade = "0.5"});
     aceita("POST", "/api/pedido", "PED-1");
-    auto tela = telaNoPedido(kPedido);
+    auto tela = telaNoPedido(kPedidoOperacao);
 
     EXPECT_TRUE(monitoring::enviarPedido(*tela, 1, "enviarPedido"));
 
@@ -140,9 +140,9 @@ TEST_F(OperacoesPedidoRavex, PedidoRecusadoOuAceitoSemIdNaoGravaEDeixaLinhaVerme
         asOwner("DELETE FROM kavro_mat.integracao_log");
         asOwner("DELETE FROM kavro_ven.pedido");
         servidor.limpa();
-        criaPedido({.id = kPedido, .cliente = 100});
+        criaPedido({.id = kPedidoOperacao, .cliente = 100});
         responde("POST", "/api/pedido", c.status, c.resposta);
-        auto tela = telaNoPedido(kPedido);
+        auto tela = telaNoPedido(kPedidoOperacao);
 
         EXPECT_FALSE(monitoring::enviarPedido(*tela, 1, "enviarPedido"));
 
@@ -160,10 +160,10 @@ TEST_F(OperacoesPedidoRavex, PedidoRecusadoOuAceitoSemIdNaoGravaEDeixaLinhaVerme
 }
 
 TEST_F(OperacoesPedidoRavex, ItemVaiSobOIdDoPedidoComQuantidadeDaEstacaoEValorComPonto) {
-    criaPedido({.id = kPedido, .cliente = 100, .ravex = "PED 7/A"});
-    criaItem({.id = 7001, .pedido = kPedido, .produto = 201, .quantidade = "2.5", .valorUnitario = "1234.56"});
+    criaPedido({.id = kPedidoOperacao, .cliente = 100, .ravex = "PED 7/A"});
+    criaItem({.id = 7001, .pedido = kPedidoOperacao, .produto = 201, .quantidade = "2.5", .valorUnitario = "1234.56"});
     aceita("POST", "/api/pedido/PED 7/A/itens", "IT-1");
-    auto tela = telaNoPedido(kPedido);
+    auto tela = telaNoPedido(kPedidoOperacao);
     abreItens(*tela);
     tela->vSequencialItemPedido = 7001;
 
@@ -190,10 +190,10 @@ TEST_F(OperacoesPedidoRavex, ItemRecusadoOuAceitoSemIdNaoGravaEDeixaLinhaVermelh
         asOwner("DELETE FROM kavro_ven.item_pedido");
         asOwner("DELETE FROM kavro_ven.pedido");
         servidor.limpa();
-        criaPedido({.id = kPedido, .cliente = 100, .ravex = "PED-1"});
-        criaItem({.id = 7001, .pedido = kPedido, .produto = 201});
+        criaPedido({.id = kPedidoOperacao, .cliente = 100, .ravex = "PED-1"});
+        criaItem({.id = 7001, .pedido = kPedidoOperacao, .produto = 201});
         responde("POST", "/api/pedido/PED-1/itens", resposta == R"({"success":false})" ? 400 : 200, resposta);
-        auto tela = telaNoPedido(kPedido);
+        auto tela = telaNoPedido(kPedidoOperacao);
         abreItens(*tela);
         tela->vSequencialItemPedido = 7001;
 
@@ -211,13 +211,13 @@ TEST_F(OperacoesPedidoRavex, ItemRecusadoOuAceitoSemIdNaoGravaEDeixaLinhaVermelh
 }
 
 TEST_F(OperacoesPedidoRavex, ItensDoPedidoContamTodasAsLinhasEmCadaLinha) {
-    criaPedido({.id = kPedido, .cliente = 100});
-    criaPedido({.id = kPedido + 1, .cliente = 100});
-    criaItem({.id = 7002, .pedido = kPedido, .produto = 202});
-    criaItem({.id = 7001, .pedido = kPedido, .produto = 201});
-    criaItem({.id = 7003, .pedido = kPedido + 1, .produto = 201});
+    criaPedido({.id = kPedidoOperacao, .cliente = 100});
+    criaPedido({.id = kPedidoOperacao + 1, .cliente = 100});
+    criaItem({.id = 7002, .pedido = kPedidoOperacao, .produto = 202});
+    criaItem({.id = 7001, .pedido = kPedidoOperacao, .produto = 201});
+    criaItem({.id = 7003, .pedido = kPedidoOperacao + 1, .produto = 201});
     auto tela = novaTela();
-    tela->vSequencialPedido = kPedido;
+    tela->vSequencialPedido = kPedidoOperacao;
     abreItens(*tela);
 
     std::vector<std::pair<QString, int>> lidos;
