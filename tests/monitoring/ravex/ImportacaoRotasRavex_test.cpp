@@ -24,7 +24,7 @@ const QString kPonteiroInicial = "06/03/2025 08:00:00";
 // Vehicles 8801 "ABC 1D23" and 8802 "XYZ9Z99" (active), 8803 "QQQ-1111" (inactive), 8804 with a
 // blank plate; orders 88001-88006 of company 4, 88007 of company 5, 88008 cancelled and 88009
 // refused, both of company 4.
-void criaCadastrosRavex() {
+void criaCadastrosImportacaoRavex() {
     static bool feito = false;
     if (feito) return;
     feito = true;
@@ -88,7 +88,7 @@ class ImportacaoRotasRavexTest : public FixtureMonitoramento {
 protected:
     void SetUp() override {
         FixtureMonitoramento::SetUp();
-        criaCadastrosRavex();
+        criaCadastrosImportacaoRavex();
         desfazImportacoesRavex();
         configuraRavex("tok", textoData(agora()));
         criaRecurso({.id = kRecursoRotas, .api = 1, .nome = "obterRotas", .caminho = "/api/rotas?",
