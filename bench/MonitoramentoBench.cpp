@@ -8,7 +8,7 @@
 //
 // Needs the private cluster's environment (eval "$(scripts/db env)"); scripts/bench builds and runs it.
 #include "BenchSupport.h"
-#include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Query.h"
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorRavex.h"

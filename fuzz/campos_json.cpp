@@ -1,7 +1,7 @@
 // The look-up of a key in a service's reply: whatever the reply, it returns (never raises, never
 // overflows the stack), and a text that does not open an object gives nothing.
 #include "FuzzText.h"
-#include "monitoring/JsonCampos.h"
+#include "monitoring/core/JsonCampos.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // JSON, not an object or nested past the limit) and its top-level "status", read or refused with
 // a clear message, never anything else.
 #include "FuzzText.h"
-#include "monitoring/ObjetoResposta.h"
-#include "monitoring/RespostasPathfind.h"
+#include "monitoring/core/ObjetoResposta.h"
+#include "monitoring/pathfind/RespostasPathfind.h"
 #include "platform/Errors.h"
 
 using namespace kavro;

@@ -2,7 +2,7 @@
 // list, each element read as a route and as a route item, and the key of the log rows; each is
 // read or refused with a clear message, never anything else.
 #include "FuzzText.h"
-#include "monitoring/RespostasRavex.h"
+#include "monitoring/ravex/RespostasRavex.h"
 #include "platform/Errors.h"
 
 #include <cmath>

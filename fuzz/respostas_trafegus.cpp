@@ -2,9 +2,9 @@
 // the nesting limit), a reply nested past it is never read, and a member read back is there.
 // The trip replies too: their code and their "mensagem" or "error" list.
 #include "FuzzText.h"
-#include "monitoring/JsonCampos.h"
-#include "monitoring/ObjetoResposta.h"
-#include "monitoring/RespostasTrafegus.h"
+#include "monitoring/core/JsonCampos.h"
+#include "monitoring/core/ObjetoResposta.h"
+#include "monitoring/trafegus/RespostasTrafegus.h"
 
 using namespace kavro;
 using fuzz::require;

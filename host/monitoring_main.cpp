@@ -9,7 +9,7 @@
 #include "HostSession.h"
 
 #include "frame/EntryPoints.h"
-#include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // reads its lists again.
 #include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
 
-#include "monitoring/DadosPedidosRavex.h"
+#include "monitoring/ravex/DadosPedidosRavex.h"
 #include "platform/DataGridView.h"
 #include "platform/DataSet.h"
 #include "routing/screen/PainelProgresso.h"

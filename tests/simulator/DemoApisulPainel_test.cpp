@@ -1,9 +1,9 @@
 // The demo's ApisulLog company through the shown operation panel against the demo's
 // risk-management simulator, on a database loaded with every demo file: the first load list's
 // SMP is registered, looked up and cancelled; the second one's is refused by the service.
-#include "monitoring/LinhasLog.h"
-#include "monitoring/LogIntegracao.h"
-#include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/LinhasLog.h"
+#include "monitoring/core/LogIntegracao.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorApisul.h"
 #include "support/DatabaseTest.h"

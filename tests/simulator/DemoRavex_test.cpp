@@ -3,9 +3,9 @@
 // "Enviar" on the company's pending orders shows each order integrated and the refused product
 // as a red line; the vehicles of "Carga Inicial" meet a carrier Ravex knows and one it does not;
 // "&Processar Retorno" then imports the routes the simulator planned from the orders it received.
-#include "monitoring/LinhasLog.h"
-#include "monitoring/LogIntegracao.h"
-#include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/LinhasLog.h"
+#include "monitoring/core/LogIntegracao.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorRavex.h"

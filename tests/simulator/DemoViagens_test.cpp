@@ -2,10 +2,10 @@
 // data and the API addresses pointed at the simulator as the run command does: every service's
 // trip through the shown operation panel, and what the simulators do besides (the ids they
 // check, the credentials and codes they refuse) with requests written by hand.
-#include "monitoring/LinhasLog.h"
+#include "monitoring/core/LinhasLog.h"
 #include "support/QStringPrinter.h"
-#include "monitoring/LogIntegracao.h"
-#include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/LogIntegracao.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/SoapClient.h"
 #include "services/ApisulSmp.h"
 #include "simulator/ServidorFalso.h"

@@ -1,7 +1,7 @@
 #include "routing/import/GravacoesImportacao.h"
 
 #include "frame/DatabaseProcedures.h"
-#include "routing/import/LinhasRetorno.h"
+#include "monitoring/core/LinhasRetorno.h"
 #include "platform/PgArray.h"
 #include "platform/Query.h"
 

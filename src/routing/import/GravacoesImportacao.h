@@ -1,5 +1,5 @@
 #pragma once
-#include "routing/import/Roteirizador.h"
+#include "monitoring/core/Roteirizador.h"
 
 #include <QHash>
 #include <QList>

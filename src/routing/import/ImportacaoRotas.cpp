@@ -6,7 +6,7 @@
 #include "platform/Query.h"
 #include "platform/Session.h"
 #include "routing/import/Coordenadas.h"
-#include "routing/import/LinhasRetorno.h"
+#include "monitoring/core/LinhasRetorno.h"
 
 namespace kavro::routing {
 

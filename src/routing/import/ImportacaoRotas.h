@@ -2,7 +2,7 @@
 #include "routing/import/GravacoesImportacao.h"
 #include "routing/import/ListaInconsistencias.h"
 #include "routing/import/PedidosImportacao.h"
-#include "routing/import/Roteirizador.h"
+#include "monitoring/core/Roteirizador.h"
 
 #include "platform/Query.h"
 

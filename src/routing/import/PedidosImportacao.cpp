@@ -2,7 +2,7 @@
 
 #include "platform/PgArray.h"
 #include "platform/Query.h"
-#include "routing/import/LinhasRetorno.h"
+#include "monitoring/core/LinhasRetorno.h"
 
 namespace kavro::routing {
 

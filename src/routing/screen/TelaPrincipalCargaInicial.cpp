@@ -2,8 +2,8 @@
 // files written for the planner (for Ravex, the ticked vehicles sent through the
 // trip-monitoring screen).
 #include "frame/DatabaseProcedures.h"
-#include "monitoring/EntregaMonitoramento.h"
-#include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/EntregaMonitoramento.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataGridView.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,6 @@
 // "&Gerar" (or "Enviar" for the Ravex planner): hands the ticked orders to the company's planner.
-#include "monitoring/EntregaMonitoramento.h"
-#include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/EntregaMonitoramento.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataGridView.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"

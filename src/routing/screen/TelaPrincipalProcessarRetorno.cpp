@@ -1,6 +1,6 @@
 // "&Processar Retorno": the planner's answer brought back as route plans.
-#include "monitoring/EntregaMonitoramento.h"
-#include "monitoring/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/EntregaMonitoramento.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"

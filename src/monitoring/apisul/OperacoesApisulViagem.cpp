@@ -1,0 +1,263 @@
+#include "monitoring/apisul/OperacoesApisulViagem.h"
+
+#include "monitoring/core/ConfiguracaoIntegracao.h"
+#include "monitoring/apisul/ConsultasApisul.h"
+#include "monitoring/core/LogIntegracao.h"
+#include "monitoring/core/OperacaoRest.h"
+#include "monitoring/apisul/SmpApisul.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ValoresJson.h"
+#include "platform/DataSet.h"
+#include "platform/Errors.h"
+#include "platform/Query.h"
+#include "services/ApisulSmp.h"
+#include "services/ApisulSmpLeitura.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace kavro::monitoring {
+
+using namespace kavro::services;
+
+namespace {
+
+// The resource the risk-management calls are configured and logged under.
+const char* const kRecursoSmp = "SMP";
+
+const char* const kIdentificadorInsere = "InsereSMP";
+const char* const kIdentificadorBusca = "BuscaSMP";
+const char* const kIdentificadorCancela = "CancelamentoSMP";
+
+QString textoSemSmp() { return QStringLiteral("Romaneio não possui SMP, necessita ser enviado"); }
+
+// The screen's own SOAP client of the risk-management service: made on first use, a child of the
+// screen, so it lives and dies with it. Before each request it leaves the request's copy (the
+// token masked by the client) in `mmRequest`, so a failed send can be logged with what went.
+class ClienteSoapDaTela : public QObject {
+public:
+    explicit ClienteSoapDaTela(TF_IntegracaoMonitoramentoViagens& tela)
+        : QObject(&tela), cliente(std::make_shared<platform::SoapClient>(QUrl(), tempoLimiteMs())) {
+        setObjectName(QStringLiteral("HTTPRIO"));
+        cliente->setReadLimits(smpReadLimits());
+        QPointer<QPlainTextEdit> copia = tela.mmRequest;
+        cliente->setBeforeExecute([copia](const QString& /*operacao*/, const QByteArray& requisicao) {
+            if (copia) copia->setPlainText(QString::fromUtf8(requisicao));
+        });
+    }
+    std::shared_ptr<platform::SoapClient> cliente;
+};
+
+std::shared_ptr<platform::SoapClient> HTTPRIO(TF_IntegracaoMonitoramentoViagens& tela) {
+    auto* filho = dynamic_cast<ClienteSoapDaTela*>(
+        tela.findChild<QObject*>(QStringLiteral("HTTPRIO"), Qt::FindDirectChildrenOnly));
+    if (!filho) filho = new ClienteSoapDaTela(tela);
+    filho->cliente->setTimeoutMs(tempoLimiteMs());
+    return filho->cliente;
+}
+
+// The look-up and the cancel run on a client of their own, without the request copy.
+std::shared_ptr<platform::SoapClient> clienteAvulso() {
+    auto cliente = std::make_shared<platform::SoapClient>(QUrl(), tempoLimiteMs());
+    cliente->setReadLimits(smpReadLimits());
+    return cliente;
+}
+
+// The service's access token, the API row's TOKEN of the resource "SMP". It is a secret: a
+// value that is not a whole number is refused without being repeated.
+qint32 leToken(TF_IntegracaoMonitoramentoViagens& tela) {
+    const ConfiguracaoRecurso configuracao = leConfiguracao(tela, tela.vIdApi, QLatin1String(kRecursoSmp));
+    const auto numero = inteiroDoTexto(configuracao.token);
+    if (!numero || *numero < std::numeric_limits<qint32>::min() || *numero > std::numeric_limits<qint32>::max())
+        throw AppError(QStringLiteral("O token do serviço de gerenciamento de risco (ApisulLog) cadastrado na API não é "
+                                      "um número inteiro válido. Verifique o token no Cadastro de API."));
+    return static_cast<qint32>(*numero);
+}
+
+QString chave(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
+QString logDaTela(const TF_IntegracaoMonitoramentoViagens& tela) { return tela.memoRetorno->toPlainText(); }
+QString copiaRequisicao(const TF_IntegracaoMonitoramentoViagens& tela) { return tela.mmRequest->toPlainText(); }
+
+void gravaLinha(TF_IntegracaoMonitoramentoViagens& tela, const char* identificador, int status, const QString& envio,
+                const QString& retorno, bool falha) {
+    tela.GravaLogIntegracao(QLatin1String(kRecursoSmp), Inclusao, QLatin1String(identificador), retorno, envio,
+                            chave(tela), status, tela.vIdApi, falha);
+}
+
+// The number and year of the load list's SMP as the service takes them; a text that is not a
+// whole number of the field's range raises.
+qint32 numeroSmp(const platform::DataSet& status) {
+    const auto numero = inteiroDoTexto(status.field(QStringLiteral("numerosmp")).toString());
+    if (!numero) throw AppError(QStringLiteral("O número do SMP do romaneio não é um número inteiro."));
+    return toXsInt(*numero, QStringLiteral("NumeroSMP"));
+}
+
+qint16 anoSmp(const platform::DataSet& status) {
+    const auto ano = inteiroDoTexto(status.field(QStringLiteral("anosmp")).toString());
+    if (!ano) throw AppError(QStringLiteral("O ano do SMP do romaneio não é um número inteiro."));
+    return toXsShort(*ano, QStringLiteral("AnoSMP"));
+}
+
+bool semSmp(const platform::DataSet& status, const char* coluna) {
+    return status.eof() || status.field(QLatin1String(coluna)).isNull();
+}
+
+// Frees the load list for a new SMP (status 0, no SMP text).
+void liberaRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) {
+    platform::Query::execute(
+        QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = 0, id_integracao_apisul = NULL "
+                       "WHERE sequencial_romaneio = :sequencial_romaneio"),
+        {{QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
+}
+
+void mostraMensagens(TF_IntegracaoMonitoramentoViagens& tela, const CampoLista<RetornoMensagem>& mensagens,
+                     const QString& separador, const QColor& cor) {
+    if (!mensagens) return;
+    for (const RetornoMensagem& m : *mensagens)
+        tela.exibirLog(QStringLiteral("Código: ") + QString::number(m.Codigo.value_or(0)) + separador +
+                           m.Mensagem.value_or(QString()),
+                       cor);
+}
+
+void mostraErros(TF_IntegracaoMonitoramentoViagens& tela, const CampoLista<RetornoMensagem>& erros) {
+    mostraMensagens(tela, erros, QStringLiteral(" - Mensagem: "), corVermelha());
+}
+
+// The reply of an accepted send: the SMP is kept on the load list whenever the service gave it a
+// number, so that it can be looked up and cancelled later.
+void registraSmpInserido(TF_IntegracaoMonitoramentoViagens& tela, const RetornoInsereSMP& retorno) {
+    mostraMensagens(tela, retorno.MensagensSucesso, QStringLiteral(" - "), corVerde());
+    const qint32 numero = retorno.NumeroSMP.value_or(0);
+    if (numero > 0) {
+        const QString smp = QString::number(numero) + QLatin1Char('/') + QString::number(retorno.AnoSMP.value_or(0));
+        platform::Query::execute(
+            QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = 7, "
+                           "id_integracao_apisul = :id_integracao_apisul WHERE sequencial_romaneio = :sequencial_romaneio"),
+            {{QStringLiteral(":id_integracao_apisul"), smp},
+             {QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
+    }
+    mostraMensagens(tela, retorno.MensagensAviso, QStringLiteral(" - "), corAzul());
+    tela.exibirLog(QStringLiteral("SMP Inserido"), corVerde());
+    gravaLinha(tela, kIdentificadorInsere, 200, copiaRequisicao(tela), logDaTela(tela), false);
+}
+
+// Sends the SMP. A failed call is reported once (its line and its row) and ends the send.
+void insereSmp(TF_IntegracaoMonitoramentoViagens& tela) {
+    tela.exibirLog(QStringLiteral("Enviando Romaneio:") + chave(tela), corPreta());
+    const qint32 token = leToken(tela);
+    const SMPModeloIntegracao smp = montaSmpDoRomaneio(tela);
+
+    std::unique_ptr<RetornoInsereSMP> retorno;
+    try {
+        retorno = GetISMP(false, QString(), HTTPRIO(tela))->InsereSMP(token, &smp);
+    } catch (...) {
+        const QString erro = QStringLiteral("Erro: ") + mascarado(tela, textoDaFalha(std::current_exception()));
+        tela.exibirLog(erro, corVermelha());
+        gravaLinha(tela, kIdentificadorInsere, 500, copiaRequisicao(tela), erro, true);
+        return;
+    }
+    if (retorno->TransacaoOk.value_or(false)) {
+        registraSmpInserido(tela, *retorno);
+        return;
+    }
+    mostraErros(tela, retorno->MensagensErro);
+    gravaLinha(tela, kIdentificadorInsere, 400, copiaRequisicao(tela), logDaTela(tela), true);
+}
+
+// A failed look-up or cancel call: its line and row, then the silent abort the button handler
+// receives.
+[[noreturn]] void falhaNaChamada(TF_IntegracaoMonitoramentoViagens& tela, const char* identificador, int status) {
+    const QString erro = QStringLiteral("Erro: ") + mascarado(tela, textoDaFalha(std::current_exception()));
+    tela.exibirLog(erro, corVermelha());
+    gravaLinha(tela, identificador, status, QString(), erro, true);
+    Abort();
+}
+
+}  // namespace
+
+void enviaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
+    const platform::DataSet& status = abreStatusSmp(tela);
+    if (!semSmp(status, "anosmp")) {
+        tela.exibirLog(QStringLiteral("Romaneio já possui SMP"), corVerde());
+        return;
+    }
+    try {
+        insereSmp(tela);
+    } catch (...) {
+        const QString erro = QStringLiteral("Erro: ") + mascarado(tela, textoDaFalha(std::current_exception()));
+        tela.exibirLog(erro, corVermelha());
+        gravaLinha(tela, kIdentificadorInsere, 500, copiaRequisicao(tela), erro, true);
+    }
+}
+
+void buscaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
+    const platform::DataSet& status = abreStatusSmp(tela);
+    if (semSmp(status, "numerosmp")) {
+        tela.exibirLog(textoSemSmp(), corAzul());
+        return;
+    }
+    tela.exibirLog(QStringLiteral("Iniciando Busca Romaneio:") + chave(tela), corPreta());
+    const qint32 token = leToken(tela);
+    BuscaSMPModeloIntegracao busca;
+    busca.NumeroSMP = numeroSmp(status);
+    busca.AnoSMP = anoSmp(status);
+
+    std::unique_ptr<RetornoBuscaSMP> retorno;
+    try {
+        retorno = GetISMP(false, QString(), clienteAvulso())->BuscaSMP(token, &busca);
+    } catch (...) {
+        falhaNaChamada(tela, kIdentificadorBusca, 500);
+    }
+    if (!retorno->TransacaoOk.value_or(false)) {
+        mostraErros(tela, retorno->MensagensErro);
+        gravaLinha(tela, kIdentificadorBusca, 400, QString(), logDaTela(tela), true);
+        return;
+    }
+    if (!retorno->SMP) {
+        // Accepted without the SMP: nothing to read its state from, so nothing changes.
+        tela.exibirLog(QStringLiteral("A consulta não retornou o SMP do romaneio; nada foi alterado"), corAzul());
+    } else {
+        const QString situacao = retorno->SMP->Status.value_or(QString());
+        tela.exibirLog(situacao, corVerde());
+        if (situacao == QLatin1String("Cancelada") || situacao == QStringLiteral("Não aprovada") ||
+            situacao == QLatin1String("Recusada")) {
+            tela.exibirLog(QStringLiteral("Executando update para reutilização do SMP"), corAzul());
+            liberaRomaneio(tela);
+            tela.exibirLog(QStringLiteral("Update concluído"), corVerde());
+        }
+    }
+    gravaLinha(tela, kIdentificadorBusca, 200, QString(), logDaTela(tela), false);
+}
+
+void cancelaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
+    const qint32 token = leToken(tela);
+    const platform::DataSet& status = abreStatusSmp(tela);
+    if (semSmp(status, "numerosmp")) {
+        tela.exibirLog(textoSemSmp(), corAzul());
+        return;
+    }
+    tela.exibirLog(QStringLiteral("Cancelando Romaneio:") + chave(tela), corPreta());
+    CancelaSMPModeloIntegracao cancela;
+    cancela.NumeroSMP = numeroSmp(status);
+    cancela.AnoSMP = anoSmp(status);
+
+    std::unique_ptr<RetornoCancelaSMP> retorno;
+    try {
+        retorno = GetISMP(false, QString(), clienteAvulso())->CancelaSMP(token, &cancela);
+    } catch (...) {
+        falhaNaChamada(tela, kIdentificadorCancela, 400);
+    }
+    if (!retorno->TransacaoOk.value_or(false)) {
+        mostraErros(tela, retorno->MensagensErro);
+        gravaLinha(tela, kIdentificadorCancela, 400, QString(), logDaTela(tela), true);
+        return;
+    }
+    if (!retorno->SMPCancelada.value_or(false)) return;
+    liberaRomaneio(tela);
+    gravaLinha(tela, kIdentificadorCancela, 200, QString(), logDaTela(tela), false);
+    tela.exibirLog(QStringLiteral("Cancelamento SMP Concluído"), corVerde());
+}
+
+}  // namespace kavro::monitoring

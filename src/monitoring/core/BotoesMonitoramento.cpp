@@ -1,0 +1,138 @@
+// The operation panel's buttons: each names its action, runs its dispatcher and, when the action
+// failed, writes the failure's line and pending integration-log row. The failure stops here:
+// the screen stays open and whoever pressed the button (or called the handler) goes on.
+#include "monitoring/apisul/OperacoesApisulViagem.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ValoresJson.h"
+#include "platform/DataSet.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+
+#include <QWidget>
+
+namespace kavro::monitoring {
+
+namespace {
+
+// "Envia" and "Envia Carga" tell the user what to check from the status of the last reply;
+// an abort whose reason is already on the screen leaves an empty line.
+QString textoPorStatus(int status, const std::exception_ptr& falha, bool mapeia404) {
+    if ((mapeia404 && status == 404) || status == 400) return "Falha de Comunicação, verifique a URL no Cadastro de API";
+    if (status == 403) return "Falha de Comunicação, verifique as regras de Acesso a Internet";
+    if (status == 401) return "Acesso não Autorizado, verifique as Credenciais no Cadastro de API";
+    const QString mensagem = textoDaFalha(falha);
+    if (mensagem.compare(QString::fromLatin1(kTextoAbortoSilencioso), Qt::CaseInsensitive) == 0) return {};
+    return mensagem;
+}
+
+// Counts an action as running for as long as it lives, so the screen refuses to close, and
+// keeps the operation panel disabled meanwhile, so a second press cannot start another action
+// while the first one waits for its replies.
+class AcaoEmAndamento {
+public:
+    AcaoEmAndamento(int& acoes, QWidget* painel) : m_acoes(acoes), m_painel(painel) {
+        if (m_acoes++ == 0) m_painel->setEnabled(false);
+    }
+    ~AcaoEmAndamento() {
+        if (--m_acoes == 0) m_painel->setEnabled(true);
+    }
+    AcaoEmAndamento(const AcaoEmAndamento&) = delete;
+    AcaoEmAndamento& operator=(const AcaoEmAndamento&) = delete;
+
+private:
+    int& m_acoes;
+    QWidget* m_painel;
+};
+
+}  // namespace
+
+void TF_IntegracaoMonitoramentoViagens::executaAcao(const QString& acao, const std::function<void()>& despacho,
+                                                    const std::function<QString(const std::exception_ptr&)>& textoFalha,
+                                                    bool linhaVermelha, bool recursoDosCampos) {
+    AcaoEmAndamento guarda(m_acoes, pnlOperacoes);
+    actionButton = acao;
+    vRecurso.clear();
+    vJsonEnvio.clear();
+    vJsonRetorno.clear();
+    vIdentificador.clear();
+    try {
+        despacho();
+        return;
+    } catch (...) {
+        vJsonRetorno = textoFalha(std::current_exception());
+    }
+    exibirLog(vJsonRetorno, linhaVermelha ? corVermelha() : corPreta());
+    // The resource the failure belongs to: the one the operation named, or the one looked up last.
+    const QString recurso = recursoDosCampos
+                                ? vRecurso
+                                : (Q_ParametrosIntegracao->isOpen() && !Q_ParametrosIntegracao->eof()
+                                       ? Q_ParametrosIntegracao->field("nome_recurso").toString()
+                                       : QString());
+    try {
+        GravaLogIntegracao(recurso, Inclusao, vIdentificador, vJsonRetorno, vJsonEnvio, numeroCurto(vSequencialRomaneio),
+                           vStatusCode, vIdApi, true);
+    } catch (...) {
+        // A failure nobody can find later would read as done: say so and let the error go on.
+        exibirLog("Não foi possível gravar o log de integração da falha: " + textoDaFalha(std::current_exception()),
+                  corVermelha());
+        throw;
+    }
+}
+
+void TF_IntegracaoMonitoramentoViagens::btn_EnviaClick() {
+    executaAcao(
+        "Envia", [this] { OperacaoEnvia(vIdApi, layoutIntegracao()); },
+        [this](const std::exception_ptr& f) { return textoPorStatus(vStatusUltimaResposta, f, true); }, true, true);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnCorrigeClick() {
+    executaAcao("Resolve", [this] { OperacaoResolve(vIdApi, layoutIntegracao()); }, textoDaFalha, false, false);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnCancelaClick() {
+    const int resposta = platform::dialogs().message(platform::MessageKind::Confirmation,
+                                                     "Atenção! Confirma o cancelamento?!",
+                                                     platform::ButtonYes | platform::ButtonNo);
+    if (resposta != platform::ButtonYes) return;
+    executaAcao("Cancela", [this] { OperacaoCancela(vIdApi, layoutIntegracao()); }, textoDaFalha, false, false);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick() {
+    executaAcao(
+        "Envia Carga", [this] { OperacaoEnviaCarga(vIdApi, layoutIntegracao()); },
+        [this](const std::exception_ptr& f) { return textoPorStatus(vStatusUltimaResposta, f, false); }, true, false);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnProcessaRetornoClick() {
+    executaAcao("Processa Retorno", [this] { OperacaoRoteirizadorRetorno(vIdApi, layoutIntegracao()); },
+                textoDaFalha, false, false);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnCancelaRotaClick() {
+    executaAcao("Cancela Rota", [this] { OperacaoRoteirizadorCancelaRotas(vIdApi, layoutIntegracao()); },
+                textoDaFalha, false, false);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnEnviaPedidosClick() {
+    executaAcao("Envia Pedido", [this] { OperacaoEnviaPedido(vIdApi, layoutIntegracao()); }, textoDaFalha, false,
+                false);
+}
+
+// The ApisulLog buttons run the risk-management request's handlers; "Envia", "Resolve" and
+// "Cancela" press them for an ApisulLog company.
+void TF_IntegracaoMonitoramentoViagens::btnApisulEnviaClick() {
+    AcaoEmAndamento guarda(m_acoes, pnlOperacoes);
+    enviaApisul(*this);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnApisulCancelaClick() {
+    AcaoEmAndamento guarda(m_acoes, pnlOperacoes);
+    cancelaApisul(*this);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnApisulBuscaClick() {
+    AcaoEmAndamento guarda(m_acoes, pnlOperacoes);
+    buscaApisul(*this);
+}
+
+}  // namespace kavro::monitoring

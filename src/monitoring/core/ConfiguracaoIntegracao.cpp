@@ -1,0 +1,127 @@
+#include "monitoring/core/ConfiguracaoIntegracao.h"
+
+#include "monitoring/core/LogIntegracao.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ValoresJson.h"
+#include "platform/DataSet.h"
+#include "platform/Errors.h"
+
+namespace kavro::monitoring {
+
+namespace {
+
+// The pointer is read back in C++ so that a pointer no date can be read from gives "" instead of
+// a database error in the middle of an action.
+constexpr const char* kSqlConfiguracao = (
+    "SELECT a.id_integracao_api, a.nome AS integracao, trim(a.dominio) AS operador, trim(a.usuario) AS usuario, "
+    "trim(a.senha) AS senha, trim(a.token) AS token, upper(r.nome_recurso) AS nome_recurso, "
+    "coalesce(a.url, '') || coalesce(r.stored_procedure, '') AS recurso, r.id_integracao_recurso, "
+    "r.ponteiro_integracao AS ponteiro, to_char(kavro.sysdate()::date + 1, 'DD/MM/YYYY HH24:MI:SS') AS \"dataFinal\" "
+    "FROM kavro_mat.integracao_api a "
+    "JOIN kavro_mat.integracao_recurso r ON r.id_integracao_api = a.id_integracao_api "
+    "WHERE a.id_integracao_api = :id_integracao_api AND upper(r.nome_recurso) = upper(:nome_recurso)");
+
+constexpr const char* kFormatoPonteiro = "dd/MM/yyyy HH:mm:ss";
+
+QString texto(const platform::DataSet& dados, const QString& coluna) { return dados.field(coluna).toString(); }
+
+}  // namespace
+
+std::optional<QDateTime> lePonteiro(const QString& ponteiro) {
+    const QDateTime d = QDateTime::fromString(ponteiro.trimmed(), QString::fromLatin1(kFormatoPonteiro));
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+ConfiguracaoRecurso leConfiguracaoEm(platform::DataSet& dados, double AIdAPI, const QString& ARecurso) {
+    dados.close();
+    dados.setSql(QString::fromLatin1(kSqlConfiguracao));
+    dados.setParam(":id_integracao_api", static_cast<qint64>(AIdAPI));
+    dados.setParam(":nome_recurso", ARecurso);
+    dados.open();
+    ConfiguracaoRecurso c;
+    if (!dados.first()) return c;
+    c.encontrado = true;
+    c.idIntegracaoApi = dados.field("id_integracao_api").toLongLong();
+    c.integracao = texto(dados, "integracao");
+    c.operador = texto(dados, "operador");
+    c.usuario = texto(dados, "usuario");
+    c.senha = texto(dados, "senha");
+    c.token = texto(dados, "token");
+    c.nomeRecurso = texto(dados, "nome_recurso");
+    c.recurso = texto(dados, "recurso");
+    c.idIntegracaoRecurso = dados.field("id_integracao_recurso").toLongLong();
+    const auto ponteiro = lePonteiro(texto(dados, "ponteiro"));
+    c.dataInicial = ponteiro ? ponteiro->toString(QString::fromLatin1(kFormatoPonteiro)) : QString();
+    c.dataFinal = texto(dados, "dataFinal");
+    return c;
+}
+
+ConfiguracaoRecurso leConfiguracao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    return leConfiguracaoEm(*tela.Q_ParametrosIntegracao, AIdAPI, ARecurso);
+}
+
+QString maiusculasAscii(const QString& texto) {
+    QString r = texto;
+    for (QChar& c : r)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 'a' + 'A');
+    return r;
+}
+
+bool credenciaisFaltam(const ConfiguracaoRecurso& configuracao) {
+    return configuracao.usuario.isEmpty() || configuracao.senha.isEmpty();
+}
+
+bool recursoDifere(const ConfiguracaoRecurso& configuracao, const QString& ARecurso) {
+    return maiusculasAscii(ARecurso) != configuracao.nomeRecurso;
+}
+
+void reportaFaltaCredenciais(TF_IntegracaoMonitoramentoViagens& tela, const QString& recursoProprio) {
+    tela.vStatusCode = 999;
+    tela.vRecurso = recursoProprio;
+    tela.vJsonEnvio.clear();
+    tela.vIdentificador = QStringLiteral("Autenticação Pendente");
+    tela.exibirLog(QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração"), corVermelha());
+}
+
+void reportaRecursoDiferente(TF_IntegracaoMonitoramentoViagens& tela, const QString& recursoProprio, double AIdAPI,
+                             const QString& ARecurso) {
+    tela.vStatusCode = 999;
+    tela.vRecurso = recursoProprio;
+    tela.vJsonEnvio.clear();
+    tela.vIdentificador = QStringLiteral("Recurso Pendente");
+    tela.exibirLog("Atenção, recurso " + ARecurso + " não parametrizado na API " + numeroCurto(AIdAPI) +
+                       ", verifique no console de Integração.",
+                   corVermelha());
+}
+
+std::optional<ConfiguracaoRecurso> configuracaoVerificada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+                                                          const QString& ARecurso, const QString& recursoProprio,
+                                                          bool aborta) {
+    const ConfiguracaoRecurso configuracao = leConfiguracao(tela, AIdAPI, ARecurso);
+    const bool semCredenciais = credenciaisFaltam(configuracao);
+    if (semCredenciais) {
+        reportaFaltaCredenciais(tela, recursoProprio);
+        if (aborta) Abort();
+    }
+    // A caller that only reports runs both checks: a resource without a row shows both lines.
+    const bool recursoErrado = recursoDifere(configuracao, ARecurso);
+    if (recursoErrado) reportaRecursoDiferente(tela, recursoProprio, AIdAPI, ARecurso);
+    if (!semCredenciais && !recursoErrado) return configuracao;
+    if (aborta) Abort();
+    tela.vErro = true;
+    return std::nullopt;
+}
+
+QStringList segredosDaTela(const TF_IntegracaoMonitoramentoViagens& tela) {
+    QStringList segredos{tela.accessToken, tela.autorizacao.senha};
+    const platform::DataSet& config = *tela.Q_ParametrosIntegracao;
+    if (config.isOpen() && !config.eof() && config.hasField("senha")) segredos << config.field("senha").toString().trimmed();
+    return segredos;
+}
+
+QString mascarado(const TF_IntegracaoMonitoramentoViagens& tela, const QString& texto) {
+    return mascaraSegredos(texto, segredosDaTela(tela));
+}
+
+}  // namespace kavro::monitoring

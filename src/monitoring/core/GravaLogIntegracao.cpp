@@ -1,0 +1,48 @@
+#include "monitoring/core/LogIntegracao.h"
+#include "monitoring/core/OperacaoRest.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "platform/Dialogs.h"
+
+namespace kavro::monitoring {
+
+namespace {
+
+// The route query's pointer moves only when a route import succeeds; a token's age is read from
+// the "Authenticate" pointer, so only a stored token restarts it, never a failed request.
+bool movePonteiro(const QString& recurso, bool falha) {
+    if (recurso.compare(QStringLiteral("obterRotas"), Qt::CaseInsensitive) == 0) return false;
+    if (falha && recurso.compare(QStringLiteral("Authenticate"), Qt::CaseInsensitive) == 0) return false;
+    return true;
+}
+
+}  // namespace
+
+void TF_IntegracaoMonitoramentoViagens::GravaLogIntegracao(const QString& recurso, int tipo, const QString& identificador,
+                                                           const QString& retorno, const QString& envio,
+                                                           const QString& chave, int status, double idApi, bool falha) {
+    const ConfiguracaoRecurso configuracao = leConfiguracao(*this, idApi, recurso);
+    if (!configuracao.encontrado) return;
+
+    const QStringList segredos{configuracao.senha, configuracao.token, accessToken};
+    const ClasseStatus classe = classificaStatus(status, falha);
+    LinhaLog linha;
+    linha.idIntegracaoRecurso = configuracao.idIntegracaoRecurso;
+    linha.timestampLog = platform::dialogs().localNow().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    linha.identificador = mascaraSegredos(identificadorComTipo(identificador, tipo), segredos);
+    linha.chave = chave;
+    linha.situacao = classe.situacao;
+    linha.jsonEnvio = mascaraSegredos(envio, segredos);
+    linha.jsonRetorno = corta2000(mascaraSegredos(retorno, segredos));
+    linha.mensagemRetorno = layoutIntegracao() == QLatin1String(kLayoutTrafegus)
+                                ? corta2000(mascaraSegredos(vMsgRetorno, segredos))
+                                : linha.jsonRetorno;
+    linha.resolveIntegracao = classe.resolve;
+    linha.movePonteiro = movePonteiro(recurso, falha);
+    linha.idIntegracaoLog = static_cast<qint64>(Sequence(QStringLiteral("KAVRO_MAT.SQ_INTEGRACAO_LOG")));
+
+    // Inside a unit of work that may be undone the row waits for its end, as it was built now.
+    if (m_logAdiado.ativo()) m_logAdiado.guarda(linha);
+    else gravaLinhaLog(linha);
+}
+
+}  // namespace kavro::monitoring

@@ -1,0 +1,154 @@
+#include "monitoring/core/LogIntegracao.h"
+
+#include "platform/Query.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QUrl>
+#include <exception>
+#include <utility>
+
+namespace kavro::monitoring {
+
+QColor corPreta() { return QColor(Qt::black); }
+QColor corVermelha() { return QColor(Qt::red); }
+// The named colour "green" (#008000), readable on white, not Qt's pure #00ff00.
+QColor corVerde() { return QColor(0x00, 0x80, 0x00); }
+QColor corAzul() { return QColor(Qt::blue); }
+QColor corDestaque() { return QGuiApplication::palette().color(QPalette::Highlight); }
+
+QString palavraTipo(int tipo) {
+    switch (tipo) {
+    case Inclusao: return QStringLiteral("INCLUSÃO");
+    case Alteracao: return QStringLiteral("ALTERAÇÃO");
+    case Consulta: return QStringLiteral("CONSULTA");
+    case Exclusao: return QStringLiteral("EXCLUSÃO");
+    case Patch: return QStringLiteral("PATCH");
+    default: return {};
+    }
+}
+
+QString identificadorComTipo(const QString& identificador, int tipo) {
+    const QString palavra = palavraTipo(tipo);
+    if (palavra.isEmpty()) return identificador;
+    if (identificador.isEmpty()) return palavra;
+    return identificador + ' ' + palavra;
+}
+
+ClasseStatus classificaStatus(int status, bool falha) {
+    ClasseStatus classe;
+    if (status >= 200 && status <= 299) {
+        classe.situacao = QStringLiteral("Integração Concluida");
+        classe.resolve = 0;
+    } else if (status >= 300 && status <= 414) {
+        classe.situacao = QStringLiteral("Integração Pendente (Cliente)");
+    } else if (status >= 500 && status <= 511) {
+        classe.situacao = QStringLiteral("Integração Pendente (Servidor)");
+    } else if (status == 999) {
+        classe.situacao = QStringLiteral("Integração Pendente (Falha)");
+    } else {
+        classe.situacao = QStringLiteral("ERRO DESCONHECIDO");
+    }
+    // A failure never reads as done: a refusal inside a 2xx reply, or a status left over from
+    // an earlier call, stays pending for the console.
+    if (falha) {
+        if (classe.resolve == 0) classe.situacao = QStringLiteral("Integração Pendente (Falha)");
+        classe.resolve = 1;
+    }
+    return classe;
+}
+
+QString corta2000(const QString& texto) {
+    // The columns count characters; a pair of surrogates is one and is never split.
+    constexpr int limite = 2000;
+    qsizetype unidades = 0;
+    for (int caracteres = 0; caracteres < limite && unidades < texto.size(); ++caracteres) {
+        const bool par = texto.at(unidades).isHighSurrogate() && unidades + 1 < texto.size() &&
+                         texto.at(unidades + 1).isLowSurrogate();
+        unidades += par ? 2 : 1;
+    }
+    return texto.left(unidades);
+}
+
+namespace {
+
+QString textoMascara() { return QStringLiteral("***"); }
+
+// The value of a token pair of JSON ("token": "…") or of a form or query text (token=…).
+QString mascaraPares(const QString& texto) {
+    static const QRegularExpression json(
+        QStringLiteral(R"re(("(?:access_token|refresh_token|token)"\s*:\s*)"(?:[^"\\]|\\.)*")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression formulario(
+        QStringLiteral(R"re((\b(?:access_token|refresh_token|token)=)[^&\s"]*)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString resultado = texto;
+    resultado.replace(json, QStringLiteral("\\1\"") + textoMascara() + '"');
+    resultado.replace(formulario, QStringLiteral("\\1") + textoMascara());
+    return resultado;
+}
+
+// A secret also travels percent-encoded (a form body) or escaped inside a JSON string.
+QStringList formasDoSegredo(const QString& segredo) {
+    QStringList formas{segredo};
+    const QString codificado = QString::fromLatin1(QUrl::toPercentEncoding(segredo));
+    if (codificado != segredo) formas << codificado;
+    QString escapado = segredo;
+    escapado.replace('\\', QStringLiteral("\\\\")).replace('"', QStringLiteral("\\\"")).replace('/', QStringLiteral("\\/"));
+    if (escapado != segredo) formas << escapado;
+    return formas;
+}
+
+}  // namespace
+
+QString mascaraSegredos(const QString& texto, const QStringList& segredos) {
+    QString resultado = mascaraPares(texto);
+    for (const QString& segredo : segredos) {
+        if (segredo.isEmpty()) continue;
+        for (const QString& forma : formasDoSegredo(segredo)) resultado.replace(forma, textoMascara());
+    }
+    return resultado;
+}
+
+void LogAdiado::termina(const std::function<void(const LinhaLog&)>& grava) {
+    if (m_nivel == 0) return;
+    if (--m_nivel > 0) return;
+    const QVector<LinhaLog> linhas = std::exchange(m_linhas, {});
+    // Every row is tried; the first failure is raised after the others were written.
+    std::exception_ptr primeiraFalha;
+    for (const LinhaLog& linha : linhas) {
+        try {
+            grava(linha);
+        } catch (...) {
+            if (!primeiraFalha) primeiraFalha = std::current_exception();
+        }
+    }
+    if (primeiraFalha) std::rethrow_exception(primeiraFalha);
+}
+
+void gravaLinhaLog(const LinhaLog& linha) {
+    platform::Query insere(QStringLiteral(
+        "INSERT INTO kavro_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log, "
+        "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao) "
+        "VALUES (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao, "
+        ":json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)"));
+    insere.bind({{"id_integracao_log", linha.idIntegracaoLog},
+                 {"id_integracao_recurso", linha.idIntegracaoRecurso},
+                 {"timestamp_log", linha.timestampLog},
+                 {"identificador", linha.identificador},
+                 {"chave", linha.chave},
+                 {"situacao", linha.situacao},
+                 {"json_envio", linha.jsonEnvio},
+                 {"json_retorno", linha.jsonRetorno},
+                 {"mensagem_retorno", linha.mensagemRetorno},
+                 {"resolve_integracao", linha.resolveIntegracao}});
+    insere.exec();
+    if (!linha.movePonteiro) return;
+    platform::Query::execute(
+        QStringLiteral("UPDATE kavro_mat.integracao_recurso SET ponteiro_integracao = :ponteiro "
+                       "WHERE id_integracao_recurso = :id_integracao_recurso"),
+        {{"ponteiro", linha.timestampLog}, {"id_integracao_recurso", linha.idIntegracaoRecurso}});
+}
+
+}  // namespace kavro::monitoring

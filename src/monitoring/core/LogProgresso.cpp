@@ -1,0 +1,68 @@
+#include "monitoring/core/LogProgresso.h"
+
+#include "frame/DatabaseProcedures.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "platform/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace kavro::monitoring {
+
+namespace {
+
+// Constant-initialised: nothing at load time depends on another file.
+AlvoLogExterno* g_alvoLogExterno = nullptr;
+
+// The action goes on while the lines appear: repaint, but take no keyboard or mouse input.
+void mostraAgora() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void avisaNoAlvoExterno(const QString& texto) {
+    if (texto.isEmpty()) return;
+    if (frame::LeConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt() != kPaisAvisoLogExterno) return;
+    platform::dialogs().message(
+        platform::MessageKind::Warning,
+        QStringLiteral("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r") + texto,
+        platform::ButtonOk);
+}
+
+void acrescentaLinha(QTextEdit& memo, const QString& texto, const QColor& cor) {
+    QTextCharFormat formato;
+    formato.setForeground(cor);
+    formato.setFontWeight(cor == QColor(Qt::black) ? QFont::Normal : QFont::Bold);
+    QTextCursor cursor(memo.document());
+    cursor.movePosition(QTextCursor::End);
+    // Every line is a paragraph of its own; the first one fills the empty document.
+    const bool primeira = memo.document()->isEmpty() && !memo.property("kavroTemLinhas").toBool();
+    if (!primeira) cursor.insertBlock(QTextBlockFormat(), formato);
+    cursor.setBlockCharFormat(formato);
+    cursor.insertText(texto, formato);
+    memo.setProperty("kavroTemLinhas", true);
+    memo.setTextCursor(cursor);
+    memo.ensureCursorVisible();
+}
+
+}  // namespace
+
+AlvoLogExterno* alvoLogExterno() { return g_alvoLogExterno; }
+void defineAlvoLogExterno(AlvoLogExterno* alvo) { g_alvoLogExterno = alvo; }
+
+void TF_IntegracaoMonitoramentoViagens::exibirLog(const QString& texto, const QColor& cor) {
+    if (AlvoLogExterno* alvo = alvoLogExterno(); alvo && alvo->visible()) {
+        alvo->exibirLogExterno(texto, cor);
+        avisaNoAlvoExterno(texto);
+        mostraAgora();
+        return;
+    }
+    acrescentaLinha(*memoRetorno, texto, cor);
+    memoRetorno->repaint();
+    mostraAgora();
+}
+
+}  // namespace kavro::monitoring

@@ -1,0 +1,113 @@
+#include "monitoring/core/OperacaoRest.h"
+
+#include "monitoring/core/ConfiguracaoIntegracao.h"
+#include "monitoring/core/LogIntegracao.h"
+#include "monitoring/core/RequisicaoRest.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ValoresJson.h"
+#include "platform/Errors.h"
+
+namespace kavro::monitoring {
+
+namespace {
+
+// Ends the protected block of a call: the failure path takes over.
+struct FalhaChamada {};
+
+// A reply the runner fails whatever the operation: none read, a server error, JSON but no object.
+void exigeRespostaUtil(const RespostaRest& resposta) {
+    if (!resposta.lida || resposta.status >= 500 || jsonSemObjeto(resposta)) throw FalhaChamada();
+}
+
+QByteArray corpoDe(const Operacao& operacao) {
+    if (operacao.metodo == MetodoRest::Get) return QByteArrayLiteral("{}");
+    return QByteArray::fromStdString(operacao.corpo.dump());
+}
+
+// Runs the request, the success test and the operation's own success or refusal.
+bool chamada(TF_IntegracaoMonitoramentoViagens& tela, const Operacao& operacao, const QString& endereco,
+             RespostaRest& resposta) {
+    resposta = enviaRequisicao(tela, operacao.metodo, endereco, corpoDe(operacao), operacao.cabecalhos);
+    exigeRespostaUtil(resposta);
+    const bool aceita = operacao.sucesso ? operacao.sucesso(resposta) : sucessoRavex(tela, resposta);
+    if (!aceita) {
+        if (!operacao.aoRecusar) throw FalhaChamada();
+        return operacao.aoRecusar(resposta);
+    }
+    if (operacao.aoConcluir) operacao.aoConcluir(resposta);
+    return true;
+}
+
+// The failure's fields and red line; the pending row too when no handler will write it.
+bool falha(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Operacao& operacao, const QString& envio,
+           const RespostaRest& resposta) {
+    const QString retorno = mascarado(tela, resposta.texto);
+    tela.vStatusCode = resposta.lida ? resposta.status : 0;
+    tela.vRecurso = operacao.recursoProprio;
+    tela.vJsonEnvio = mascarado(tela, envio);
+    tela.vJsonRetorno = retorno;
+    tela.vIdentificador = operacao.identificadorFalha;
+    tela.exibirLog(operacao.linhaFalha ? operacao.linhaFalha(retorno) : retorno, corVermelha());
+    if (operacao.falhaAborta) Abort();
+    gravaFalhaPendente(tela, AIdAPI);
+    return false;
+}
+
+}  // namespace
+
+void gravaFalhaPendente(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+    tela.GravaLogIntegracao(tela.vRecurso, Inclusao, tela.vIdentificador, tela.vJsonRetorno, tela.vJsonEnvio,
+                            numeroCurto(tela.vSequencialRomaneio), tela.vStatusCode, AIdAPI, true);
+}
+
+bool executaOperacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+                     const Operacao& operacao) {
+    if (!operacao.linhaProgresso.isEmpty()) tela.exibirLog(operacao.linhaProgresso, corPreta());
+    const bool erroAnterior = tela.vErro;
+    const auto configuracao =
+        configuracaoVerificada(tela, AIdAPI, ARecurso, operacao.recursoProprio, operacao.verificacoesAbortam);
+    if (!configuracao) {
+        tela.vJsonRetorno.clear();
+        if (!operacao.falhaAborta) gravaFalhaPendente(tela, AIdAPI);
+        return false;
+    }
+    // The look-ups that only report send nothing once a failure was reported.
+    if (!operacao.verificacoesAbortam && erroAnterior) return false;
+    const QString endereco =
+        montaEndereco(configuracao->recurso, operacao.marcadores, operacao.anexo, operacao.consulta);
+    const QString envio = operacao.textoEnvio.value_or(QString::fromUtf8(corpoDe(operacao)));
+    RespostaRest resposta;
+    try {
+        return chamada(tela, operacao, endereco, resposta);
+    } catch (const SilentAbort&) {
+    } catch (const FalhaChamada&) {
+    } catch (const std::exception&) {
+    }
+    return falha(tela, AIdAPI, operacao, envio, resposta);
+}
+
+void registraSucesso(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+                     const RespostaRest& resposta, const QString& textoEnvio, const QString& linhaVerde,
+                     const QString& identificador, const QString& chave) {
+    tela.vStatusCode = resposta.status;
+    if (!linhaVerde.isEmpty()) tela.exibirLog(linhaVerde, corVerde());
+    tela.GravaLogIntegracao(ARecurso, Inclusao, identificador, mascarado(tela, resposta.texto),
+                            mascarado(tela, textoEnvio), chave, resposta.status, AIdAPI);
+}
+
+bool sucessoRavex(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
+    return resposta.status == 200 && tela.getCamposJsonString(resposta.texto, QStringLiteral("success")) == "true";
+}
+
+void VerificaStatusHTTP(int status) {
+    if (status < 400 || status > 499) return;
+    switch (status) {
+    case 400:
+    case 404: throw AppError(QStringLiteral("Falha de Comunicação, verifique a URL no Cadastro de API"));
+    case 401: throw AppError(QStringLiteral("Acesso não Autorizado, verifique as Credenciais no Cadastro de API"));
+    case 403: throw AppError(QStringLiteral("Falha de Comunicação, verifique as regras de Acesso a Internet"));
+    default: throw AppError(QStringLiteral("Falha de Comunicação"));
+    }
+}
+
+}  // namespace kavro::monitoring

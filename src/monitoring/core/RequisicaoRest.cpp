@@ -1,0 +1,94 @@
+#include "monitoring/core/RequisicaoRest.h"
+
+#include "monitoring/core/ObjetoResposta.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace kavro::monitoring {
+
+namespace {
+
+std::atomic<int> g_tempoLimiteMs{30000};
+
+platform::HttpMethod metodoHttp(MetodoRest metodo) {
+    switch (metodo) {
+    case MetodoRest::Get: return platform::HttpMethod::Get;
+    case MetodoRest::Post: return platform::HttpMethod::Post;
+    case MetodoRest::Put: return platform::HttpMethod::Put;
+    }
+    return platform::HttpMethod::Get;
+}
+
+RespostaRest envia(TF_IntegracaoMonitoramentoViagens& tela, platform::HttpRequest pedido) {
+    const AutorizacaoCliente& a = tela.autorizacao;
+    if (a.tipo == AutorizacaoCliente::Tipo::Basica) {
+        pedido.basicUser = a.usuario;
+        pedido.basicPassword = a.senha;
+    } else if (a.tipo == AutorizacaoCliente::Tipo::Portador) {
+        pedido.bearerToken = tela.accessToken;
+    }
+    pedido.timeoutMs = tempoLimiteMs();
+    return respostaDe(tela.restClient().send(pedido));
+}
+
+}  // namespace
+
+int tempoLimiteMs() { return g_tempoLimiteMs; }
+void defineTempoLimiteMs(int ms) { g_tempoLimiteMs = ms; }
+
+RespostaRest respostaDe(const platform::HttpReply& reply) {
+    RespostaRest r;
+    r.lida = reply.ok();
+    if (!r.lida) {
+        r.erroRede = reply.errorText;
+        return r;
+    }
+    r.status = reply.status;
+    r.texto = QString::fromUtf8(reply.body);
+    r.objeto = objetoDaResposta(reply.body);
+    return r;
+}
+
+bool jsonSemObjeto(const RespostaRest& resposta) {
+    if (resposta.objeto) return false;
+    const QByteArray texto = resposta.texto.toUtf8();
+    // Nested past any real reply: unusable, like JSON of another kind.
+    if (!profundidadeAceita(texto)) return true;
+    const auto json = nlohmann::ordered_json::parse(texto.constData(), texto.constData() + texto.size(), nullptr, false);
+    return !json.is_discarded();
+}
+
+RespostaRest enviaRequisicao(TF_IntegracaoMonitoramentoViagens& tela, MetodoRest metodo, const QString& endereco,
+                             const QByteArray& corpo, const QList<QPair<QByteArray, QByteArray>>& cabecalhos,
+                             const QByteArray& tipoConteudo) {
+    platform::HttpRequest pedido;
+    pedido.method = metodoHttp(metodo);
+    pedido.url = QUrl(endereco);
+    pedido.body = corpo;
+    pedido.contentType = tipoConteudo;
+    pedido.headers = cabecalhos;
+    RespostaRest resposta = envia(tela, pedido);
+    // A stored token the service no longer accepts: one new token, one repeat.
+    if (resposta.status == 401 && tela.autorizacao.tipo == AutorizacaoCliente::Tipo::Portador &&
+        tela.autorizacao.reutilizado && renovaToken(tela))
+        resposta = envia(tela, pedido);
+    tela.vStatusUltimaResposta = resposta.status;
+    return resposta;
+}
+
+QString montaEndereco(const QString& recurso, const QList<QPair<QString, QString>>& marcadores, const QString& anexo,
+                      const QString& consulta) {
+    // Longer names first, so ":id" never eats the start of ":id_rota".
+    QList<QPair<QString, QString>> ordenados = marcadores;
+    std::stable_sort(ordenados.begin(), ordenados.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    QString endereco = recurso;
+    for (const auto& [nome, valor] : ordenados)
+        endereco.replace(nome, platform::encodeUrlComponent(valor), Qt::CaseSensitive);
+    if (!anexo.isEmpty()) endereco += platform::encodeUrlComponent(anexo);
+    return endereco + consulta;
+}
+
+}  // namespace kavro::monitoring

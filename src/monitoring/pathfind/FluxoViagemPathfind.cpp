@@ -1,0 +1,31 @@
+// Pathfind's trip moves one status per call: the send confirms the loading and asks for the
+// release; "Resolve" asks for a release still missing or reads the one asked for; "Cancela"
+// reverts the release. Each operation raises or reports its own failure.
+#include "monitoring/pathfind/FluxoViagemPathfind.h"
+
+#include "monitoring/core/LogIntegracao.h"
+#include "monitoring/pathfind/OperacoesPathfindViagem.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+
+namespace kavro::monitoring {
+
+void enviaViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+    tela.exibirLog("Integração Monitoramento de Viagens..", corPreta());
+    if (ConfirmarCarregamento(tela, AIdAPI, "confirmarCarregamento"))
+        LiberarViagem(tela, AIdAPI, "consultarliberacaoViagem");
+}
+
+// The status is the one the validation read, so a release asked for here is read only by the
+// next "Resolve".
+void resolveViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status) {
+    if (status == 1)
+        LiberarViagem(tela, AIdAPI, "liberarViagem");
+    else if (status == 2)
+        ConsultarLiberacaoViagem(tela, AIdAPI, "consultaliberacaoViagem");
+}
+
+void cancelaViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+    ReverterLiberacaoViagem(tela, AIdAPI, "reverterliberacaoViagem");
+}
+
+}  // namespace kavro::monitoring

@@ -1,0 +1,187 @@
+#include "monitoring/ravex/OperacoesRavexVeiculos.h"
+
+#include "monitoring/core/IdentificadorRetornado.h"
+#include "monitoring/core/OperacaoRest.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ValoresJson.h"
+#include "platform/DataSet.h"
+
+namespace kavro::monitoring {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString textoEnvio(const Operacao& operacao) { return QString::fromStdString(operacao.corpo.dump()); }
+
+std::function<QString(const QString&)> linhaFalhaCom(const QString& inicio) {
+    return [inicio](const QString& resposta) {
+        return inicio + resposta + ", verifique no console de integração";
+    };
+}
+
+QString veiculo(TF_IntegracaoMonitoramentoViagens& tela, const QString& coluna) {
+    return textoCampo(tela.Q_Veiculo, coluna);
+}
+
+// The vehicle's id goes on the equipment row, whichever of the send and the update got it.
+void gravaIdVeiculo(TF_IntegracaoMonitoramentoViagens& tela, const QString& id) {
+    gravaIdentificador(
+        "UPDATE kavro_fro.equipamento SET id_integracao_ravex = :id WHERE codigo_equipamento = :chave", id,
+        tela.Q_Veiculo->field("CODIGO_EQUIPAMENTO"));
+}
+
+std::function<void(const RespostaRest&)> concluiVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+                                                         const QString& ARecurso, const QString& envio) {
+    return [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+        const QString id = identificadorObrigatorio(resposta, "data");
+        tela.vStatusCode = resposta.status;
+        gravaIdVeiculo(tela, id);
+        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, "Veículo enviado com sucesso...", id,
+                        veiculo(tela, "CODIGO_EQUIPAMENTO"));
+    };
+}
+
+}  // namespace
+
+bool enviarTipoVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    const platform::DataSet* tipo = tela.Q_TipoVeiculo;
+    Operacao op;
+    op.linhaProgresso = "Enviando Tipo Veículo...";
+    op.recursoProprio = "enviarTipoVeiculo";
+    op.metodo = MetodoRest::Post;
+    op.corpo["nome"] = textoJson(textoCampo(tipo, "nome"));
+    op.corpo["peso"] = textoJson(textoCampo(tipo, "peso"));
+    op.corpo["cubagem"] = textoJson(textoCampo(tipo, "cubagem"));
+    op.corpo["tara"] = textoJson(textoCampo(tipo, "tara"));
+    op.corpo["descricao"] = "";
+    op.corpo["ehCavalo"] = false;
+    op.identificadorFalha = "Envio de Tipo Veículo Pendente";
+    op.linhaFalha = linhaFalhaCom("Atenção! Falha no Envio do Tipo Veículo - ");
+    const QString envio = textoEnvio(op);
+    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+        const QString id = identificadorObrigatorio(resposta, "data");
+        tela.vStatusCode = resposta.status;
+        gravaIdentificador("UPDATE kavro_fro.tipo_frota SET id_integracao_ravex = :id WHERE codigo_tipo = :chave", id,
+                           tela.Q_TipoVeiculo->field("codigo_tipo"));
+        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, "Tipo Veículo enviado com sucesso...",
+                        "Envio de Tipo Veículo Concluído", textoCampo(tela.Q_TipoVeiculo, "codigo_tipo"));
+    };
+    return executaOperacao(tela, AIdAPI, ARecurso, op);
+}
+
+bool localizarTransportadora(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    Operacao op;
+    op.linhaProgresso = "Localizando Transportadora...";
+    op.recursoProprio = "localizarTransportadora";
+    op.metodo = MetodoRest::Get;
+    // The tax number as stored, dots, slash and dash included (encoded as one component).
+    op.anexo = textoCampo(tela.Q_TipoVeiculo, "CNPJ_CPF");
+    op.identificadorFalha = "Consulta de Transportadora Pendente";
+    op.linhaFalha = linhaFalhaCom("Atenção! Falha na Consulta da Transportadora - ");
+    // A carrier Ravex does not know is no failure: the flow reports it and goes on.
+    op.aoRecusar = [&tela](const RespostaRest&) {
+        tela.vExisteTransportadora = false;
+        return true;
+    };
+    op.aoConcluir = [&tela, AIdAPI, ARecurso](const RespostaRest& resposta) {
+        const QString id = identificadorObrigatorio(resposta, "id");
+        tela.vStatusCode = resposta.status;
+        gravaIdentificador(
+            "UPDATE kavro_fro.proprietario SET id_integracao_ravex = :id WHERE codigo_proprietario = :chave", id,
+            tela.Q_Veiculo->field("codigo_proprietario"));
+        tela.vExisteTransportadora = true;
+        registraSucesso(tela, AIdAPI, ARecurso, resposta, "{}", "Atualização Transportadora enviado com sucesso...",
+                        id, veiculo(tela, "codigo_proprietario"));
+    };
+    return executaOperacao(tela, AIdAPI, ARecurso, op);
+}
+
+bool enviarVeiculoRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    Operacao op;
+    op.linhaProgresso = "Enviando Veículo";
+    op.recursoProprio = "enviarVeiculo";
+    op.metodo = MetodoRest::Post;
+    op.corpo["transportadoraId"] = textoJson(veiculo(tela, "transportadorid"));
+    op.corpo["tipoVeiculoId"] = textoJson(veiculo(tela, "tipoVeiculoId"));
+    op.corpo["frota"] = textoJson(veiculo(tela, "frota"));
+    op.corpo["placa"] = textoJson(veiculo(tela, "placa"));
+    op.corpo["peso"] = textoJson(comPontoDecimal(tela.Q_Veiculo->field("peso")));
+    op.corpo["cubagem"] = textoJson(veiculo(tela, "cubagem"));
+    op.corpo["tara"] = textoJson(comPontoDecimal(tela.Q_Veiculo->field("tara")));
+    op.corpo["eixos"] = textoJson(veiculo(tela, "tipo_rodado"));
+    op.corpo["spot"] = false;
+    op.corpo["estrangeiro"] = false;
+    op.identificadorFalha = "Envio de Veículo Pendente";
+    op.linhaFalha = linhaFalhaCom("Atenção! Falha no Envio do Veículo - ");
+    op.aoConcluir = concluiVeiculo(tela, AIdAPI, ARecurso, textoEnvio(op));
+    return executaOperacao(tela, AIdAPI, ARecurso, op);
+}
+
+bool alterarVeiculoRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    Operacao op;
+    op.linhaProgresso = "Enviando Atualização Veículo...";
+    op.recursoProprio = "alterarVeiculo";
+    op.metodo = MetodoRest::Put;
+    // The vehicle's own id at Ravex: the update is of this vehicle, not of its carrier.
+    op.anexo = veiculo(tela, "equipamentoId");
+    op.corpo["tipoVeiculoId"] = textoJson(veiculo(tela, "tipoVeiculoId"));
+    op.corpo["frota"] = textoJson(veiculo(tela, "frota"));
+    op.corpo["peso"] = textoJson(veiculo(tela, "peso"));
+    op.corpo["cubagem"] = textoJson(veiculo(tela, "cubagem"));
+    op.corpo["tara"] = textoJson(veiculo(tela, "tara"));
+    op.corpo["spot"] = true;
+    op.identificadorFalha = "Atualização de Veículo Pendente";
+    op.linhaFalha = linhaFalhaCom("Atenção! Falha na Atualização do Veículo - ");
+    op.aoConcluir = concluiVeiculo(tela, AIdAPI, ARecurso, textoEnvio(op));
+    return executaOperacao(tela, AIdAPI, ARecurso, op);
+}
+
+QString sqlTipoVeiculo() {
+    return QStringLiteral(R"SQL(
+SELECT PR.CNPJ_CPF,
+       PR.ID_INTEGRACAO_RAVEX AS TRANSPORTADORID,
+       TF.ID_INTEGRACAO_RAVEX AS TIPOVEICULOID,
+       TF.ID_INTEGRACAO_RAVEX,
+       E.NUMERO_PATRIMONIO AS FROTA,
+       E.NUMERO_PLACA,
+       TF.CAPACIDADE_KG AS PESO,
+       TF.CAPACIDADE_M3 AS CUBAGEM,
+       (SELECT MAX(O.TARA_KG) FROM KAVRO_FRO.V_EQUIPAMENTO O WHERE O.CODIGO_TIPO = E.CODIGO_TIPO) AS TARA,
+       TF.CODIGO_TIPO,
+       PR.DESCRICAO AS NOME,
+       PR.CODIGO_PROPRIETARIO
+  FROM KAVRO_FRO.V_EQUIPAMENTO E
+  JOIN KAVRO_FRO.TIPO_FROTA TF ON TF.CODIGO_TIPO = E.CODIGO_TIPO
+  JOIN KAVRO_FRO.PROPRIETARIO PR ON PR.CODIGO_PROPRIETARIO = E.CODIGO_PROPRIETARIO
+ WHERE E.CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO
+)SQL");
+}
+
+QString sqlVeiculo() {
+    // Two or five as the wheel set (its code compared as a number) is a two-axle vehicle.
+    return QStringLiteral(R"SQL(
+SELECT PR.ID_INTEGRACAO_RAVEX AS TRANSPORTADORID,
+       PR.ID_INTEGRACAO_RAVEX,
+       TF.ID_INTEGRACAO_RAVEX AS TIPOVEICULOID,
+       E.NUMERO_PATRIMONIO AS FROTA,
+       E.NUMERO_PLACA AS PLACA,
+       TF.CAPACIDADE_KG AS PESO,
+       TF.CAPACIDADE_M3 AS CUBAGEM,
+       E.TARA_KG AS TARA,
+       CASE WHEN E.TIPO_RODADO ~ '^\s*[0-9]+\s*$'
+            THEN CASE WHEN CAST(TRIM(E.TIPO_RODADO) AS NUMERIC) IN (2, 5) THEN 2 ELSE 3 END
+            ELSE 3
+       END AS TIPO_RODADO,
+       PR.CODIGO_PROPRIETARIO,
+       PR.CNPJ_CPF,
+       E.CODIGO_EQUIPAMENTO,
+       E.ID_INTEGRACAO_RAVEX AS EQUIPAMENTOID
+  FROM KAVRO_FRO.V_EQUIPAMENTO E
+  JOIN KAVRO_FRO.TIPO_FROTA TF ON TF.CODIGO_TIPO = E.CODIGO_TIPO
+  JOIN KAVRO_FRO.PROPRIETARIO PR ON PR.CODIGO_PROPRIETARIO = E.CODIGO_PROPRIETARIO
+ WHERE E.CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO
+)SQL");
+}
+
+}  // namespace kavro::monitoring

@@ -1,0 +1,578 @@
+#include "monitoring/ravex/OperacoesRavexViagemFaturada.h"
+
+#include "frame/DatabaseProcedures.h"
+#include "monitoring/core/ConfiguracaoIntegracao.h"
+#include "monitoring/ravex/ConsultasViagemFaturada.h"
+#include "monitoring/core/IdentificadorRetornado.h"
+#include "monitoring/core/LogIntegracao.h"
+#include "monitoring/core/OperacaoRest.h"
+#include "monitoring/core/RequisicaoRest.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ValoresJson.h"
+#include "platform/DataSet.h"
+#include "platform/Errors.h"
+#include "platform/Query.h"
+#include "platform/Savepoint.h"
+#include "platform/Session.h"
+
+#include <optional>
+
+namespace kavro::monitoring {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using platform::DataSet;
+using platform::Query;
+using platform::Session;
+
+const char* const kVerifique = ", verifique no console de integração";
+const char* const kVerique = ", verique no console de integração";
+
+std::function<QString(const QString&)> linhaFalha(const QString& oQue, const char* fim) {
+    const QString inicio = "Atenção! Falha no " + oQue + " - ";
+    const QString final = QString::fromUtf8(fim);
+    return [inicio, final](const QString& resposta) { return inicio + resposta + final; };
+}
+
+QString textoEnvio(const Operacao& op) { return QString::fromStdString(op.corpo.dump()); }
+
+// A column of the current row as sent: its text, or with its first "," made a "." (conv).
+QString coluna(const DataSet* dados, const char* nome) { return textoCampoOuVazio(dados, QString::fromLatin1(nome)); }
+QString conv(const DataSet* dados, const char* nome) {
+    if (dados == nullptr || !dados->isOpen() || dados->eof()) return {};
+    return comPontoDecimal(dados->field(QString::fromLatin1(nome)));
+}
+Json texto(const DataSet* dados, const char* nome) { return textoJson(coluna(dados, nome)); }
+Json textoConv(const DataSet* dados, const char* nome) { return textoJson(conv(dados, nome)); }
+
+// An id Ravex gave: "0" is what the trip query reads for a trip never sent.
+bool semId(const QString& id) { return id.isEmpty() || id == QLatin1String("0"); }
+
+// A request that would go under an id Ravex never gave (or for a row the queries no longer
+// yield): nothing is sent and the operation's failure is reported with the reason as its text.
+bool falhaSemEnvio(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Operacao& op, const QString& motivo) {
+    tela.vStatusCode = 999;
+    tela.vRecurso = op.recursoProprio;
+    tela.vJsonEnvio = mascarado(tela, textoEnvio(op));
+    tela.vJsonRetorno = motivo;
+    tela.vIdentificador = op.identificadorFalha;
+    tela.exibirLog(op.linhaFalha(motivo), corVermelha());
+    if (op.falhaAborta) Abort();
+    if (!op.verificacoesAbortam) tela.vErro = true;
+    gravaFalhaPendente(tela, AIdAPI);
+    return false;
+}
+
+// The trip and delivery operations: checks and failures report, set vErro and return false.
+Operacao operacaoComFlag(const QString& recursoProprio, const QString& identificadorFalha,
+                         std::function<QString(const QString&)> linha) {
+    Operacao op;
+    op.recursoProprio = recursoProprio;
+    op.identificadorFalha = identificadorFalha;
+    op.linhaFalha = std::move(linha);
+    op.falhaAborta = false;
+    op.verificacoesAbortam = false;
+    return op;
+}
+
+bool comFlag(TF_IntegracaoMonitoramentoViagens& tela, bool resultado) {
+    if (!resultado) tela.vErro = true;
+    return resultado;
+}
+
+// A look-up that finds nothing is a notice, not a failure.
+std::function<bool(const RespostaRest&)> naoEncontrada(TF_IntegracaoMonitoramentoViagens& tela, const QString& linha) {
+    return [&tela, linha](const RespostaRest&) {
+        tela.exibirLog(linha, corDestaque());
+        return true;
+    };
+}
+
+// A send the service refused: its reply in red; the trip's send then stops (vErro).
+std::function<bool(const RespostaRest&)> recusaComFlag(TF_IntegracaoMonitoramentoViagens& tela) {
+    return [&tela](const RespostaRest& resposta) {
+        tela.exibirLog(mascarado(tela, resposta.texto), corVermelha());
+        tela.vErro = true;
+        return true;
+    };
+}
+
+QString viagem(TF_IntegracaoMonitoramentoViagens& tela, const char* nome) {
+    return coluna(consultaViagemFaturada(tela), nome);
+}
+
+// The trip, delivery and invoice queries stand open (opened now when the action did not).
+void garanteViagemAberta(TF_IntegracaoMonitoramentoViagens& tela) {
+    if (!consultaViagemFaturada(tela)->isOpen() || !consultaEntregas(tela)->isOpen() ||
+        !consultaNotasFiscais(tela)->isOpen())
+        abreViagemFaturada(tela);
+}
+
+// The invoice's row of `Q_NotasFiscais`; null when the load list no longer yields it.
+const DataSet* notaAtual(TF_IntegracaoMonitoramentoViagens& tela) {
+    garanteViagemAberta(tela);
+    DataSet* notas = consultaNotasFiscais(tela);
+    if (!posicionaEm(*notas, QStringLiteral("id_nota_fiscal"), tela.vSequencialNota)) return nullptr;
+    return notas;
+}
+
+// The item's row of `Q_ItensNotasFiscais`, the query opened for its invoice when it is not.
+const DataSet* itemAtual(TF_IntegracaoMonitoramentoViagens& tela) {
+    DataSet* itens = consultaItensNotasFiscais(tela);
+    const bool daNota = itens->isOpen() && !itens->isEmpty() &&
+                        itens->value(0, QStringLiteral("id_nota_fiscal")).toLongLong() ==
+                            static_cast<qint64>(tela.vSequencialNota);
+    if (!daNota) abreItensNotaFiscal(tela, static_cast<qint64>(tela.vSequencialNota));
+    if (!posicionaEm(*itens, QStringLiteral("id_item_nota"), tela.vSequencialItemNota)) return nullptr;
+    return itens;
+}
+
+Json corpoViagem(TF_IntegracaoMonitoramentoViagens& tela) {
+    const DataSet* v = consultaViagemFaturada(tela);
+    // The server's clock, read twice, as the trip's estimated start and end.
+    const QDateTime inicio = frame::DataHoraServidor();
+    const QDateTime fim = frame::DataHoraServidor().addDays(1);
+    Json c = Json::object();
+    c["identificador"] = texto(v, "identificador");
+    c["estimativaInicio"] = textoJson(dataIso(inicio));
+    c["estimativaFim"] = textoJson(dataIso(fim));
+    c["temperaturaMinima"] = texto(v, "temperaturaminima");
+    c["temperaturaMaxima"] = texto(v, "temperaturamaxima");
+    c["produto"] = "";
+    c["observacoes"] = "";
+    c["tipo"] = texto(v, "tipo");
+    c["pesoBrutoTotal"] = textoConv(v, "pesobrutototal");
+    c["pesoLiquidoTotal"] = textoConv(v, "pesoliquidototal");
+    c["valor"] = textoConv(v, "valor");
+    c["numeroOrdemCarregamento"] = "";
+    c["kmEstimado"] = texto(v, "kmestimado");
+    c["quantidadeCaixas"] = texto(v, "quantidadecaixas");
+    c["possuiOrdemEspecial"] = false;
+    c["divisaoEmpresarial"] = texto(v, "divisaoempresarial");
+    c["computarIndicador"] = true;
+    c["origemId"] = texto(v, "origemid");
+    c["destinoId"] = texto(v, "destinoid");
+    c["tabelaFreteId"] = texto(v, "tabelafreteid");
+    c["motoristaId"] = texto(v, "motoristaid");
+    c["embarcadorId"] = texto(v, "id_embarcador_ravex");
+    c["unidadeId"] = texto(v, "unidadeid");
+    c["cooperativaId"] = texto(v, "cooperativaid");
+    c["transportadoraId"] = texto(v, "transportadoraid");
+    c["veiculoId"] = texto(v, "veiculoid");
+    c["viagemPlanejadaId"] = texto(v, "viagemplanejadaid");
+    c["projetoId"] = texto(v, "projetoid");
+    return c;
+}
+
+Json corpoEntrega(const DataSet* e) {
+    Json c = Json::object();
+    c["sequencia"] = texto(e, "sequencia");
+    c["quantidadeEstimadaNotasFiscais"] = texto(e, "quantidadeestimadanotasfiscais");
+    c["latitude"] = texto(e, "latitude");
+    c["longitude"] = texto(e, "longitude");
+    c["dataEstimadaInicioEntrega"] = nullptr;
+    c["dataEstimadaFimEntrega"] = nullptr;
+    c["pesoBruto"] = textoConv(e, "peso_bruto");
+    c["pesoLiquido"] = textoConv(e, "peso_liquido");
+    c["cubagem"] = 0;
+    c["tipoCliente"] = texto(e, "tipocliente");
+    c["cidade"] = texto(e, "cidade");
+    c["bairro"] = texto(e, "bairro");
+    c["pontoReferenciaId"] = texto(e, "pontoreferenciaid");
+    c["agendamentoDataHora"] = nullptr;
+    return c;
+}
+
+Json corpoNota(const DataSet* n) {
+    Json c = Json::object();
+    c["sequencia"] = texto(n, "Sequencia");
+    c["numero"] = texto(n, "numero");
+    c["serie"] = texto(n, "serie");
+    c["tipoOperacao"] = texto(n, "tipoOcorrencia");
+    c["estimativaInicio"] = nullptr;
+    c["estimativaFim"] = nullptr;
+    c["pesoBruto"] = textoConv(n, "pesoBruto");
+    c["pesoLiquido"] = textoConv(n, "pesoLiquido");
+    c["cubagem"] = 0;
+    c["valor"] = textoConv(n, "valor");
+    c["quantidadeCaixas"] = textoConv(n, "quantidadeCaixas");
+    c["observacoes"] = nullptr;
+    c["numeroOrdem"] = nullptr;
+    c["ordemEspecial"] = false;
+    // The transport document's keys only when the invoice has one.
+    if (n != nullptr && !n->field(QStringLiteral("numeroCte")).isNull()) {
+        c["numeroCte"] = texto(n, "numeroCte");
+        c["dataEmissaoCte"] = textoJson(dataIso(n->field(QStringLiteral("dataEmissaoCte"))));
+        c["valorCte"] = textoConv(n, "valorCte");
+    }
+    c["remetenteId"] = texto(n, "remetendeId");
+    c["quantidadeEstimadaItens"] = textoConv(n, "quantidadeEstimadaItens");
+    c["gerenteId"] = 0;
+    c["supervisorId"] = 0;
+    c["vendedorId"] = 0;
+    c["numeroPedido"] = texto(n, "numeroPedido");
+    return c;
+}
+
+Json corpoItem(const DataSet* i) {
+    Json c = Json::object();
+    c["sequencia"] = texto(i, "sequencia");
+    c["referenciaItem"] = texto(i, "referenciaitem");
+    c["descricaoItem"] = texto(i, "descricaoitem");
+    c["unidade"] = texto(i, "unidade");
+    c["valorUnitario"] = textoConv(i, "valorunitario");
+    c["quantidade"] = textoConv(i, "quantidade");
+    c["pesoBruto"] = textoConv(i, "pesobruto");
+    c["pesoLiquido"] = textoConv(i, "pesoliquido");
+    c["prioridade"] = texto(i, "prioridade");
+    c["validoAte"] = nullptr;
+    c["dataFabricacao"] = nullptr;
+    c["produtoId"] = texto(i, "produtoId");
+    return c;
+}
+
+// The invoice's items not yet at Ravex, after the invoice itself was stored. The list is read
+// once; a refused or failed item ends its invoice's items.
+void enviaItensDaNota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, PendenciasItens& pendencias) {
+    abreViagemFaturada(tela);
+    abreItensNotaFiscal(tela, static_cast<qint64>(tela.vSequencialNota));
+    tela.exibirLog(QStringLiteral("Enviando Itens da Nota Fiscal"), corPreta());
+    const DataSet* itens = consultaItensNotasFiscais(tela);
+    QList<QPair<double, bool>> lista;  // item id, already at Ravex
+    for (int linha = 0; linha < itens->rowCount(); ++linha)
+        lista.append({itens->value(linha, QStringLiteral("id_item_nota")).toDouble(),
+                      !textoDaColuna(itens->value(linha, QStringLiteral("id_integracao_monitoramento"))).isEmpty()});
+    for (const auto& [idItem, integrado] : lista) {
+        if (integrado) {
+            tela.exibirLog("Item Nota Fiscal: " + numeroCurto(idItem) + " já está integrado com Ravex", corDestaque());
+            continue;
+        }
+        tela.vSequencialItemNota = idItem;
+        tela.exibirLog("Item Nota Fiscal: " + numeroCurto(idItem), corPreta());
+        const EnvioItem envio = enviaItemNotaFiscal(tela, AIdAPI, QStringLiteral("enviarItensNotasFiscais"));
+        if (envio == EnvioItem::Recusado) ++pendencias.recusados;
+        if (envio == EnvioItem::Falhou) ++pendencias.falhados;
+        if (envio != EnvioItem::Enviado) return;
+    }
+}
+
+// The trip's cancellation is undone at Ravex as a whole: its ids go together or not at all.
+class TransacaoLimpeza {
+public:
+    TransacaoLimpeza() {
+        if (Session::inTransaction()) m_savepoint.emplace(QStringLiteral("limpa_viagem_faturada"));
+        else Session::begin();
+    }
+    TransacaoLimpeza(const TransacaoLimpeza&) = delete;
+    TransacaoLimpeza& operator=(const TransacaoLimpeza&) = delete;
+    ~TransacaoLimpeza() {
+        if (m_feita) return;
+        try {
+            if (m_savepoint) m_savepoint->desfaz();
+            else if (Session::inTransaction()) Session::rollback();
+        } catch (...) {
+        }
+    }
+    void confirma() {
+        if (m_savepoint) m_savepoint->libera();
+        else Session::commit();
+        m_feita = true;
+    }
+
+private:
+    std::optional<platform::Savepoint> m_savepoint;
+    bool m_feita = false;
+};
+
+// Clears the Ravex ids of the load list's trip, orders, invoices and items.
+void limpaIdentificadoresViagem(qint64 romaneio) {
+    TransacaoLimpeza transacao;
+    const std::pair<QString, QVariant> chave{QStringLiteral(":romaneio"), romaneio};
+    Query::execute(QStringLiteral(
+                       "UPDATE kavro_nfe.item_nota SET id_integracao_monitoramento = NULL "
+                       " WHERE id_integracao_monitoramento IS NOT NULL AND id_nota_fiscal IN "
+                       "       (SELECT ns.id_nota_fiscal FROM kavro_mat.nota_saida ns WHERE ns.sequencial_romaneio = :romaneio)"),
+                   {chave});
+    Query::execute(QStringLiteral(
+                       "UPDATE kavro_nfe.nota_fiscal SET id_integracao_monitoramento = NULL "
+                       " WHERE id_integracao_monitoramento IS NOT NULL AND id_nota_fiscal IN "
+                       "       (SELECT ns.id_nota_fiscal FROM kavro_mat.nota_saida ns WHERE ns.sequencial_romaneio = :romaneio)"),
+                   {chave});
+    Query::execute(QStringLiteral("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = NULL "
+                                  " WHERE sequencial_romaneio = :romaneio AND id_entrega_monitoramento IS NOT NULL"),
+                   {chave});
+    Query::execute(QStringLiteral("UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = NULL "
+                                  " WHERE sequencial_romaneio = :romaneio"),
+                   {chave});
+    transacao.confirma();
+}
+
+// The trip id the load list itself keeps, whatever its situation now ("" when it has none).
+QString idViagemDoRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) {
+    const QVariant id = Query::scalar(
+        QStringLiteral("SELECT r.id_viagem_monitoramento FROM kavro_ven.romaneio r "
+                       " WHERE r.sequencial_romaneio = :romaneio "
+                       "   AND (CAST(:empresa AS integer) = 0 OR r.codigo_empresa = :empresa)"),
+        {{QStringLiteral(":romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)},
+         {QStringLiteral(":empresa"), tela.vCodigoEmpresa}});
+    return id.isNull() ? QString() : id.toString().trimmed();
+}
+
+// The route and order cancellations share their address and failure texts.
+Operacao operacaoCancelamentoRota(TF_IntegracaoMonitoramentoViagens& tela, const QString& recursoProprio) {
+    Operacao op;
+    op.recursoProprio = recursoProprio;
+    op.metodo = MetodoRest::Put;
+    op.marcadores = {{QStringLiteral(":roteiro_integracao_ravex"), numeroCurto(tela.vidRetornoRoteirizador)}};
+    op.identificadorFalha = QStringLiteral("Cancelamento da Roteirização Pendente");
+    op.linhaFalha = linhaFalha(QStringLiteral("Cancelamento da Roteirização"), kVerifique);
+    return op;
+}
+
+}  // namespace
+
+bool localizarViagemFaturadaIdentificador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+                                          const QString& ARecurso) {
+    Operacao op = operacaoComFlag(QStringLiteral("localizarViagemFaturadaIdentificador"),
+                                  QStringLiteral("Localiza Viagem Faturada Pendente"),
+                                  linhaFalha(QStringLiteral("Localiza Viagem Faturada"), kVerifique));
+    op.linhaProgresso = QStringLiteral("Localizando Viagem Faturada");
+    op.metodo = MetodoRest::Get;
+    const QString identificador = viagem(tela, "identificador");
+    op.anexo = identificador;
+    op.aoRecusar = naoEncontrada(tela, QStringLiteral("Viagem Faturada não encontrada"));
+    op.aoConcluir = [&tela, AIdAPI, ARecurso, identificador](const RespostaRest& resposta) {
+        registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"),
+                        QStringLiteral("Viagem Faturada encontrada"), QStringLiteral("Localiza Viagem Faturada"),
+                        identificador);
+    };
+    return comFlag(tela, executaOperacao(tela, AIdAPI, ARecurso, op));
+}
+
+bool enviarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    Operacao op = operacaoComFlag(QStringLiteral("enviarViagemFaturada"), QStringLiteral("Envio de Viagem Faturada Pendente"),
+                                  linhaFalha(QStringLiteral("Envio de Viagem Faturada"), kVerique));
+    op.linhaProgresso = QStringLiteral("Enviando Viagem Faturada");
+    op.metodo = MetodoRest::Post;
+    op.corpo = corpoViagem(tela);
+    const QString envio = textoEnvio(op);
+    op.aoRecusar = recusaComFlag(tela);
+    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+        // Accepted without the trip's id: the deliveries would have no trip to go under.
+        const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
+        gravaIdentificador(QStringLiteral("UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = :id "
+                                          " WHERE sequencial_romaneio = :chave"),
+                           id, static_cast<qint64>(tela.vSequencialRomaneio));
+        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, QStringLiteral("Viagem Faturada enviada com sucesso"),
+                        QStringLiteral("Confirmação de Envio de Viagem Faturada Concluído"), QString());
+    };
+    return comFlag(tela, executaOperacao(tela, AIdAPI, ARecurso, op));
+}
+
+bool localizarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    garanteViagemAberta(tela);
+    DataSet* entregas = consultaEntregas(tela);
+    posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), tela.vSequencialPedido);
+    Operacao op = operacaoComFlag(QStringLiteral("localizarEntrega"), QStringLiteral("Localiza Entrega Pendente"),
+                                  linhaFalha(QStringLiteral("Localiza Entrega"), kVerifique));
+    op.metodo = MetodoRest::Get;
+    op.marcadores = {{QStringLiteral(":id_viagem_monitoramento"), viagem(tela, "id_monitoramento")},
+                     {QStringLiteral(":id_integracao_ravex_pedido"), coluna(entregas, "pontoreferenciaid")}};
+    const QString chave = viagem(tela, "identificador");
+    op.aoRecusar = naoEncontrada(tela, QStringLiteral("Entrega não encontrada"));
+    op.aoConcluir = [&tela, AIdAPI, ARecurso, chave](const RespostaRest& resposta) {
+        registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"), QStringLiteral("Entrega encontrada"),
+                        QStringLiteral("Localiza Entrega"), chave);
+    };
+    return comFlag(tela, executaOperacao(tela, AIdAPI, ARecurso, op));
+}
+
+bool enviarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    garanteViagemAberta(tela);
+    DataSet* entregas = consultaEntregas(tela);
+    const bool achou = posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), tela.vSequencialPedido);
+    // The failure fields name the resource called, so the pending row finds its configuration.
+    Operacao op = operacaoComFlag(ARecurso, QStringLiteral("Envio de Entrega Pendente"),
+                                  linhaFalha(QStringLiteral("Envio de Entrega"), kVerique));
+    op.metodo = MetodoRest::Post;
+    const QString idViagem = viagem(tela, "id_monitoramento");
+    op.marcadores = {{QStringLiteral(":id_viagem_monitoramento"), idViagem}};
+    op.corpo = corpoEntrega(achou ? entregas : nullptr);
+    if (!achou) return falhaSemEnvio(tela, AIdAPI, op, "Pedido " + numeroCurto(tela.vSequencialPedido) +
+                                                           " não faz parte da Viagem Faturada");
+    if (semId(idViagem)) return falhaSemEnvio(tela, AIdAPI, op, QStringLiteral("Viagem Faturada não integrada com Ravex"));
+    const QString envio = textoEnvio(op);
+    op.aoRecusar = recusaComFlag(tela);
+    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+        const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
+        gravaIdentificador(QStringLiteral("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = :id "
+                                          " WHERE sequencial_pedido = :chave"),
+                           id, static_cast<qint64>(tela.vSequencialPedido));
+        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, QStringLiteral("Entrega enviada com sucesso"),
+                        QStringLiteral("Confirmação de Envio de Entrega Concluído"),
+                        numeroCurto(tela.vSequencialPedido));
+    };
+    return comFlag(tela, executaOperacao(tela, AIdAPI, ARecurso, op));
+}
+
+bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    PendenciasItens pendencias;
+    return enviarNotasFiscais(tela, AIdAPI, ARecurso, pendencias);
+}
+
+bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+                        PendenciasItens& pendencias) {
+    const DataSet* nota = notaAtual(tela);
+    Operacao op;
+    op.recursoProprio = QStringLiteral("enviarNotasFiscais");
+    op.metodo = MetodoRest::Post;
+    op.identificadorFalha = QStringLiteral("Envio de Notas Fiscais Pendente");
+    op.linhaFalha = linhaFalha(QStringLiteral("Envio de Notas Fiscais"), kVerique);
+    op.falhaAborta = false;
+    // The invoice goes under its own delivery, the one of its order.
+    const QString idViagem = coluna(nota, "id_viagem_monitoramento");
+    const QString idEntrega = coluna(nota, "numeroPedido");
+    op.marcadores = {{QStringLiteral(":id_viagem_monitoramento"), idViagem},
+                     {QStringLiteral(":id_entrega_monitoramento"), idEntrega}};
+    op.corpo = corpoNota(nota);
+    if (nota == nullptr)
+        return falhaSemEnvio(tela, AIdAPI, op,
+                             "Nota Fiscal " + numeroCurto(tela.vSequencialNota) + " não faz parte da Viagem Faturada");
+    if (semId(idViagem)) return falhaSemEnvio(tela, AIdAPI, op, QStringLiteral("Viagem Faturada não integrada com Ravex"));
+    if (semId(idEntrega))
+        return falhaSemEnvio(tela, AIdAPI, op, QStringLiteral("Entrega do pedido da Nota Fiscal não integrada com Ravex"));
+    const QString envio = textoEnvio(op);
+    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio, &pendencias](const RespostaRest& resposta) {
+        const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
+        gravaIdentificador(QStringLiteral("UPDATE kavro_nfe.nota_fiscal SET id_integracao_monitoramento = :id "
+                                          " WHERE id_nota_fiscal = :chave"),
+                           id, static_cast<qint64>(tela.vSequencialNota));
+        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, QStringLiteral("Nota Fiscal enviada com sucesso"),
+                        QStringLiteral("Confirmação de Envio de Nota Fiscal Concluído"),
+                        numeroCurto(tela.vSequencialNota));
+        // An item whose checks abort ends here, in this operation's failure.
+        enviaItensDaNota(tela, AIdAPI, pendencias);
+    };
+    return executaOperacao(tela, AIdAPI, ARecurso, op);
+}
+
+bool enviarItensNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    return enviaItemNotaFiscal(tela, AIdAPI, ARecurso) != EnvioItem::Falhou;
+}
+
+EnvioItem enviaItemNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    // The item goes under its own invoice, and that invoice's delivery and trip.
+    const DataSet* nota = notaAtual(tela);
+    const DataSet* item = itemAtual(tela);
+    Operacao op;
+    op.recursoProprio = QStringLiteral("enviarItensNotasFiscais");
+    op.metodo = MetodoRest::Post;
+    op.identificadorFalha = QStringLiteral("Envio de Itens da Nota Fiscal Pendente");
+    op.linhaFalha = linhaFalha(QStringLiteral("Envio de Itens da Nota Fiscal"), kVerique);
+    op.falhaAborta = false;
+    const QString idViagem = coluna(nota, "id_viagem_monitoramento");
+    const QString idEntrega = coluna(nota, "numeroPedido");
+    const QString idNota = coluna(nota, "id_monitoramento_nota");
+    op.marcadores = {{QStringLiteral(":id_viagem_monitoramento"), idViagem},
+                     {QStringLiteral(":id_entrega_monitoramento"), idEntrega},
+                     {QStringLiteral(":id_integracao_monitoramento_nota"), idNota}};
+    op.corpo = corpoItem(item);
+    std::optional<QString> impedimento;
+    if (item == nullptr)
+        impedimento = "Item " + numeroCurto(tela.vSequencialItemNota) + " não faz parte da Nota Fiscal";
+    else if (semId(idViagem) || semId(idEntrega) || semId(idNota))
+        impedimento = QStringLiteral("Nota Fiscal não integrada com Ravex");
+    if (impedimento) {
+        falhaSemEnvio(tela, AIdAPI, op, *impedimento);
+        return EnvioItem::Falhou;
+    }
+    const QString envio = textoEnvio(op);
+    bool recusado = false;
+    // A refused item shows the reply; the invoice's remaining items then wait.
+    op.aoRecusar = [&tela, &recusado](const RespostaRest& resposta) {
+        tela.exibirLog(mascarado(tela, resposta.texto), corVermelha());
+        recusado = true;
+        return true;
+    };
+    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+        const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
+        gravaIdentificador(QStringLiteral("UPDATE kavro_nfe.item_nota SET id_integracao_monitoramento = :id "
+                                          " WHERE id_item_nota = :chave"),
+                           id, static_cast<qint64>(tela.vSequencialItemNota));
+        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio,
+                        QStringLiteral("Itens da Nota Fiscal enviado com sucesso..."),
+                        QStringLiteral("Envio Itens da Nota Fiscal Concluído"), numeroCurto(tela.vSequencialItemNota));
+    };
+    if (!executaOperacao(tela, AIdAPI, ARecurso, op)) return EnvioItem::Falhou;
+    return recusado ? EnvioItem::Recusado : EnvioItem::Enviado;
+}
+
+bool cancelarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    tela.exibirLog(QStringLiteral("Cancelando Viagem Faturada"), corPreta());
+    abreViagemFaturada(tela);
+    // What was sent is cancelled, whatever the load list became since: never a trip "0".
+    const QString idViagem = idViagemDoRomaneio(tela);
+    if (idViagem.isEmpty()) {
+        tela.exibirLog("Atenção! Romaneio " + numeroCurto(tela.vSequencialRomaneio) +
+                           " não possui Viagem Faturada integrada com Ravex, nada foi cancelado.",
+                       corVermelha());
+        return false;
+    }
+    Operacao op;
+    op.recursoProprio = QStringLiteral("cancelarViagemFaturada");
+    op.metodo = MetodoRest::Put;
+    op.marcadores = {{QStringLiteral(":id_viagem_monitoramento"), idViagem}};
+    op.corpo["motivoId"] = 20020;
+    op.identificadorFalha = QStringLiteral("Cancelamento Viagem Faturada Pendente");
+    op.linhaFalha = linhaFalha(QStringLiteral("Cancelamento da Viagem Faturada"), kVerique);
+    op.falhaAborta = false;
+    const QString envio = textoEnvio(op);
+    // A refusal ("success" false) is shown; any other reply that fails the test is a failure.
+    op.aoRecusar = [&tela](const RespostaRest& resposta) {
+        if (tela.getCamposJsonString(resposta.texto, QStringLiteral("success")) != QLatin1String("false"))
+            throw AppError(QStringLiteral("Resposta inesperada do cancelamento"));
+        tela.exibirLog(mascarado(tela, resposta.texto), corVermelha());
+        return true;
+    };
+    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+        limpaIdentificadoresViagem(static_cast<qint64>(tela.vSequencialRomaneio));
+        abreViagemFaturada(tela);
+        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, QStringLiteral("Viagem Faturada cancelada com sucesso"),
+                        QStringLiteral("Cancelamento Viagem Faturada Concluído"), QString());
+    };
+    return executaOperacao(tela, AIdAPI, ARecurso, op);
+}
+
+bool cancelarRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    tela.exibirLog(QStringLiteral("Cancelando Rota..."), corPreta());
+    // Without a route plan there is nothing to cancel: no request under plan "0".
+    if (tela.vidRetornoRoteirizador == 0) {
+        tela.exibirLog(QStringLiteral("Atenção! Nenhuma Roteirização informada para cancelamento, nada foi enviado."),
+                       corVermelha());
+        return false;
+    }
+    Operacao op = operacaoCancelamentoRota(tela, QStringLiteral("cancelarRota"));
+    const QString chave = numeroCurto(tela.vidRetornoRoteirizador);
+    op.aoConcluir = [&tela, AIdAPI, ARecurso, chave](const RespostaRest& resposta) {
+        // The orders go once the route went; a failure there fails the route's cancellation too.
+        if (!cancelarPedido(tela, AIdAPI, QStringLiteral("cancelarPedido"))) return;
+        registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"), QString(),
+                        tela.getCamposJsonString(resposta.texto, QStringLiteral("data")), chave);
+    };
+    return executaOperacao(tela, AIdAPI, ARecurso, op);
+}
+
+bool cancelarPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+    Operacao op = operacaoCancelamentoRota(tela, QStringLiteral("cancelarPedido"));
+    op.linhaProgresso = QStringLiteral("Cancelando Pedidos...");
+    const QString chave = numeroCurto(tela.vidRetornoRoteirizador);
+    op.aoConcluir = [&tela, AIdAPI, ARecurso, chave](const RespostaRest& resposta) {
+        registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"),
+                        QStringLiteral("Roteirização Cancelada com sucesso..."),
+                        tela.getCamposJsonString(resposta.texto, QStringLiteral("data")), chave);
+    };
+    return executaOperacao(tela, AIdAPI, ARecurso, op);
+}
+
+}  // namespace kavro::monitoring

@@ -1,0 +1,47 @@
+// Trafegus follows a load list as a trip: "Envia" makes sure the service knows the vehicle, the
+// driver, the first assistant (when the load list has one) and the carrier, then creates the
+// trip and starts it; "Resolve" starts a trip left created; "Cancela" cancels a created or
+// started trip. A step that reports a failure through vErro stops the steps after it.
+#include "monitoring/trafegus/FluxoViagemTrafegus.h"
+
+#include "monitoring/trafegus/DocumentoViagemTrafegus.h"
+#include "monitoring/core/IdentificadorRetornado.h"
+#include "monitoring/core/LogIntegracao.h"
+#include "monitoring/trafegus/OperacoesTrafegusCadastros.h"
+#include "monitoring/trafegus/OperacoesTrafegusViagem.h"
+#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+
+#include <functional>
+
+namespace kavro::monitoring {
+
+void enviaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+    // Without invoices there is no trip to send: nothing is registered nor sent for it.
+    if (!possuiCabecalhoViagemTrafegus(tela)) {
+        tela.exibirLog(textoSemCabecalhoViagem(tela), corVermelha());
+        return;
+    }
+    const bool temAjudante =
+        textoCampoOuVazio(buscaAjudanteRomaneio(tela), QStringLiteral("possui_entregador")) == QLatin1String("1");
+    const std::function<bool()> passos[] = {
+        [&] { return BuscarVeiculoTrafegus(tela, AIdAPI, "BuscarVeiculo"); },
+        [&] { return BuscarMotorista(tela, AIdAPI, "BuscarMotorista"); },
+        [&] { return !temAjudante || BuscarAjudante(tela, AIdAPI, "BuscarAjudante"); },
+        [&] { return BuscarTransportador(tela, AIdAPI, "BuscarTransportador"); },
+        [&] { return InserirViagem(tela, AIdAPI, "InserirViagem"); },
+        [&] { return AtualizarViagem(tela, AIdAPI, "AtualizarViagem"); },
+    };
+    for (const auto& passo : passos) {
+        if (tela.vErro || !passo()) return;
+    }
+}
+
+void resolveViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status) {
+    if (status == 1) AtualizarViagem(tela, AIdAPI, "AtualizarViagem");
+}
+
+void cancelaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status) {
+    if (status == 1 || status == 2) CancelarViagem(tela, AIdAPI, "cancelarViagem");
+}
+
+}  // namespace kavro::monitoring

@@ -1,0 +1,152 @@
+// The Ravex billed trip through the shown operation panel, as a user runs it: "Envia" gets a
+// token and sends the trip, its deliveries, invoices and items; "Resolve" only checks and
+// authenticates (the token stored by the send is reused); "Cancela", confirmed, cancels the trip
+// and clears every id. The requests as the fake saw them, the lines each action added, the ids
+// on the load list's rows and the log rows.
+#include "monitoring/core/LeituraPainel.h"
+#include "support/QStringPrinter.h"
+#include "monitoring/ravex/ViagemFaturadaTeste.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+
+namespace kavro::test::monitoramento {
+namespace {
+
+using monitoring::TF_IntegracaoMonitoramentoViagens;
+
+// Stored by the authentication (its value reaches the database by design), so not one of the
+// secrets the server-log scan looks for; the test checks it never shows on screen or in a row.
+const QString kTokenPainel = "tok-painel-ravex-31c7e0";
+
+class PainelViagemRavex : public FixtureViagemFaturada {
+protected:
+    void SetUp() override {
+        FixtureViagemFaturada::SetUp();
+        configuraRecursosViagem();
+    }
+    void TearDown() override {
+        tela.reset();
+        FixtureViagemFaturada::TearDown();
+    }
+
+    std::vector<Chamada> chamadas() const { return chamadasRecebidas(servidor); }
+    std::vector<LinhaTela> linhasDesde(size_t inicio) const { return linhasAPartirDe(*tela, inicio); }
+    std::vector<std::pair<qint64, QString>> registros() {
+        std::vector<std::pair<qint64, QString>> r;
+        for (const LogGravado& l : logs()) r.push_back({l.idRecurso, l.identificador + " | " + l.chave});
+        return r;
+    }
+
+    std::unique_ptr<TF_IntegracaoMonitoramentoViagens> tela;
+};
+
+TEST_F(PainelViagemRavex, EnviaResolveECancelaPeloPainelMostrado) {
+    tela = novaTela(4, 0);
+    tela->vSequencialRomaneio = 600;
+    tela->show();
+    ASSERT_TRUE(tela->pnlRomaneio->isVisible());
+    ASSERT_TRUE(tela->pnlOperacoes->isVisible());
+    EXPECT_EQ(tela->vIdApi, 1);
+    EXPECT_EQ(tela->dbRomaneio->text(), "600");
+
+    // --- Envia ---
+    respondeToken(kTokenPainel);
+    respondeEnvioCompleto();
+    tela->btn_Envia->click();
+
+    const std::string v = std::string("/viagens/") + kViagemNaUrl;
+    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"POST", "/oauth/token"},
+                                                {"GET", "/viagens/identificador/600"},
+                                                {"POST", "/viagens"},
+                                                {"GET", v + "/entregas/PR-111"},
+                                                {"POST", v + "/entregas"},
+                                                {"GET", v + "/entregas/PR-110"},
+                                                {"POST", v + "/entregas"},
+                                                {"POST", v + "/entregas/E-2/notas"},
+                                                {"POST", v + "/entregas/E-2/notas/N-1/itens"},
+                                                {"POST", v + "/entregas/E-2/notas/N-1/itens"},
+                                                {"POST", v + "/entregas/E-1/notas"},
+                                                {"POST", v + "/entregas/E-1/notas/N-2/itens"}}));
+    for (const auto& r : servidor.recebidas())
+        if (r.caminho != "/oauth/token") {
+            EXPECT_EQ(r.cabecalhos.at("authorization"), "Bearer " + kTokenPainel.toStdString()) << r.caminho;
+        }
+    const auto envio = linhas(*tela);
+    ASSERT_GE(envio.size(), 3u);
+    EXPECT_EQ(envio.front(), linha("Executando Autenticação", monitoring::corPreta()));
+    EXPECT_EQ(envio[1], linha("Localizando Viagem Faturada", monitoring::corPreta()));
+    EXPECT_EQ(envio.back(), linha("Notas Fiscal Concluída", monitoring::corVerde()));
+    for (const LinhaTela& l : envio) EXPECT_NE(l.cor, vermelho()) << l.texto.toStdString();
+    EXPECT_EQ(idsGravados(), todosIntegrados());
+    EXPECT_EQ(registros(), (std::vector<std::pair<qint64, QString>>{
+                               {1, "Atualização Token INCLUSÃO | 600"},
+                               {42, "Confirmação de Envio de Viagem Faturada Concluído INCLUSÃO | "},
+                               {44, "Confirmação de Envio de Entrega Concluído INCLUSÃO | 9102"},
+                               {44, "Confirmação de Envio de Entrega Concluído INCLUSÃO | 9101"},
+                               {45, "Confirmação de Envio de Nota Fiscal Concluído INCLUSÃO | 7001"},
+                               {46, "Envio Itens da Nota Fiscal Concluído INCLUSÃO | 7101"},
+                               {46, "Envio Itens da Nota Fiscal Concluído INCLUSÃO | 7102"},
+                               {45, "Confirmação de Envio de Nota Fiscal Concluído INCLUSÃO | 7002"},
+                               {46, "Envio Itens da Nota Fiscal Concluído INCLUSÃO | 7201"}}));
+    EXPECT_TRUE(tela->pnlOperacoes->isEnabled());
+
+    // --- Resolve: the checks and the authentication only, with the token just stored ---
+    servidor.limpa();
+    apagaLogs();
+    size_t antes = linhas(*tela).size();
+    tela->btnCorrige->click();
+    EXPECT_TRUE(servidor.recebidas().empty());
+    EXPECT_EQ(linhasDesde(antes), (std::vector<LinhaTela>{linha("Executando Autenticação", monitoring::corPreta())}));
+    EXPECT_TRUE(logs().empty());
+    EXPECT_EQ(idsGravados(), todosIntegrados());
+
+    // --- Cancela, confirmed ---
+    antes = linhas(*tela).size();
+    responde("PUT", "/viagens/V/900/cancelar", 200, R"({"success":true})");
+    dialogos->answerNext(platform::ButtonYes);
+    tela->btnCancela->click();
+    ASSERT_EQ(dialogos->messages().size(), 1);
+    EXPECT_EQ(dialogos->messages().front().text, "Atenção! Confirma o cancelamento?!");
+    const auto cancelamento = servidor.recebidas();
+    ASSERT_EQ(cancelamento.size(), 1u);
+    EXPECT_EQ(cancelamento[0].metodo, "PUT");
+    EXPECT_EQ(cancelamento[0].caminho, v + "/cancelar");
+    EXPECT_EQ(cancelamento[0].corpo, R"({"motivoId":20020})");
+    EXPECT_EQ(cancelamento[0].cabecalhos.at("authorization"), "Bearer " + kTokenPainel.toStdString());
+    EXPECT_EQ(linhasDesde(antes), (std::vector<LinhaTela>{
+                                      linha("Executando Autenticação", monitoring::corPreta()),
+                                      linha("Cancelando Viagem Faturada", monitoring::corPreta()),
+                                      linha("Viagem Faturada cancelada com sucesso", monitoring::corVerde())}));
+    EXPECT_EQ(idsGravados(), nenhumIntegrado());
+    EXPECT_EQ(registros(), (std::vector<std::pair<qint64, QString>>{
+                               {47, "Cancelamento Viagem Faturada Concluído INCLUSÃO | "}}));
+    EXPECT_TRUE(tela->pnlOperacoes->isEnabled());
+
+    for (const QString& texto : textosVisiveis(*tela))
+        EXPECT_FALSE(texto.contains(kTokenPainel)) << texto.toStdString();
+}
+
+// A refused cancellation through the panel: its reply in red, every id kept, no row; the
+// cancellation is not pretended done.
+TEST_F(PainelViagemRavex, CancelaRecusadoPeloPainelMantemTudo) {
+    marcaTudoIntegrado();
+    tela = novaTela(4, 0);
+    tela->vSequencialRomaneio = 600;
+    tela->show();
+    respondeToken(kTokenPainel);
+    const std::string recusa = R"({"success":false,"message":"viagem em andamento"})";
+    responde("PUT", "/viagens/V/900/cancelar", 200, recusa);
+    dialogos->answerNext(platform::ButtonYes);
+    tela->btnCancela->click();
+    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"POST", "/oauth/token"},
+                                                {"PUT", std::string("/viagens/") + kViagemNaUrl + "/cancelar"}}));
+    EXPECT_EQ(linhas(*tela).back(), linha(QString::fromStdString(recusa), monitoring::corVermelha()));
+    EXPECT_EQ(idsGravados(), todosIntegrados());
+    EXPECT_EQ(registros(), (std::vector<std::pair<qint64, QString>>{{1, "Atualização Token INCLUSÃO | 600"}}));
+}
+
+}  // namespace
+}  // namespace kavro::test::monitoramento
