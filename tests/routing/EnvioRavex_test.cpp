@@ -23,7 +23,7 @@ using routing::TF_IntegracaoPedidosRoteirizacao;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
-constexpr qint64 kPedido = 5001;
+constexpr qint64 kPedidoRavex = 5001;
 
 // What the monitoring screen looked like while its log was shown modally.
 struct VistaModal {
@@ -86,8 +86,8 @@ protected:
         criaTipoCliente({.id = 1, .ravex = "GR-1"});
         criaCliente({.codigo = 100, .tipo = 1, .ravex = "PR-1", .ufRavex = "UF-SP", .cidadeRavex = "CID-SP"});
         criaProduto({.id = 201, .codigo = "A-01", .ravex = "PROD-A"});
-        criaPedido({.id = kPedido, .cliente = 100});
-        criaItem({.id = 7001, .pedido = kPedido, .produto = 201});
+        criaPedido({.id = kPedidoRavex, .cliente = 100});
+        criaItem({.id = 7001, .pedido = kPedidoRavex, .produto = 201});
         // What the pending list joins: the customer's state, the representative, the category.
         asOwner("INSERT INTO kavro_mat.estado (uf, nome) VALUES ('SP', 'São Paulo') ON CONFLICT DO NOTHING");
         asOwner("INSERT INTO kavro_fin.representante (codigo_representante, razao_social, nome_fantasia) "
@@ -123,7 +123,7 @@ TEST_F(EnvioRavexTelaPrincipal, EnviarMandaOsPedidosMarcadosPelaTelaDeMonitorame
     EXPECT_FALSE(vista.cabecalhoVisivel);
     EXPECT_FALSE(vista.operacoesVisiveis);
     EXPECT_EQ(vista.empresa, 4);
-    EXPECT_EQ(vista.pedido, kPedido);
+    EXPECT_EQ(vista.pedido, kPedidoRavex);
     EXPECT_THAT(vista.linhas, Contains("Pedido 5001 integrado com sucesso..."));
     // Sent before the log showed; the lists searched again only once it was closed.
     EXPECT_TRUE(vista.pedidoEnviado);

@@ -14,14 +14,14 @@ namespace {
 
 using roadnet::LocaleDoProcesso;
 
-struct CasoCampo {
+struct CasoCampoRoadnet {
     const char* nome;
     QString valor;
     QString esperado;
 };
 
 TEST(LayoutsRoadnetTest, ASeparatorOrALineBreakInsideAValueBecomesOneBlank) {
-    const CasoCampo casos[] = {
+    const CasoCampoRoadnet casos[] = {
         {"plain", "Picanha Bovina", "Picanha Bovina"},
         {"separator", "Vendas;Norte", "Vendas Norte"},
         {"separators in a row", ";;a;", "  a "},
@@ -33,7 +33,7 @@ TEST(LayoutsRoadnetTest, ASeparatorOrALineBreakInsideAValueBecomesOneBlank) {
         {"blanks kept, not trimmed", "  Ação  ", "  Ação  "},
         {"empty", "", ""},
     };
-    for (const CasoCampo& caso : casos) EXPECT_EQ(routing::campoRoadnet(caso.valor), caso.esperado) << caso.nome;
+    for (const CasoCampoRoadnet& caso : casos) EXPECT_EQ(routing::campoRoadnet(caso.valor), caso.esperado) << caso.nome;
 }
 
 TEST(LayoutsRoadnetTest, EveryPointOfADecimalBecomesAComma) {

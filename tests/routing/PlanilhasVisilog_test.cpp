@@ -34,7 +34,7 @@ struct Coluna {
 };
 
 // The orders workbook's columns as the planner's template has them.
-const QList<Coluna> kPedidos = {
+const QList<Coluna> kPedidosVisilog = {
     {"Documento", 12, "text"},    {"CNPJ Cliente", 15, "text"}, {"Nome", 7, "text"},
     {"Dt. Registro", 15, "text"}, {"Dt Prevista de Operacao", 26, "date"},
     {"Peso", 7, "number"},        {"Volume", 9, "number"},      {"Valor", 8, "number"},
@@ -46,7 +46,7 @@ const QList<Coluna> kPedidos = {
     {"Tipo Operacao", 16, "text"},
 };
 
-const QList<Coluna> kClientes = {
+const QList<Coluna> kClientesVisilog = {
     {"ID_Entrada", 13, "text"},        {"CNPJ", 7, "text"},                {"Nome", 7, "text"},
     {"Endereco", 11, "text"},          {"Numero", 9, "text"},              {"Referencia", 13, "text"},
     {"Bairro", 9, "text"},             {"Cidade", 9, "text"},              {"Estado (UF)", 14, "text"},
@@ -166,12 +166,12 @@ TEST_F(PlanilhasVisilogTest, OrdersWorkbookHoldsTheTwentyFourColumnsAndAnEmptyDa
     const QJsonObject planilha = book.value("sheets").toArray().at(0).toObject();
     EXPECT_EQ(planilha.value("name").toString(), "Pedidos_xls");
     ASSERT_EQ(linhasDe(planilha).size(), 3);
-    confereTitulosELarguras(planilha, kPedidos);
-    confereLinha(planilha, 1, kPedidos,
+    confereTitulosELarguras(planilha, kPedidosVisilog);
+    confereLinha(planilha, 1, kPedidosVisilog,
                  {"9001", "200", "Açougue SJ", "registro", "2024-05-20T00:00:00", 18.5, 14, 625.75, 0.5, 0.25, 0.75,
                   "Rua da Consolação, 1500", "1500", "Consolação", "São Paulo", "SP", "01304001", "fundos",
                   "perto da praça", -46.63, -23.55, "obs", "D", "E"});
-    confereLinha(planilha, 2, kPedidos,
+    confereLinha(planilha, 2, kPedidosVisilog,
                  {"9003", "0201", {}, {}, {}, 0, 0, 0, 0, 0, 0, {}, {}, {}, {}, {}, {}, {}, {}, 0, 0, {}, {}, {}});
 }
 
@@ -190,8 +190,8 @@ TEST_F(PlanilhasVisilogTest, CustomersWorkbookHoldsTheThirtySixColumns) {
     const QJsonObject planilha = primeiraPlanilha(pasta.filePath(*nome));
     EXPECT_EQ(planilha.value("name").toString(), "Clientes_xls");
     ASSERT_EQ(linhasDe(planilha).size(), 2);
-    confereTitulosELarguras(planilha, kClientes);
-    confereLinha(planilha, 1, kClientes,
+    confereTitulosELarguras(planilha, kClientesVisilog);
+    confereLinha(planilha, 1, kClientesVisilog,
                  {"I", "200", "Açougue São João Ltda", "Rua da Consolação, 1500", "1500", "ref", "Consolação",
                   "São Paulo", "SP", "01304001", "interface", "compl", -23.55, -46.63, "D", "reg", 0.25, 0.75, 0.5,
                   "S1", "Setor", "SS1", "Subsetor", "7", "Capital", "obs", "Rua T", "12", "80000000", "Bairro T",

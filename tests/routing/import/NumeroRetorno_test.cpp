@@ -13,21 +13,21 @@ using namespace kavro::routing;
 
 namespace {
 
-struct CasoNumero {
+struct CasoNumeroRetorno {
     const char* texto;
     bool valido;
     double valor;
 };
 
 TEST(NumeroRetorno, LeSinalDigitosEPontoESoIsso) {
-    const CasoNumero casos[] = {
+    const CasoNumeroRetorno casos[] = {
         {"0", true, 0},          {"00123.40", true, 123.4}, {"+5", true, 5},   {"-0.5", true, -0.5},
         {"007", true, 7},        {"1.", false, 0},          {".5", false, 0},  {"", false, 0},
         {"1,5", false, 0},       {"1e3", false, 0},         {"1.000.000", false, 0}, {" 1", false, 0},
         {"+-1", false, 0},       {"-", false, 0},           {"12a", false, 0}, {"0x10", false, 0},
         {"inf", false, 0},       {"nan", false, 0},         {"1 000", false, 0},
     };
-    for (const CasoNumero& c : casos) {
+    for (const CasoNumeroRetorno& c : casos) {
         SCOPED_TRACE(c.texto);
         const auto valor = numeroRetorno(QString::fromLatin1(c.texto));
         ASSERT_EQ(valor.has_value(), c.valido);

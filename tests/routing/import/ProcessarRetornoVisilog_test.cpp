@@ -39,7 +39,7 @@ const QString kSenha = QString::fromUtf8(R"(s"nh\a&<Vis>ã)");
 const QString kUsuario = QString::fromUtf8(R"(usuário "roteiro")");
 const QString kFalha = QString::fromUtf8("Não foi possível consultar as rotas do Visilog: ");
 const QString kSemRotas = QString::fromUtf8("Não foi Encontrada rotas Ativas nesse Período!");
-const std::string kCaminho = SimuladorVisilog::kCaminho;
+const std::string kCaminhoVisilog = SimuladorVisilog::kCaminho;
 
 RespostaRoteirizada resposta(int status, const std::string& corpo) {
     RespostaRoteirizada r;
@@ -155,13 +155,13 @@ TEST_F(ProcessarRetornoVisilogTest, ARequisicaoComoOServicoAVe) {
     abreTela();
     tela->edtDataInicial->setDate(QDate(2024, 5, 1));
     tela->edtDataFinal->setDate(QDate(2024, 5, 31));
-    servidor.responde("POST", kCaminho, rotas("[]"));
+    servidor.responde("POST", kCaminhoVisilog, rotas("[]"));
     EXPECT_EQ(tela->consultaRotasVisilog(), "[]");
 
     const auto recebidas = servidor.recebidas();
     ASSERT_EQ(recebidas.size(), 1u);
     EXPECT_EQ(recebidas[0].metodo, "POST");
-    EXPECT_EQ(recebidas[0].caminho, kCaminho);
+    EXPECT_EQ(recebidas[0].caminho, kCaminhoVisilog);
     EXPECT_EQ(recebidas[0].cabecalhos.at("soapaction"), "\"http://tempuri.org/getRotasPer\"");
     EXPECT_EQ(recebidas[0].cabecalhos.at("content-type"), "text/xml; charset=utf-8");
     QString operacao;
@@ -197,7 +197,7 @@ TEST_F(ProcessarRetornoVisilogTest, RegraDoT) {
                  {"t[]", "t[]"}, {"", ""},     {"[ ]", "[ ]"},       {"Tudo", "do"}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.resultado);
-        servidor.responde("POST", kCaminho, rotas(caso.resultado));
+        servidor.responde("POST", kCaminhoVisilog, rotas(caso.resultado));
         EXPECT_EQ(tela->consultaRotasVisilog(), caso.devolvido);
     }
 }
@@ -226,41 +226,41 @@ TEST_F(ProcessarRetornoVisilogTest, FalhasDaConsulta) {
          [](auto& t) {
              RespostaRoteirizada r = rotas("[]");
              r.atrasoMs = 6000;
-             t.responde("POST", kCaminho, r);
+             t.responde("POST", kCaminhoVisilog, r);
          },
          "Tempo limite de 4 segundos esgotado", 1},
         {"HTTP 500 sem SOAP",
-         [](auto& t) { t.responde("POST", kCaminho, resposta(500, "Internal Server Error")); },
+         [](auto& t) { t.responde("POST", kCaminhoVisilog, resposta(500, "Internal Server Error")); },
          "status HTTP 500", 1},
         {"falha SOAP",
          [](auto& t) {
-             t.responde("POST", kCaminho,
+             t.responde("POST", kCaminhoVisilog,
                                  resposta(500, envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>"
                                                         "Conta bloqueada</faultstring></soap:Fault>")));
          },
          "Conta bloqueada", 1},
-        {"XML quebrado", [](auto& t) { t.responde("POST", kCaminho, resposta(200, "<soap:Envelope><x>")); },
+        {"XML quebrado", [](auto& t) { t.responde("POST", kCaminhoVisilog, resposta(200, "<soap:Envelope><x>")); },
          "XML mal formado", 1},
         {"DTD",
          [](auto& t) {
-             t.responde("POST", kCaminho,
+             t.responde("POST", kCaminhoVisilog,
                                  resposta(200, "<!DOCTYPE x [<!ENTITY a \"b\">]>" +
                                                    envelope(R"(<getRotasPerResponse xmlns="http://tempuri.org/">)"
                                                             R"(<getRotasPerResult>&a;</getRotasPerResult>)"
                                                             R"(</getRotasPerResponse>)")));
          },
          "(DTD)", 1},
-        {"resposta grande demais", [&grande](auto& t) { t.responde("POST", kCaminho, rotas(grande)); },
+        {"resposta grande demais", [&grande](auto& t) { t.responde("POST", kCaminhoVisilog, rotas(grande)); },
          QString::fromUtf8("passou do tamanho máximo"), 1},
         {"sem o resultado",
          [](auto& t) {
-             t.responde("POST", kCaminho,
+             t.responde("POST", kCaminhoVisilog,
                                  resposta(200, envelope(R"(<getRotasPerResponse xmlns="http://tempuri.org/"/>)")));
          },
          QString::fromUtf8("não traz o resultado de getRotasPer"), 1},
         {"resposta de outra operação",
          [](auto& t) {
-             t.responde("POST", kCaminho,
+             t.responde("POST", kCaminhoVisilog,
                                  resposta(200, envelope(R"(<getRotasResponse xmlns="http://tempuri.org/">)"
                                                         R"(<getRotasResult>[]</getRotasResult></getRotasResponse>)")));
          },
@@ -269,7 +269,7 @@ TEST_F(ProcessarRetornoVisilogTest, FalhasDaConsulta) {
          [](auto& t) {
              RespostaRoteirizada r = rotas("[]");
              r.derrubaConexao = true;
-             t.responde("POST", kCaminho, r);
+             t.responde("POST", kCaminhoVisilog, r);
          },
          QString::fromUtf8("conexão encerrada"), 1},
     };
@@ -294,8 +294,8 @@ TEST_F(ProcessarRetornoVisilogTest, FalhasDaConsulta) {
 // load lists.
 TEST_F(ProcessarRetornoVisilogTest, ListaVaziaNaoImportaNada) {
     abreTela();
-    servidor.responde("POST", kCaminho, rotas("[ ]"));
-    servidor.responde("POST", kCaminho, rotas("[]"));
+    servidor.responde("POST", kCaminhoVisilog, rotas("[ ]"));
+    servidor.responde("POST", kCaminhoVisilog, rotas("[]"));
     processa();
     EXPECT_EQ(dialogos.messageTexts(), (QStringList{kPerguntaRetorno, QString::fromUtf8(kImportadoComSucesso)}));
     EXPECT_EQ(scalar("SELECT count(*) FROM kavro_ven.retorno_roteirizador").toInt(), 1);
@@ -317,7 +317,7 @@ TEST_F(ProcessarRetornoVisilogTest, ListaVaziaNaoImportaNada) {
 TEST_F(ProcessarRetornoVisilogTest, InconsistenciasMostramATelaDeImportacao) {
     TestDatabase::instance().ownerExec("UPDATE kavro_ven.parametros SET frete_padrao = '2'");
     abreTela();
-    servidor.responde("POST", kCaminho,
+    servidor.responde("POST", kCaminhoVisilog,
                       rotas(R"([{"ROT_CODROTA": 8, "ROT_PLACA": null},
                                 {"ROT_CODROTA": 9, "ROT_PLACA": "ABC 1D23", "ROT_LISTPED": [
                                    {"PED_DOC": 1001, "PED_ROTA_SEQ": 1, "PED_ROTA": 9},
@@ -343,7 +343,7 @@ TEST_F(ProcessarRetornoVisilogTest, InconsistenciasMostramATelaDeImportacao) {
 // searched again as after any import.
 TEST_F(ProcessarRetornoVisilogTest, FalhasNoDespacho) {
     abreTela();
-    servidor.responde("POST", kCaminho, resposta(503, "Service Unavailable"));
+    servidor.responde("POST", kCaminhoVisilog, resposta(503, "Service Unavailable"));
     processa();
     ASSERT_EQ(dialogos.messages().size(), 2);
     EXPECT_EQ(dialogos.messages()[1].kind, MessageKind::Error);
@@ -353,7 +353,7 @@ TEST_F(ProcessarRetornoVisilogTest, FalhasNoDespacho) {
     EXPECT_EQ(restos(), 0);
 
     dialogos.clear();
-    servidor.responde("POST", kCaminho, rotas("<html>manutenção</html>"));
+    servidor.responde("POST", kCaminhoVisilog, rotas("<html>manutenção</html>"));
     processa();
     ASSERT_EQ(dialogos.messages().size(), 2);
     EXPECT_EQ(dialogos.messages()[1].text,

@@ -122,13 +122,13 @@ TEST(RetornoRoadnet, CamposAparadosENumerosPelasRegrasDoRetorno) {
     }
 }
 
-struct CasoRecusa {
+struct CasoRecusaRoadnet {
     QString linha;  // the file's second line; the first is valid
     QString mensagem;
 };
 
 TEST(RetornoRoadnet, CampoQueNaoConverteOuFaltaNomeiaLinhaECampo) {
-    const CasoRecusa casos[] = {
+    const CasoRecusaRoadnet casos[] = {
         // A line that ends early names the first field it lacks.
         {"", "Linha 2: a linha termina antes da distância (campo 2)."},
         {"ABC1D23", "Linha 2: a linha termina antes da distância (campo 2)."},
@@ -166,7 +166,7 @@ TEST(RetornoRoadnet, CampoQueNaoConverteOuFaltaNomeiaLinhaECampo) {
         {"ABC1D23;12,5;1;2024-5-2;1002;7", "(aceito)"},
         {"ABC1D23;12,5;1;9999-12-31;1002;7", "(aceito)"},
     };
-    for (const CasoRecusa& c : casos) {
+    for (const CasoRecusaRoadnet& c : casos) {
         SCOPED_TRACE(c.linha.toStdString());
         EXPECT_EQ(recusaRoadnet(arquivoRoadnet({"ABC1D23;12,5;1;2024-05-02;1001;7", c.linha})), c.mensagem);
     }
