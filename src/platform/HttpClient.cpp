@@ -57,6 +57,8 @@ QString textoErroRede(QNetworkReply::NetworkError erro) {
     case QNetworkReply::SslHandshakeFailedError: return "certificado do servidor não verificado";
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError: return "tempo limite esgotado";
+    case QNetworkReply::TooManyRedirectsError: return "redirecionamentos em laço: o servidor redirecionou vezes demais";
+    case QNetworkReply::InsecureRedirectError: return "redirecionamento de https para http recusado";
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError: return "falha no proxy";
