@@ -98,6 +98,7 @@ private:
     void redireciona(const QUrl& destino) {
         const QUrl atual = m_request.url;
         const QUrl alvo = atual.resolved(destino);
+        ++m_redirecionamentos;
         if (mesmaOrigem(atual, alvo)) emit m_reply->redirectAllowed();
         else interrompe(HttpFailure::Redirect);
     }
@@ -139,7 +140,18 @@ private:
             r.errorText = QString("Falha de comunicação com %1: %2.").arg(servico, textoErroRede(m_reply->error()));
             return r;
         }
-        r.status = status.toInt();
+        // No final reply: a redirect still standing, or an interim status. Qt gives up on a redirect
+        // that keeps leading back where it came from without an error, ending on such a status.
+        const int codigo = status.toInt();
+        if (codigo < 200 || (codigo <= 399 && codigo >= 300 && !m_reply->rawHeader("Location").isEmpty())) {
+            r.failure = HttpFailure::Network;
+            r.errorText = QString("Falha de comunicação com %1: %2.")
+                              .arg(servico, m_redirecionamentos > 0
+                                                ? textoErroRede(QNetworkReply::TooManyRedirectsError)
+                                                : QStringLiteral("o servidor não deu uma resposta final"));
+            return r;
+        }
+        r.status = codigo;
         r.body = m_reply->readAll();
         // Qt may also end a reply cut by a closed connection as finished and without error: a
         // body shorter than the length the server announced was not read whole.
@@ -164,6 +176,7 @@ private:
     const HttpRequest& m_request;
     QNetworkReply* m_reply;
     HttpFailure m_interrupcao = HttpFailure::None;
+    int m_redirecionamentos = 0;
 };
 
 // Qt Network ties clean-up of its own to the application's end. When the host does not link it,

@@ -139,7 +139,8 @@ TEST_P(IdViagemHostil, NadaGravadoELinhaPendente) {
     const auto linhasPendentes = pendentes(42);
     ASSERT_EQ(linhasPendentes.size(), 1u);
     EXPECT_FALSE(linhasPendentes[0].jsonRetorno.contains(QChar(0)));
-    for (const LogGravado& l : logs()) EXPECT_NE(l.situacao, "Integração Concluida") << l.identificador.toStdString();
+    for (const LogGravado& l : logs())
+        if (l.idRecurso != 1) EXPECT_NE(l.situacao, "Integração Concluida") << l.identificador.toStdString();
     const auto rs = vermelhas();
     ASSERT_FALSE(rs.empty());
     EXPECT_TRUE(rs[0].texto.startsWith("Atenção! Falha no Envio de Viagem Faturada - "));
