@@ -140,10 +140,12 @@ private:
             r.errorText = QString("Falha de comunicação com %1: %2.").arg(servico, textoErroRede(m_reply->error()));
             return r;
         }
-        // No final reply: a redirect still standing, or an interim status. Qt gives up on a redirect
-        // that keeps leading back where it came from without an error, ending on such a status.
+        // No final reply: a redirect still standing, an interim status, or a status no server
+        // gives (Qt reads any number). Qt gives up on a redirect that keeps leading back where it
+        // came from without an error, ending on such a status.
         const int codigo = status.toInt();
-        if (codigo < 200 || (codigo <= 399 && codigo >= 300 && !m_reply->rawHeader("Location").isEmpty())) {
+        if (codigo < 200 || codigo > 999 ||
+            (codigo <= 399 && codigo >= 300 && !m_reply->rawHeader("Location").isEmpty())) {
             r.failure = HttpFailure::Network;
             r.errorText = QString("Falha de comunicação com %1: %2.")
                               .arg(servico, m_redirecionamentos > 0

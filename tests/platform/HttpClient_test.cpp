@@ -163,6 +163,16 @@ TEST_F(HttpClientTest, RedirectLoopSaysWhatHappened) {
     EXPECT_TRUE(r.errorText.contains("redirecionamentos em laço")) << r.errorText.toStdString();
 }
 
+// A status line no server sends (Qt reads any number) is no reply.
+TEST_F(HttpClientTest, AStatusPast999IsNoReply) {
+    servidor.responde("GET", "/estranho", resposta(3902, "corpo"));
+    const HttpReply r = cliente.send(pedido("/estranho"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_FALSE(r.errorText.isEmpty());
+}
+
 TEST_F(HttpClientTest, NothingListeningIsANetworkFailure) {
     int porta = 0;
     {
