@@ -24,7 +24,7 @@ void resolveViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
         ConsultarLiberacaoViagem(tela, AIdAPI, "consultaliberacaoViagem");
     else
         // The validation refuses the statuses it knows; any other still ends with a line.
-        tela.exibirLog(QStringLiteral("Atenção, nada a resolver para a viagem deste romaneio."), corVermelha());
+        tela.exibirLog(QStringLiteral("Atenção, nada a resolver para a viagem deste romaneio."), corDestaque());
 }
 
 void cancelaViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {

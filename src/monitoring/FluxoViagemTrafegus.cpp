@@ -42,8 +42,8 @@ void resolveViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
         AtualizarViagem(tela, AIdAPI, "AtualizarViagem");
         return;
     }
-    if (status == 2) tela.exibirLog(QStringLiteral("Atenção Viagem Enviada! Nada a resolver."), corVermelha());
-    else tela.exibirLog(QStringLiteral("Atenção, nada a resolver para a viagem deste romaneio."), corVermelha());
+    if (status == 2) tela.exibirLog(QStringLiteral("Atenção Viagem Enviada! Nada a resolver."), corDestaque());
+    else tela.exibirLog(QStringLiteral("Atenção, nada a resolver para a viagem deste romaneio."), corDestaque());
 }
 
 void cancelaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status) {
@@ -52,9 +52,9 @@ void cancelaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
         return;
     }
     if (status == 0)
-        tela.exibirLog(QStringLiteral("Atenção, viagem não enviada, nada foi cancelado."), corVermelha());
+        tela.exibirLog(QStringLiteral("Atenção, viagem não enviada, nada foi cancelado."), corDestaque());
     else
-        tela.exibirLog(QStringLiteral("Atenção, nada a cancelar para a viagem deste romaneio."), corVermelha());
+        tela.exibirLog(QStringLiteral("Atenção, nada a cancelar para a viagem deste romaneio."), corDestaque());
 }
 
 }  // namespace kavro::monitoring

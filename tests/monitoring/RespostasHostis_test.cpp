@@ -362,7 +362,8 @@ TEST_P(BotaoTrafegusDizOQueFez, TerminaComUmaLinha) {
     EXPECT_TRUE(servidor.recebidas().empty());
     const auto ls = linhas(*tela);
     ASSERT_FALSE(ls.empty());
-    EXPECT_EQ(ls.back(), linha(GetParam().linhaFinal, monitoring::corVermelha()));
+    // A notice, not a failure: nothing was wrong, there was only nothing to do.
+    EXPECT_EQ(ls.back(), linha(GetParam().linhaFinal, monitoring::corDestaque()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
