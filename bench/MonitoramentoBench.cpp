@@ -3,7 +3,9 @@
 // 1. 1,000 orders, each of a new customer (state, city and reference point to send) with three
 //    new products, sent through the order send: every customer, product, order and item;
 // 2. the same orders sent again: everything is at Ravex already, so no request is made;
-// 3. the route import of those 1,000 orders, which the simulator planned in 50 routes of 20.
+// 3. the route import of those 1,000 orders, which the simulator planned in 50 routes of 20;
+// 4. the route import again, answered by a failure whose body is just under the HTTP client's
+//    16 MB cap: the action must end (its line cut, its pending row written) in reasonable time.
 // Prints, per stage, the requests the simulator received, seconds and memory.
 //
 // Needs the private cluster's environment (eval "$(scripts/db env)"); scripts/bench builds and runs it.
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -138,6 +141,20 @@ public:
         }));
         confere(contagem("kavro_ven.romaneio WHERE id_integracao_ravex IS NOT NULL") == kRotas, "a load list a route");
         confere(contagem("kavro_ven.pedido WHERE sequencial_romaneio IS NOT NULL") == kPedidos, "every order placed");
+        // Every request now fails with a body just under the client's cap.
+        const std::string grande(16 * 1024 * 1024 - 1024, 'x');
+        m_servidor.trata([grande](const kavro::simulator::RequisicaoRecebida&) {
+            kavro::simulator::RespostaRoteirizada r;
+            r.status = 400;
+            r.corpo = grande;
+            r.tipoConteudo = "text/plain";
+            return std::optional<kavro::simulator::RespostaRoteirizada>(r);
+        });
+        // Through the button's handler, which ends the failed action as the user sees it.
+        etapas.push_back(etapa("4 falha com resposta de 16 MB",
+                               [&](TF_IntegracaoMonitoramentoViagens& tela) { tela.btnProcessaRetornoClick(); }));
+        confere(contagem("kavro_mat.integracao_log WHERE resolve_integracao = 1 AND length(json_retorno) = 2000") >= 1,
+                "the failure's pending row keeps the reply's first 2000 characters");
         return etapas;
     }
 

@@ -57,6 +57,8 @@ QString textoErroRede(QNetworkReply::NetworkError erro) {
     case QNetworkReply::SslHandshakeFailedError: return "certificado do servidor não verificado";
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError: return "tempo limite esgotado";
+    case QNetworkReply::TooManyRedirectsError: return "redirecionamentos em laço: o servidor redirecionou vezes demais";
+    case QNetworkReply::InsecureRedirectError: return "redirecionamento de https para http recusado";
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError: return "falha no proxy";
@@ -96,6 +98,7 @@ private:
     void redireciona(const QUrl& destino) {
         const QUrl atual = m_request.url;
         const QUrl alvo = atual.resolved(destino);
+        ++m_redirecionamentos;
         if (mesmaOrigem(atual, alvo)) emit m_reply->redirectAllowed();
         else interrompe(HttpFailure::Redirect);
     }
@@ -137,7 +140,20 @@ private:
             r.errorText = QString("Falha de comunicação com %1: %2.").arg(servico, textoErroRede(m_reply->error()));
             return r;
         }
-        r.status = status.toInt();
+        // No final reply: a redirect still standing, an interim status, or a status no server
+        // gives (Qt reads any number). Qt gives up on a redirect that keeps leading back where it
+        // came from without an error, ending on such a status.
+        const int codigo = status.toInt();
+        if (codigo < 200 || codigo > 999 ||
+            (codigo <= 399 && codigo >= 300 && !m_reply->rawHeader("Location").isEmpty())) {
+            r.failure = HttpFailure::Network;
+            r.errorText = QString("Falha de comunicação com %1: %2.")
+                              .arg(servico, m_redirecionamentos > 0
+                                                ? textoErroRede(QNetworkReply::TooManyRedirectsError)
+                                                : QStringLiteral("o servidor não deu uma resposta final"));
+            return r;
+        }
+        r.status = codigo;
         r.body = m_reply->readAll();
         // Qt may also end a reply cut by a closed connection as finished and without error: a
         // body shorter than the length the server announced was not read whole.
@@ -162,6 +178,7 @@ private:
     const HttpRequest& m_request;
     QNetworkReply* m_reply;
     HttpFailure m_interrupcao = HttpFailure::None;
+    int m_redirecionamentos = 0;
 };
 
 // Qt Network ties clean-up of its own to the application's end. When the host does not link it,

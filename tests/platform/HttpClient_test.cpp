@@ -151,6 +151,28 @@ TEST_F(HttpClientTest, RedirectsOnlyWithinTheSameOrigin) {
     EXPECT_TRUE(outro.recebidas().empty());
 }
 
+// A redirect that leads back to itself ends the call with what happened, not as a reply.
+TEST_F(HttpClientTest, RedirectLoopSaysWhatHappened) {
+    RespostaRoteirizada laco = resposta(302, "");
+    laco.cabecalhos = {{"Location", "/laco"}};
+    servidor.responde("GET", "/laco", laco, true);
+    const HttpReply r = cliente.send(pedido("/laco"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_TRUE(r.errorText.contains("redirecionamentos em laço")) << r.errorText.toStdString();
+}
+
+// A status line no server sends (Qt reads any number) is no reply.
+TEST_F(HttpClientTest, AStatusPast999IsNoReply) {
+    servidor.responde("GET", "/estranho", resposta(3902, "corpo"));
+    const HttpReply r = cliente.send(pedido("/estranho"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_FALSE(r.errorText.isEmpty());
+}
+
 TEST_F(HttpClientTest, NothingListeningIsANetworkFailure) {
     int porta = 0;
     {

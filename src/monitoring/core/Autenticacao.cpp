@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Query.h"
+#include "platform/TextoResposta.h"
 
 namespace kavro::monitoring {
 
@@ -64,7 +65,10 @@ QString tokenDaResposta(const RespostaRest& resposta, const char* chave) {
     const auto it = resposta.objeto->find(chave);
     if (it == resposta.objeto->end() || !it->is_string() || it->get<std::string>().empty())
         throw AppError(QStringLiteral("Resposta sem token"));
-    return QString::fromStdString(it->get<std::string>());
+    const QString token = QString::fromStdString(it->get<std::string>());
+    // A token that would break the header it travels in is none.
+    if (platform::temControle(token) || token.trimmed() != token) throw AppError(QStringLiteral("Resposta sem token"));
+    return token;
 }
 
 void usaPortador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso, bool reutilizado) {
@@ -96,7 +100,8 @@ bool solicitaToken(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
         return true;
     } catch (const std::exception&) {
     }
-    const QString retorno = mascaraSegredos(resposta.texto, segredos);
+    // What came back, or what stopped the call: the red line is never "Erro ao executar " alone.
+    const QString retorno = mascaraSegredos(textoDaResposta(resposta), segredos);
     tela.vStatusCode = resposta.lida ? resposta.status : 0;
     tela.vRecurso = QString::fromLatin1(kRecursoAutenticacao);
     tela.vJsonEnvio = pedido.textoEnvio;

@@ -7,6 +7,7 @@
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/TextoResposta.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ namespace kavro::monitoring {
 namespace {
 
 // "Envia" and "Envia Carga" tell the user what to check from the status of the last reply;
-// an abort whose reason is already on the screen leaves an empty line.
+// an abort whose reason is already on the screen gives no text.
 QString textoPorStatus(int status, const std::exception_ptr& falha, bool mapeia404) {
     if ((mapeia404 && status == 404) || status == 400) return "Falha de Comunicação, verifique a URL no Cadastro de API";
     if (status == 403) return "Falha de Comunicação, verifique as regras de Acesso a Internet";
@@ -23,6 +24,18 @@ QString textoPorStatus(int status, const std::exception_ptr& falha, bool mapeia4
     const QString mensagem = textoDaFalha(falha);
     if (mensagem.compare(QString::fromLatin1(kTextoAbortoSilencioso), Qt::CaseInsensitive) == 0) return {};
     return mensagem;
+}
+
+// A database error shows its message without the statement or the piece of it the server quotes:
+// no SQL on a screen line, nor in the row made from it.
+std::exception_ptr falhaParaTela(const std::exception_ptr& falha) {
+    try {
+        std::rethrow_exception(falha);
+    } catch (const DbError& e) {
+        return std::make_exception_ptr(AppError(platform::mensagemSemComando(e.message())));
+    } catch (...) {
+    }
+    return falha;
 }
 
 // Counts an action as running for as long as it lives, so the screen refuses to close, and
@@ -55,13 +68,19 @@ void TF_IntegracaoMonitoramentoViagens::executaAcao(const QString& acao, const s
     vJsonEnvio.clear();
     vJsonRetorno.clear();
     vIdentificador.clear();
+    // The reply of the call that failed, when the operation kept one: the pending row carries it,
+    // so the console shows what the service answered rather than how the action ended.
+    QString retornoDaChamada;
     try {
         despacho();
         return;
     } catch (...) {
-        vJsonRetorno = textoFalha(std::current_exception());
+        retornoDaChamada = vJsonRetorno;
+        vJsonRetorno = textoFalha(falhaParaTela(std::current_exception()));
     }
-    exibirLog(vJsonRetorno, linhaVermelha ? corVermelha() : corPreta());
+    // An abort whose reason is already on the screen adds no line: never an empty one.
+    if (!vJsonRetorno.isEmpty()) exibirLog(vJsonRetorno, linhaVermelha ? corVermelha() : corPreta());
+    if (!retornoDaChamada.isEmpty()) vJsonRetorno = retornoDaChamada;
     // The resource the failure belongs to: the one the operation named, or the one looked up last.
     const QString recurso = recursoDosCampos
                                 ? vRecurso
@@ -73,7 +92,7 @@ void TF_IntegracaoMonitoramentoViagens::executaAcao(const QString& acao, const s
                            vStatusCode, vIdApi, true);
     } catch (...) {
         // A failure nobody can find later would read as done: say so and let the error go on.
-        exibirLog("Não foi possível gravar o log de integração da falha: " + textoDaFalha(std::current_exception()),
+        exibirLog("Não foi possível gravar o log de integração da falha: " + textoDaFalha(falhaParaTela(std::current_exception())),
                   corVermelha());
         throw;
     }

@@ -5,6 +5,7 @@
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
+#include "platform/MascaraSegredos.h"
 
 namespace kavro::monitoring {
 
@@ -114,9 +115,15 @@ std::optional<ConfiguracaoRecurso> configuracaoVerificada(TF_IntegracaoMonitoram
 }
 
 QStringList segredosDaTela(const TF_IntegracaoMonitoramentoViagens& tela) {
-    QStringList segredos{tela.accessToken, tela.autorizacao.senha};
+    QStringList segredos{tela.accessToken, tela.autorizacao.senha,
+                         platform::credencialBasica(tela.autorizacao.usuario, tela.autorizacao.senha)};
     const platform::DataSet& config = *tela.Q_ParametrosIntegracao;
-    if (config.isOpen() && !config.eof() && config.hasField("senha")) segredos << config.field("senha").toString().trimmed();
+    if (config.isOpen() && !config.eof() && config.hasField("senha")) {
+        const QString senha = config.field("senha").toString().trimmed();
+        segredos << senha;
+        if (config.hasField("usuario"))
+            segredos << platform::credencialBasica(config.field("usuario").toString().trimmed(), senha);
+    }
     return segredos;
 }
 

@@ -106,7 +106,10 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, const 
         resolveViagemTrafegus(*this, AIdAPI, statusValidado(*this));
     else if (AIntegracao == kLayoutApisul)
         btnApisulBuscaClick();
-    // Ravex has nothing to resolve once the checks passed.
+    else if (AIntegracao == kLayoutRavex)
+        // Ravex has nothing to resolve once the checks passed: the action still says so.
+        exibirLog(QStringLiteral("Nada a resolver na Ravex: a viagem faturada é enviada pelo botão Envia."),
+                  corDestaque());
     return {};
 }
 

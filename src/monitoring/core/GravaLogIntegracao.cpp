@@ -1,7 +1,10 @@
+#include "monitoring/core/ConfiguracaoIntegracao.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Dialogs.h"
+#include "platform/MascaraSegredos.h"
+#include "platform/TextoResposta.h"
 
 namespace kavro::monitoring {
 
@@ -23,18 +26,24 @@ void TF_IntegracaoMonitoramentoViagens::GravaLogIntegracao(const QString& recurs
     const ConfiguracaoRecurso configuracao = leConfiguracao(*this, idApi, recurso);
     if (!configuracao.encontrado) return;
 
-    const QStringList segredos{configuracao.senha, configuracao.token, accessToken};
+    const QStringList segredos = segredosDaTela(*this) +
+                                 QStringList{configuracao.senha, configuracao.token,
+                                             platform::credencialBasica(configuracao.usuario, configuracao.senha)};
+    // Texts from outside may carry NUL and other control characters, which the database refuses.
+    const auto limpo = [&segredos](const QString& texto) {
+        return mascaraSegredos(platform::limpaControles(texto), segredos);
+    };
     const ClasseStatus classe = classificaStatus(status, falha);
     LinhaLog linha;
     linha.idIntegracaoRecurso = configuracao.idIntegracaoRecurso;
     linha.timestampLog = platform::dialogs().localNow().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    linha.identificador = mascaraSegredos(identificadorComTipo(identificador, tipo), segredos);
-    linha.chave = chave;
+    linha.identificador = limpo(identificadorComTipo(identificador, tipo));
+    linha.chave = platform::limpaControles(chave);
     linha.situacao = classe.situacao;
-    linha.jsonEnvio = mascaraSegredos(envio, segredos);
-    linha.jsonRetorno = corta2000(mascaraSegredos(retorno, segredos));
+    linha.jsonEnvio = limpo(envio);
+    linha.jsonRetorno = corta2000(limpo(retorno));
     linha.mensagemRetorno = layoutIntegracao() == QLatin1String(kLayoutTrafegus)
-                                ? corta2000(mascaraSegredos(vMsgRetorno, segredos))
+                                ? corta2000(limpo(vMsgRetorno))
                                 : linha.jsonRetorno;
     linha.resolveIntegracao = classe.resolve;
     linha.movePonteiro = movePonteiro(recurso, falha);

@@ -19,6 +19,7 @@ constexpr int kProfundidadeMaxima = 200;
 struct Valor {
     enum class Tipo { Objeto, Lista, Escalar };
     Tipo tipo = Tipo::Escalar;
+    CampoJson::Tipo escalar = CampoJson::Tipo::Literal;  // a scalar's kind
     QString texto;
     std::vector<QString> nomes;  // an object's names, in step with `itens`
     std::vector<Valor> itens;    // an object's values or an array's elements
@@ -69,11 +70,11 @@ private:
         switch (atual()) {
         case '{': return leObjeto(valor, profundidade + 1);
         case '[': return leLista(valor, profundidade + 1);
-        case '"': return leTexto(valor.texto);
+        case '"': valor.escalar = CampoJson::Tipo::Texto; return leTexto(valor.texto);
         case 't': valor.texto = QStringLiteral("true"); return literal("true");
         case 'f': valor.texto = QStringLiteral("false"); return literal("false");
         case 'n': valor.texto = QStringLiteral("null"); return literal("null");
-        default: return leNumero(valor.texto);
+        default: valor.escalar = CampoJson::Tipo::Numero; return leNumero(valor.texto);
         }
     }
 
@@ -217,36 +218,41 @@ bool nomeConfere(const QString& nome, const QString& chave) {
 // Depth-first over the pairs in their order. A match stops its own object; an empty match lets
 // the enclosing objects go on. Arrays count by their first element when it is an object; any
 // other array is passed over.
-QString buscaCampoJson(const Valor& objeto, const QString& chave) {
-    QString resultado;
+const Valor* buscaCampoJson(const Valor& objeto, const QString& chave) {
+    const Valor* resultado = nullptr;
     for (size_t i = 0; i < objeto.itens.size(); ++i) {
         const Valor& valor = objeto.itens[i];
+        // An empty match inside is remembered (its kind tells an explicit "") while the search goes on.
         if (valor.tipo == Valor::Tipo::Objeto) {
-            resultado = buscaCampoJson(valor, chave);
+            if (const Valor* achado = buscaCampoJson(valor, chave)) resultado = achado;
         } else if (valor.tipo == Valor::Tipo::Lista) {
             if (!valor.itens.empty() && valor.itens.front().tipo == Valor::Tipo::Objeto)
-                resultado = buscaCampoJson(valor.itens.front(), chave);
+                if (const Valor* achado = buscaCampoJson(valor.itens.front(), chave)) resultado = achado;
         } else if (nomeConfere(objeto.nomes[i], chave)) {
-            return valor.texto;
+            return &valor;
         }
-        if (!resultado.isEmpty()) break;
+        if (resultado != nullptr && !resultado->texto.isEmpty()) break;
     }
     return resultado;
 }
 
 }  // namespace
 
-QString getCamposJsonString(const QString& json, const QString& chave) {
+CampoJson campoJson(const QString& json, const QString& chave) {
     try {
         const QByteArray ascii = paraAscii(json);
         Leitor leitor(std::string_view(ascii.constData(), static_cast<size_t>(ascii.size())));
         const std::optional<Valor> documento = leitor.documento();
         if (!documento || documento->tipo != Valor::Tipo::Objeto) return {};
-        return buscaCampoJson(*documento, chave);
+        const Valor* achado = buscaCampoJson(*documento, chave);
+        if (achado == nullptr) return {};
+        return {achado->texto, achado->escalar};
     } catch (...) {
         // Out of memory on a huge reply is still "nothing found" for the caller.
         return {};
     }
 }
+
+QString getCamposJsonString(const QString& json, const QString& chave) { return campoJson(json, chave).texto; }
 
 }  // namespace kavro::monitoring

@@ -12,4 +12,13 @@ namespace kavro::monitoring {
 // and number texts are kept; never raises, whatever the text.
 QString getCamposJsonString(const QString& json, const QString& chave);
 
+// The same look-up, telling also what kind of value was found: a JSON string, a number, or a
+// literal (true, false, null). `Nenhum` when nothing was (also for a text that is no object).
+struct CampoJson {
+    enum class Tipo { Nenhum, Texto, Numero, Literal };
+    QString texto;
+    Tipo tipo = Tipo::Nenhum;
+};
+CampoJson campoJson(const QString& json, const QString& chave);
+
 }  // namespace kavro::monitoring

@@ -1,11 +1,11 @@
 #include "monitoring/core/LogIntegracao.h"
 
+#include "platform/MascaraSegredos.h"
 #include "platform/Query.h"
+#include "platform/TextoResposta.h"
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <QRegularExpression>
-#include <QUrl>
 #include <exception>
 #include <utility>
 
@@ -71,44 +71,8 @@ QString corta2000(const QString& texto) {
     return texto.left(unidades);
 }
 
-namespace {
-
-QString textoMascara() { return QStringLiteral("***"); }
-
-// The value of a token pair of JSON ("token": "…") or of a form or query text (token=…).
-QString mascaraPares(const QString& texto) {
-    static const QRegularExpression json(
-        QStringLiteral(R"re(("(?:access_token|refresh_token|token)"\s*:\s*)"(?:[^"\\]|\\.)*")re"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression formulario(
-        QStringLiteral(R"re((\b(?:access_token|refresh_token|token)=)[^&\s"]*)re"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString resultado = texto;
-    resultado.replace(json, QStringLiteral("\\1\"") + textoMascara() + '"');
-    resultado.replace(formulario, QStringLiteral("\\1") + textoMascara());
-    return resultado;
-}
-
-// A secret also travels percent-encoded (a form body) or escaped inside a JSON string.
-QStringList formasDoSegredo(const QString& segredo) {
-    QStringList formas{segredo};
-    const QString codificado = QString::fromLatin1(QUrl::toPercentEncoding(segredo));
-    if (codificado != segredo) formas << codificado;
-    QString escapado = segredo;
-    escapado.replace('\\', QStringLiteral("\\\\")).replace('"', QStringLiteral("\\\"")).replace('/', QStringLiteral("\\/"));
-    if (escapado != segredo) formas << escapado;
-    return formas;
-}
-
-}  // namespace
-
 QString mascaraSegredos(const QString& texto, const QStringList& segredos) {
-    QString resultado = mascaraPares(texto);
-    for (const QString& segredo : segredos) {
-        if (segredo.isEmpty()) continue;
-        for (const QString& forma : formasDoSegredo(segredo)) resultado.replace(forma, textoMascara());
-    }
-    return resultado;
+    return platform::mascaraSegredos(texto, segredos);
 }
 
 void LogAdiado::termina(const std::function<void(const LinhaLog&)>& grava) {

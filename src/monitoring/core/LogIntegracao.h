@@ -32,9 +32,9 @@ ClasseStatus classificaStatus(int status, bool falha = false);
 // Texts of a row cut as the table keeps them (first 2000 characters).
 QString corta2000(const QString& texto);
 
-// Secrets never reach a row or a line: the values of "access_token", "token" and
-// "refresh_token" pairs of a reply text are masked, and every given secret (the API's password,
-// the token in use) is masked wherever it appears.
+// Secrets never reach a row or a line: the masking of platform/MascaraSegredos.h (token pairs,
+// credential headers, and every given secret, such as the API's password, the token in use or
+// the base64 of the basic credentials, in each of its forms).
 QString mascaraSegredos(const QString& texto, const QStringList& segredos = {});
 
 // One row of KAVRO_MAT.INTEGRACAO_LOG ready to be written, with the pointer move it implies.

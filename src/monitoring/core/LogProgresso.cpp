@@ -3,6 +3,7 @@
 #include "frame/DatabaseProcedures.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Dialogs.h"
+#include "platform/TextoResposta.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -53,7 +54,11 @@ void acrescentaLinha(QTextEdit& memo, const QString& texto, const QColor& cor) {
 AlvoLogExterno* alvoLogExterno() { return g_alvoLogExterno; }
 void defineAlvoLogExterno(AlvoLogExterno* alvo) { g_alvoLogExterno = alvo; }
 
-void TF_IntegracaoMonitoramentoViagens::exibirLog(const QString& texto, const QColor& cor) {
+void TF_IntegracaoMonitoramentoViagens::exibirLog(const QString& textoRecebido, const QColor& cor) {
+    // A reply shown whole would be laid out as one paragraph, whose layout grows much faster than
+    // its length (a megabyte took minutes): a line is cut as the log rows' texts are, with a
+    // marker of what was left out; the full reply stays in the failure fields and the row.
+    const QString texto = platform::cortaTexto(platform::limpaControles(textoRecebido));
     if (AlvoLogExterno* alvo = alvoLogExterno(); alvo && alvo->visible()) {
         alvo->exibirLogExterno(texto, cor);
         avisaNoAlvoExterno(texto);

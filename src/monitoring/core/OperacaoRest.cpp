@@ -5,7 +5,9 @@
 #include "monitoring/core/RequisicaoRest.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
+#include "monitoring/core/JsonCampos.h"
 #include "platform/Errors.h"
+#include "platform/TextoResposta.h"
 
 namespace kavro::monitoring {
 
@@ -32,6 +34,8 @@ bool chamada(TF_IntegracaoMonitoramentoViagens& tela, const Operacao& operacao, 
     const bool aceita = operacao.sucesso ? operacao.sucesso(resposta) : sucessoRavex(tela, resposta);
     if (!aceita) {
         if (!operacao.aoRecusar) throw FalhaChamada();
+        if (operacao.recusa == Operacao::Recusa::DoServico && !recusaDoServico(resposta)) throw FalhaChamada();
+        if (operacao.recusa == Operacao::Recusa::NaoEncontrado && !naoEncontrado(resposta)) throw FalhaChamada();
         return operacao.aoRecusar(resposta);
     }
     if (operacao.aoConcluir) operacao.aoConcluir(resposta);
@@ -41,7 +45,8 @@ bool chamada(TF_IntegracaoMonitoramentoViagens& tela, const Operacao& operacao, 
 // The failure's fields and red line; the pending row too when no handler will write it.
 bool falha(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Operacao& operacao, const QString& envio,
            const RespostaRest& resposta) {
-    const QString retorno = mascarado(tela, resposta.texto);
+    // Never an empty line: without a body the line says what happened instead.
+    const QString retorno = mascarado(tela, textoDaResposta(resposta));
     tela.vStatusCode = resposta.lida ? resposta.status : 0;
     tela.vRecurso = operacao.recursoProprio;
     tela.vJsonEnvio = mascarado(tela, envio);
@@ -97,6 +102,22 @@ void registraSucesso(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, con
 
 bool sucessoRavex(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
     return resposta.status == 200 && tela.getCamposJsonString(resposta.texto, QStringLiteral("success")) == "true";
+}
+
+bool recusaDoServico(const RespostaRest& resposta) {
+    return resposta.lida && resposta.status < 500 && resposta.objeto &&
+           getCamposJsonString(resposta.texto, QStringLiteral("success")) == QLatin1String("false");
+}
+
+bool naoEncontrado(const RespostaRest& resposta) {
+    return (resposta.lida && resposta.status == 404) || (resposta.status == 200 && recusaDoServico(resposta));
+}
+
+QString textoDaResposta(const RespostaRest& resposta) {
+    if (!resposta.lida)
+        return resposta.erroRede.isEmpty() ? QStringLiteral("Falha de comunicação: nenhuma resposta foi lida.")
+                                           : resposta.erroRede;
+    return platform::textoOuRespostaVazia(resposta.texto);
 }
 
 void VerificaStatusHTTP(int status) {

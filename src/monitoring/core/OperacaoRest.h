@@ -75,6 +75,11 @@ struct Operacao {
     // A reply that fails the success test and is not a failure for this operation (a notice, a
     // "not found"): returns the operation's result. Unset: the reply is a failure.
     std::function<bool(const RespostaRest&)> aoRecusar;
+    // Which replies that fail the success test `aoRecusar` takes; any other is a failure (its
+    // pending row written): every one; only the service's own refusal in a readable reply
+    // (`recusaDoServico`); only a "not found" of a look-up (`naoEncontrado`).
+    enum class Recusa { Qualquer, DoServico, NaoEncontrado };
+    Recusa recusa = Recusa::Qualquer;
     // Failure texts: vIdentificador and the red line made from the reply text.
     QString identificadorFalha;
     std::function<QString(const QString& resposta)> linhaFalha;
@@ -105,6 +110,19 @@ void registraSucesso(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, con
 
 // The Ravex test: status 200 and "success" read as "true".
 bool sucessoRavex(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta);
+
+// The service's own refusal: a reply read whole, below 500, that is a JSON object whose
+// "success" reads "false". Anything else that fails the success test (an unreadable, cut or empty
+// body, plain text, another shape) is no answer of the service.
+bool recusaDoServico(const RespostaRest& resposta);
+
+// A look-up's "not found": a 404, or the service's own refusal in a 200. Any other failed
+// look-up is a failure: nothing may be created on its account, it could exist already.
+bool naoEncontrado(const RespostaRest& resposta);
+
+// The text of a reply for a red line or a pending row: what stopped the call when no reply was
+// read, "(resposta vazia)" for an empty body, else the body. Never empty.
+QString textoDaResposta(const RespostaRest& resposta);
 
 // Raises, for a status of 400 to 499, the message of the status; nothing for any other.
 void VerificaStatusHTTP(int status);

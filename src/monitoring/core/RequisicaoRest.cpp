@@ -2,6 +2,7 @@
 
 #include "monitoring/core/ObjetoResposta.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "platform/TextoResposta.h"
 
 #include <algorithm>
 #include <atomic>
@@ -46,7 +47,8 @@ RespostaRest respostaDe(const platform::HttpReply& reply) {
         return r;
     }
     r.status = reply.status;
-    r.texto = QString::fromUtf8(reply.body);
+    // Control characters (NUL above all) are neither stored nor shown as they came.
+    r.texto = platform::limpaControles(QString::fromUtf8(reply.body));
     r.objeto = objetoDaResposta(reply.body);
     return r;
 }

@@ -22,6 +22,9 @@ void resolveViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
         LiberarViagem(tela, AIdAPI, "liberarViagem");
     else if (status == 2)
         ConsultarLiberacaoViagem(tela, AIdAPI, "consultaliberacaoViagem");
+    else
+        // The validation refuses the statuses it knows; any other still ends with a line.
+        tela.exibirLog(QStringLiteral("Atenção, nada a resolver para a viagem deste romaneio."), corDestaque());
 }
 
 void cancelaViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {

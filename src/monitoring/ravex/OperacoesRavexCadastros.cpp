@@ -72,6 +72,8 @@ Operacao consultaLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, double AId
     op.linhaFalha = linhaFalhaCom("Atenção! Falha no " + nomeConsulta + " - ");
     op.falhaAborta = false;
     op.verificacoesAbortam = false;
+    // Only the service's "not found" is one: any other failed look-up stops the customer's send.
+    op.recusa = Operacao::Recusa::NaoEncontrado;
     op.aoRecusar = [&tela, naoEncontrada](const RespostaRest&) {
         tela.exibirLog(naoEncontrada, corDestaque());
         return true;

@@ -80,6 +80,8 @@ bool localizarTransportadora(TF_IntegracaoMonitoramentoViagens& tela, double AId
     op.identificadorFalha = "Consulta de Transportadora Pendente";
     op.linhaFalha = linhaFalhaCom("Atenção! Falha na Consulta da Transportadora - ");
     // A carrier Ravex does not know is no failure: the flow reports it and goes on.
+    // Only the service's "not found" is one: a failed look-up stops the vehicle's send.
+    op.recusa = Operacao::Recusa::NaoEncontrado;
     op.aoRecusar = [&tela](const RespostaRest&) {
         tela.vExisteTransportadora = false;
         return true;

@@ -342,6 +342,7 @@ bool localizarViagemFaturadaIdentificador(TF_IntegracaoMonitoramentoViagens& tel
     const QString identificador = viagem(tela, "identificador");
     op.anexo = identificador;
     op.aoRecusar = naoEncontrada(tela, QStringLiteral("Viagem Faturada não encontrada"));
+    op.recusa = Operacao::Recusa::NaoEncontrado;
     op.aoConcluir = [&tela, AIdAPI, ARecurso, identificador](const RespostaRest& resposta) {
         registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"),
                         QStringLiteral("Viagem Faturada encontrada"), QStringLiteral("Localiza Viagem Faturada"),
@@ -358,6 +359,7 @@ bool enviarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI
     op.corpo = corpoViagem(tela);
     const QString envio = textoEnvio(op);
     op.aoRecusar = recusaComFlag(tela);
+    op.recusa = Operacao::Recusa::DoServico;
     op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         // Accepted without the trip's id: the deliveries would have no trip to go under.
         const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
@@ -381,6 +383,7 @@ bool localizarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, co
                      {QStringLiteral(":id_integracao_ravex_pedido"), coluna(entregas, "pontoreferenciaid")}};
     const QString chave = viagem(tela, "identificador");
     op.aoRecusar = naoEncontrada(tela, QStringLiteral("Entrega não encontrada"));
+    op.recusa = Operacao::Recusa::NaoEncontrado;
     op.aoConcluir = [&tela, AIdAPI, ARecurso, chave](const RespostaRest& resposta) {
         registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"), QStringLiteral("Entrega encontrada"),
                         QStringLiteral("Localiza Entrega"), chave);
@@ -404,6 +407,7 @@ bool enviarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
     if (semId(idViagem)) return falhaSemEnvio(tela, AIdAPI, op, QStringLiteral("Viagem Faturada não integrada com Ravex"));
     const QString envio = textoEnvio(op);
     op.aoRecusar = recusaComFlag(tela);
+    op.recusa = Operacao::Recusa::DoServico;
     op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
         gravaIdentificador(QStringLiteral("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = :id "
@@ -490,6 +494,7 @@ EnvioItem enviaItemNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, double AI
     const QString envio = textoEnvio(op);
     bool recusado = false;
     // A refused item shows the reply; the invoice's remaining items then wait.
+    op.recusa = Operacao::Recusa::DoServico;
     op.aoRecusar = [&tela, &recusado](const RespostaRest& resposta) {
         tela.exibirLog(mascarado(tela, resposta.texto), corVermelha());
         recusado = true;
@@ -529,6 +534,7 @@ bool cancelarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdA
     op.falhaAborta = false;
     const QString envio = textoEnvio(op);
     // A refusal ("success" false) is shown; any other reply that fails the test is a failure.
+    op.recusa = Operacao::Recusa::DoServico;
     op.aoRecusar = [&tela](const RespostaRest& resposta) {
         if (tela.getCamposJsonString(resposta.texto, QStringLiteral("success")) != QLatin1String("false"))
             throw AppError(QStringLiteral("Resposta inesperada do cancelamento"));

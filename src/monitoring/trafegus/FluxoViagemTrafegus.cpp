@@ -36,12 +36,25 @@ void enviaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI)
     }
 }
 
+// Every action ends with a line: a status that leaves nothing to do says why nothing was done.
 void resolveViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status) {
-    if (status == 1) AtualizarViagem(tela, AIdAPI, "AtualizarViagem");
+    if (status == 1) {
+        AtualizarViagem(tela, AIdAPI, "AtualizarViagem");
+        return;
+    }
+    if (status == 2) tela.exibirLog(QStringLiteral("Atenção Viagem Enviada! Nada a resolver."), corDestaque());
+    else tela.exibirLog(QStringLiteral("Atenção, nada a resolver para a viagem deste romaneio."), corDestaque());
 }
 
 void cancelaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status) {
-    if (status == 1 || status == 2) CancelarViagem(tela, AIdAPI, "cancelarViagem");
+    if (status == 1 || status == 2) {
+        CancelarViagem(tela, AIdAPI, "cancelarViagem");
+        return;
+    }
+    if (status == 0)
+        tela.exibirLog(QStringLiteral("Atenção, viagem não enviada, nada foi cancelado."), corDestaque());
+    else
+        tela.exibirLog(QStringLiteral("Atenção, nada a cancelar para a viagem deste romaneio."), corDestaque());
 }
 
 }  // namespace kavro::monitoring

@@ -102,13 +102,22 @@ Json objetoDa(const RespostaRest& resposta) {
     return std::move(*objeto);
 }
 
-// A reply member read directly on the object: its text (a string unquoted, null as "", anything
-// else as its JSON text). A reply without the member fails the call.
-QString membroTopo(const RespostaRest& resposta, const char* chave) {
-    const auto valor = membroDoTopo(objetoDa(resposta), chave);
-    if (!valor) throw AppError(QString("A resposta da Trafegus não trouxe \"%1\".").arg(QString::fromLatin1(chave)));
-    return *valor;
+// A reply member read directly on the object, with its kind (an id is checked by it). A reply
+// without the member fails the call.
+CampoJson campoDoTopo(const RespostaRest& resposta, const char* chave) {
+    const Json objeto = objetoDa(resposta);
+    const auto it = objeto.find(chave);
+    if (it == objeto.end())
+        throw AppError(QString("A resposta da Trafegus não trouxe \"%1\".").arg(QString::fromLatin1(chave)));
+    if (it->is_string()) return {QString::fromStdString(it->get<std::string>()), CampoJson::Tipo::Texto};
+    const QString texto =
+        QString::fromStdString(it->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    if (it->is_number_integer()) return {texto, CampoJson::Tipo::Numero};
+    return {texto, CampoJson::Tipo::Literal};
 }
+
+// The service's explicit "not found" of a look-up: the code given as an empty text.
+bool codigoVazio(const CampoJson& campo) { return campo.tipo == CampoJson::Tipo::Texto && campo.texto.isEmpty(); }
 
 // The checks of every call. The driver's look-up raises its resource failure as an ordinary
 // error instead of the red line and the silent abort.
@@ -173,10 +182,11 @@ void exigeChave(const QString& chave, const QString& item) {
     if (chave.trimmed().isEmpty()) throw AppError(item + " sem identificação no romaneio: nada foi consultado.");
 }
 
-// The failure's tail: the reply when one was read, else what stopped the call before any.
+// The failure's tail: the reply when one was read (or what stopped the call when none was), else
+// why nothing was sent. Never empty when a call went out.
 QString caudaFalha(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta, const QString& motivo,
                    bool enviada) {
-    if (enviada) return mascarado(tela, resposta.texto);
+    if (enviada) return mascarado(tela, textoDaResposta(resposta));
     return motivo;
 }
 
@@ -230,13 +240,15 @@ bool executaBusca(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const 
                                     resposta.status, AIdAPI);
         };
         if (b.logAntesDoTeste) gravaLog();
-        const QString encontrado =
-            b.codigoNoTopo ? membroTopo(resposta, "codigo") : getCamposJsonString(resposta.texto, "codigo");
-        if (encontrado.isEmpty()) {
+        const CampoJson codigoLido = b.codigoNoTopo ? campoDoTopo(resposta, "codigo") : campoJson(resposta.texto, "codigo");
+        // Only the service's own "not found" (an empty code) registers the item: a reply without
+        // a code, or with one that is no id, fails the look-up, since the item may exist already.
+        if (codigoVazio(codigoLido)) {
             tela.exibirLog(b.linhaNaoEncontrado, b.corNaoEncontrado);
             b.envia();
             return true;
         }
+        const QString encontrado = identificadorValido(codigoLido, QStringLiteral("codigo"));
         if (b.mensagem != MensagemRetorno::Mantida) tela.vMsgRetorno = QStringLiteral("Sucesso");
         tela.exibirLog(b.linhaEncontrado, b.corEncontrado);
         if (!b.logAntesDoTeste) gravaLog();
@@ -248,7 +260,7 @@ bool executaBusca(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const 
         tela.vStatusCode = b.statusDaUltimaResposta ? tela.vStatusUltimaResposta : (resposta.lida ? resposta.status : 0);
         tela.vRecurso = b.recursoProprio;
         tela.vJsonEnvio = b.jsonEnvioFalha;
-        tela.vJsonRetorno = enviada ? mascarado(tela, resposta.texto) : QString();
+        tela.vJsonRetorno = enviada ? mascarado(tela, textoDaResposta(resposta)) : QString();
         tela.vIdentificador = b.identificadorLog;
         if (b.mensagem != MensagemRetorno::Mantida) tela.vMsgRetorno = QStringLiteral("Falha");
         tela.exibirLog(b.linhaFalha + cauda, corVermelha());
@@ -272,7 +284,6 @@ struct Envio {
     bool linhaDepoisDoLog = false;     // the vehicle's green line follows its row
     bool logAntesDoTeste = false;      // the assistant's row, whatever the reply carries
     bool semIdMarcaErro = true;        // vErro set by a reply without the identifier
-    bool semIdGravaLog = true;         // a row with status 999 for a reply without the identifier
     QString linhaSucesso;
     QString identificadorLog;
     QString chaveLog;
@@ -320,14 +331,17 @@ bool executaEnvio(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const 
         };
         tela.vStatusCode = resposta.status;
         if (e.logAntesDoTeste) gravaLog(resposta.status);
-        const QString id = getCamposJsonString(resposta.texto, QString::fromLatin1(e.chaveId));
-        if (id.isEmpty()) {
-            tela.exibirLog("Falha! " + mascarado(tela, erro), corVermelha());
+        const CampoJson idLido = campoJson(resposta.texto, QString::fromLatin1(e.chaveId));
+        if (idLido.tipo == CampoJson::Tipo::Nenhum || codigoVazio(idLido)) {
+            // The refusal says why; a reply with no error text is shown itself, never "Falha! " alone.
+            tela.exibirLog("Falha! " + (erro.isEmpty() ? retorno : mascarado(tela, erro)), corVermelha());
             if (e.mensagem != MensagemRetorno::Mantida) tela.vMsgRetorno = QStringLiteral("Falha");
             if (e.semIdMarcaErro) tela.vErro = true;
-            if (e.semIdGravaLog) gravaLog(999);
+            // Every refused send leaves its pending row.
+            gravaLog(999);
             return true;
         }
+        const QString id = identificadorValido(idLido, QString::fromLatin1(e.chaveId));
         if (e.mensagem != MensagemRetorno::Mantida) tela.vMsgRetorno = QStringLiteral("Sucesso");
         if (e.guarda) e.guarda(id);
         if (!e.linhaDepoisDoLog) tela.exibirLog(e.linhaSucesso, corVerde());
@@ -339,7 +353,7 @@ bool executaEnvio(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const 
     tela.vStatusCode = resposta.lida ? resposta.status : 0;
     tela.vRecurso = e.recursoProprio;
     tela.vJsonEnvio = envio;
-    tela.vJsonRetorno = mascarado(tela, resposta.texto);
+    tela.vJsonRetorno = mascarado(tela, textoDaResposta(resposta));
     tela.vIdentificador = e.identificadorLog;
     if (e.mensagem != MensagemRetorno::Mantida) tela.vMsgRetorno = QStringLiteral("Falha");
     QString erro;
@@ -347,7 +361,8 @@ bool executaEnvio(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const 
         erro = textoErro(resposta, e.erro, false);
     } catch (...) {
     }
-    tela.exibirLog(e.linhaFalha + mascarado(tela, erro), corVermelha());
+    // The reply's error text, else the reply itself, else what stopped the call: never a bare prefix.
+    tela.exibirLog(e.linhaFalha + mascarado(tela, erro.isEmpty() ? textoDaResposta(resposta) : erro), corVermelha());
     Abort();
 }
 
@@ -360,7 +375,7 @@ struct Atualizacao {
     QString item;
     QString chave;  // appended to the address
     Json objeto = Json::object();
-    std::function<QString(const RespostaRest&)> leId;
+    std::function<CampoJson(const RespostaRest&)> leId;
     std::function<void(const QString&)> guarda;
     QString identificadorLog;
     QString chaveLog;
@@ -385,9 +400,8 @@ bool executaAtualizacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, 
         if (resposta.status != 200) return true;
         objetoDa(resposta);
         tela.exibirLog(a.progresso, corPreta());
-        const QString id = a.leId(resposta);
-        // An accepted update never clears the identifier kept.
-        if (id.isEmpty()) throw AppError(QStringLiteral("A resposta da Trafegus não trouxe o identificador."));
+        // An accepted update never clears the identifier kept, nor stores one that is none.
+        const QString id = identificadorValido(a.leId(resposta), QStringLiteral("codigo"));
         a.guarda(id);
         tela.vStatusCode = resposta.status;
         tela.GravaLogIntegracao(ARecurso, Alteracao, a.identificadorLog, mascarado(tela, resposta.texto), envio,
@@ -398,7 +412,7 @@ bool executaAtualizacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, 
         tela.vStatusCode = resposta.lida ? resposta.status : 0;
         tela.vRecurso = a.recursoProprio;
         tela.vJsonEnvio = envio;
-        tela.vJsonRetorno = enviada ? mascarado(tela, resposta.texto) : QString();
+        tela.vJsonRetorno = enviada ? mascarado(tela, textoDaResposta(resposta)) : QString();
         tela.vIdentificador = numeroRomaneio(tela);
         tela.exibirLog(a.linhaFalha + cauda, corVermelha());
     }
@@ -593,7 +607,6 @@ bool EnviarVeiculoTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
     e.erro = TextoErro::MembroErro;
     e.mensagem = MensagemRetorno::EsvaziadaAoLer;
     e.linhaDepoisDoLog = true;
-    e.semIdGravaLog = false;
     e.linhaSucesso = "Veículo enviado com sucesso!";
     e.identificadorLog = "EnviarVeiculo Placa: " + placa;
     e.chaveLog = numeroRomaneio(tela);
@@ -665,7 +678,7 @@ bool AtualizarVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, co
     a.item = "Veículo";
     a.chave = placa;
     a.objeto = objetoVeiculo(tela);
-    a.leId = [](const RespostaRest& r) { return getCamposJsonString(r.texto, "codigo"); };
+    a.leId = [](const RespostaRest& r) { return campoJson(r.texto, "codigo"); };
     a.guarda = guardaVeiculo(tela);
     a.identificadorLog = placa;
     a.chaveLog = numeroRomaneio(tela);
@@ -681,7 +694,7 @@ bool AtualizarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, 
     a.item = "Motorista";
     a.chave = romaneio(tela, "id_motorista_trafegus");
     a.objeto = objetoMotorista(tela);
-    a.leId = [](const RespostaRest& r) { return membroTopo(r, "codigo"); };
+    a.leId = [](const RespostaRest& r) { return campoDoTopo(r, "codigo"); };
     a.guarda = guardaFuncionario(entidade);
     a.identificadorLog = numeroRomaneio(tela);
     a.chaveLog = entidade;
@@ -697,7 +710,7 @@ bool AtualizarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, c
     a.item = "Ajudante";
     a.chave = ajudante(tela, "cpf_cnpj_entregador");
     a.objeto = objetoAjudante(tela);
-    a.leId = [](const RespostaRest& r) { return membroTopo(r, "codigo_embarcador"); };
+    a.leId = [](const RespostaRest& r) { return campoDoTopo(r, "codigo_embarcador"); };
     a.guarda = guardaFuncionario(entidade);
     a.identificadorLog = numeroRomaneio(tela);
     a.chaveLog = entidade;

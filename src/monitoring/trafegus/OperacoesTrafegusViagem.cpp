@@ -120,11 +120,12 @@ bool mudaStatusViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, co
         }
         return true;
     } catch (...) {
-        const QString cauda = enviada ? mascarado(tela, resposta.texto) : mensagemDe(std::current_exception());
+        const QString cauda =
+            enviada ? mascarado(tela, textoDaResposta(resposta)) : mensagemDe(std::current_exception());
         tela.vStatusCode = resposta.lida ? resposta.status : 0;
         tela.vRecurso = ARecurso;
         tela.vJsonEnvio = envio;
-        tela.vJsonRetorno = mascarado(tela, resposta.texto);
+        tela.vJsonRetorno = enviada ? mascarado(tela, textoDaResposta(resposta)) : QString();
         tela.vIdentificador = m.identificadorFalha;
         tela.vMsgRetorno = QStringLiteral("Falha");
         tela.exibirLog(m.prefixoFalha + cauda + m.sufixoFalha, corVermelha());
@@ -152,10 +153,11 @@ bool InserirViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
         exigeResposta(resposta);
         mensagens = mensagensDaViagem(objetoDa(resposta));
         VerificaStatusHTTP(resposta.status);
-        const QString codViagem = getCamposJsonString(resposta.texto, QStringLiteral("cod_viagem"));
+        const CampoJson codigoLido = campoJson(resposta.texto, QStringLiteral("cod_viagem"));
         const QString retorno = mascarado(tela, resposta.texto);
         const QString envio = mascarado(tela, documento);
-        if (codViagem.isEmpty()) {
+        if (codigoLido.tipo == CampoJson::Tipo::Nenhum ||
+            (codigoLido.tipo == CampoJson::Tipo::Texto && codigoLido.texto.isEmpty())) {
             // Accepted without the trip's code: nothing can follow it, the send stops here. A
             // reply without messages is shown whole, so the refusal never reads as a blank line.
             tela.exibirLog(mensagens.isEmpty() ? retorno : mascarado(tela, mensagens), corVermelha());
@@ -165,6 +167,8 @@ bool InserirViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
             tela.GravaLogIntegracao(ARecurso, Inclusao, identificador, retorno, envio, numero, 999, AIdAPI, true);
             return true;
         }
+        // A code that is no id (null, "null", an object, control characters) is a failure.
+        const QString codViagem = identificadorValido(codigoLido, QStringLiteral("cod_viagem"));
         tela.vStatusCode = resposta.status;
         gravaStatus(tela, 1, codViagem);
         tela.exibirLog(QStringLiteral("Viagem enviado com sucesso!"), corVerde());
@@ -176,11 +180,11 @@ bool InserirViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
         const std::exception_ptr erro = std::current_exception();
         // The reply's messages when it had them, else what was read, else why nothing was sent.
         QString cauda = mensagens;
-        if (cauda.isEmpty()) cauda = enviada ? resposta.texto : mensagemDe(erro);
+        if (cauda.isEmpty()) cauda = enviada ? textoDaResposta(resposta) : mensagemDe(erro);
         tela.vStatusCode = resposta.lida ? resposta.status : 0;
         tela.vRecurso = ARecurso;
         tela.vJsonEnvio = mascarado(tela, documento);
-        tela.vJsonRetorno = mascarado(tela, resposta.texto);
+        tela.vJsonRetorno = enviada ? mascarado(tela, textoDaResposta(resposta)) : QString();
         tela.vIdentificador = identificador;
         tela.vMsgRetorno = QStringLiteral("Falha");
         tela.exibirLog("Atenção! Falha no Envio de Viagem - " + mascarado(tela, cauda), corVermelha());

@@ -109,7 +109,10 @@ TEST_F(AutenticacaoTest, FailedTokenRequestIsReportedWithoutMovingThePointer) {
          R"(Erro ao executar {"error":"invalid_grant","token":"***"})"},
         {"200 sem JSON", 200, "aceito", 0, "Erro ao executar aceito"},
         {"lista", 200, R"([{"access_token":"x"}])", 0, R"(Erro ao executar [{"access_token":"***"}])"},
-        {"tempo esgotado", 200, R"({"access_token":"tarde"})", 1500, "Erro ao executar "},
+        // No reply: the line says what stopped the call.
+        {"tempo esgotado", 200, R"({"access_token":"tarde"})", 1500,
+         "Erro ao executar Tempo limite de 0.3 segundos esgotado sem resposta de " +
+             QString::fromStdString(servidor.base()) + "."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

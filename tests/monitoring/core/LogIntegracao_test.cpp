@@ -109,7 +109,7 @@ TEST(LogIntegracaoMascara, tokensESegredosNuncaFicamNoTexto) {
         {"password wherever it appears", "username=u&password=s3nh4!", {"s3nh4!"}, "username=u&password=***"},
         {"password percent-encoded in a form", "password=a%2Fb%26c", {"a/b&c"}, "password=***"},
         {"password escaped in JSON", R"({"senha":"a\/b\"c"})", {"a/b\"c"}, R"({"senha":"***"})"},
-        {"bearer token in use", "Authorization: Bearer tok-123 falhou", {"tok-123"}, "Authorization: Bearer *** falhou"},
+        {"bearer token in use", "Authorization: Bearer tok-123 falhou", {"tok-123"}, "Authorization: *** falhou"},
         {"empty secrets ignored", "nada a esconder", {"", ""}, "nada a esconder"},
     };
     for (const CasoMascara& c : casos) EXPECT_EQ(mascaraSegredos(c.texto, c.segredos), c.esperado) << c.regra;

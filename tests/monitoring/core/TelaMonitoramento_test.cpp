@@ -318,10 +318,13 @@ TEST_F(TelaMonitoramento, EachHandlerWritesItsFailureLineAndAPendingRow) {
         (tela.get()->*c.handler)();
         EXPECT_EQ(tela->actionButton, c.acao);
         const QStringList todas = todasLinhas(*tela);
-        ASSERT_EQ(todas.size(), 3) << todas.join(" | ").toStdString();
+        // An abort whose reason is already on screen adds no line: a red line is never empty.
+        ASSERT_EQ(todas.size(), c.linha.isEmpty() ? 2 : 3) << todas.join(" | ").toStdString();
         EXPECT_EQ(todas.at(1), kSemCredenciais);
-        EXPECT_EQ(todas.at(2), c.linha);
-        EXPECT_EQ(corUltimaLinha(*tela), c.cor);
+        if (!c.linha.isEmpty()) {
+            EXPECT_EQ(todas.at(2), c.linha);
+            EXPECT_EQ(corUltimaLinha(*tela), c.cor);
+        }
         EXPECT_EQ(tela->vJsonRetorno, c.linha);
         EXPECT_FALSE(tela->acaoEmAndamento());
         const auto rows = logs();

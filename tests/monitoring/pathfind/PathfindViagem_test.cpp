@@ -11,6 +11,9 @@
 namespace kavro::test::monitoramento {
 namespace {
 
+// What a call without a reply in time reads as ({url} is the fake's address).
+const QString kSemRespostaNoTempo = "Tempo limite de 0.3 segundos esgotado sem resposta de {url}.";
+
 using monitoring::TF_IntegracaoMonitoramentoViagens;
 
 // Stored by the authentication (its value reaches the database), so not one of the secrets the
@@ -103,7 +106,7 @@ const CasoPathfind kCasosPathfind[] = {
      {"POST", kRotaViagem + "/liberacao", "{}"}, {{R"(Atenção! Falha na Liberação da Viagem - {"id":"L1"})", LinhaPathfind::Vermelha}},
      CasoPathfind::Aborta, 1, {}, "liberarViagem", "Liberação de Viagem Pendente", "Apenas url: " + kUrlLibera},
     {"release answered past the time-out", 1, "Resolve", Op::Liberar, "liberarViagem", {202, "{}", true},
-     {"POST", kRotaViagem + "/liberar", "{}"}, {{"Atenção! Falha na Liberação da Viagem - ", LinhaPathfind::Vermelha}}, CasoPathfind::Aborta, 1,
+     {"POST", kRotaViagem + "/liberar", "{}"}, {{"Atenção! Falha na Liberação da Viagem - " + kSemRespostaNoTempo, LinhaPathfind::Vermelha}}, CasoPathfind::Aborta, 1,
      {}, "liberarViagem", "Liberação de Viagem Pendente", "Apenas url: {url}/rotas/RT%2F7%20A/liberar"},
     {"query done", 2, "Resolve", Op::Consultar, "consultaliberacaoViagem", {200, R"({"route":{"status":"X"},"status":"DONE"})"},
      {"GET", kRotaViagem + "/situacao", ""}, {{"Processo de Liberação de Viagem Concluído", LinhaPathfind::Verde}}, CasoPathfind::Verdadeiro, 3,
@@ -229,7 +232,7 @@ TEST_P(PathfindViagemCasos, requisicaoLinhasStatusERegistros) {
                             : l.cor == LinhaPathfind::Vermelha ? vermelho()
                             : l.cor == LinhaPathfind::Verde    ? verde()
                                                        : monitoring::corDestaque().name();
-        esperadas.push_back({l.texto, cor, l.cor != LinhaPathfind::Preta});
+        esperadas.push_back({comUrl(l.texto), cor, l.cor != LinhaPathfind::Preta});
     }
     EXPECT_EQ(linhas(*tela), esperadas);
     EXPECT_EQ(statusRomaneio(), c.statusDepois);
@@ -249,7 +252,8 @@ TEST_P(PathfindViagemCasos, requisicaoLinhasStatusERegistros) {
         EXPECT_EQ(tela->vRecurso, c.recursoFalha);
         EXPECT_EQ(tela->vIdentificador, c.identificadorFalha);
         EXPECT_EQ(tela->vJsonEnvio, comUrl(c.envioFalha));
-        EXPECT_EQ(tela->vJsonRetorno, c.resposta.semResposta ? "" : QString::fromStdString(c.resposta.corpo));
+        EXPECT_EQ(tela->vJsonRetorno, c.resposta.semResposta ? comUrl(kSemRespostaNoTempo)
+                                                             : QString::fromStdString(c.resposta.corpo));
     } else if (!c.registros.empty()) {
         EXPECT_EQ(tela->vStatusCode, c.resposta.status);
     }

@@ -1,6 +1,6 @@
 // The Ravex billed trip through the shown operation panel, as a user runs it: "Envia" gets a
 // token and sends the trip, its deliveries, invoices and items; "Resolve" only checks and
-// authenticates (the token stored by the send is reused); "Cancela", confirmed, cancels the trip
+// authenticates (the token stored by the send is reused) and says there is nothing to resolve; "Cancela", confirmed, cancels the trip
 // and clears every id. The requests as the fake saw them, the lines each action added, the ids
 // on the load list's rows and the log rows.
 #include "monitoring/core/LeituraPainel.h"
@@ -99,7 +99,10 @@ TEST_F(PainelViagemRavex, EnviaResolveECancelaPeloPainelMostrado) {
     size_t antes = linhas(*tela).size();
     tela->btnCorrige->click();
     EXPECT_TRUE(servidor.recebidas().empty());
-    EXPECT_EQ(linhasDesde(antes), (std::vector<LinhaTela>{linha("Executando Autenticação", monitoring::corPreta())}));
+    EXPECT_EQ(linhasDesde(antes),
+              (std::vector<LinhaTela>{linha("Executando Autenticação", monitoring::corPreta()),
+                                      linha("Nada a resolver na Ravex: a viagem faturada é enviada pelo botão Envia.",
+                                            monitoring::corDestaque())}));
     EXPECT_TRUE(logs().empty());
     EXPECT_EQ(idsGravados(), todosIntegrados());
 

@@ -65,7 +65,6 @@ struct Item {
     QString recursoBusca;
     QString identificadorBusca;
     bool semIdMarcaErro;
-    bool semIdGravaLog;     // a reply without the identifier leaves a pending row
     std::string respostaSemId;  // a reply without the identifier, in the form the send reads its error
     QString sqlGuardado;  // the code kept ("" for the carrier, which keeps none)
 };
@@ -76,7 +75,7 @@ std::vector<Item> itens() {
          "/veiculo/ABC1D23", "/veiculo", R"({"veiculo":[{"placa":"ABC1D23","tipo_veiculo":"2"}]})", "codigo_veiculo",
          "Veículo encontrado, iniciando atualização do veículo", "Veículo não encontrado, iniciando inclusão do veículo",
          "Veículo enviado com sucesso!", "Atenção! Falha na Busca de Veículo - ", "Atenção! Falha no Envio de Veículo - ",
-         "BuscarVeiculo", "BuscarVeiculo Placa: ABC1D23", true, false, R"({"error":{"placa":"dado invalido"}})",
+         "BuscarVeiculo", "BuscarVeiculo Placa: ABC1D23", true, R"({"error":{"placa":"dado invalido"}})",
          "SELECT id_integracao_trafegus FROM kavro_fro.equipamento WHERE codigo_equipamento = 700"},
         {"motorista", [](auto& t) { return BuscarMotorista(t, 3, "BuscarMotorista"); }, "/motorista/123.456.789-01",
          "/motorista/123.456.789-01", "/motorista",
@@ -84,14 +83,14 @@ std::vector<Item> itens() {
          "Motorista encontrado, iniciando atualização do motorista",
          "Motorista não encontrado, iniciando inclusão do motorista", "Motorista enviado com sucesso!",
          "Atenção! Falha na Busca de Motorista - ", "Atenção! Falha no Envio do Motorista - ", "BuscarMotorista",
-         "BuscarMotorista Romaneio: 5001", true, true, R"({"error":["dado invalido"]})",
+         "BuscarMotorista Romaneio: 5001", true, R"({"error":["dado invalido"]})",
          "SELECT id_motorista_trafegus FROM kavro_rh.funcionario WHERE codigo_funcionario = 60"},
         {"ajudante", [](auto& t) { return BuscarAjudante(t, 3, "BuscarAjudante"); }, "/ajudante/98765432100",
          "/ajudante/98765432100", "/ajudante", R"({"ajudante":[{"cpf_ajudante":"98765432100","nome":"Pedro Ajudante"}]})",
          "codigo_embarcador", "Ajudante encontrado, iniciando atualização do ajudante",
          "Ajudante não encontrado, iniciando inclusão do ajudante", "Ajudante enviado com sucesso!",
          "Atenção! Falha na Busca do Ajudante - ", "Atenção! Falha no Envio do Ajudante - ", "BuscarAjudante",
-         "BuscarAjudante Romaneio:5001", false, true, R"({"error":"dado invalido"})",
+         "BuscarAjudante Romaneio:5001", false, R"({"error":"dado invalido"})",
          "SELECT id_motorista_trafegus FROM kavro_rh.funcionario WHERE codigo_funcionario = 61"},
         {"transportador", [](auto& t) { return BuscarTransportador(t, 3, "BuscarTransportador"); },
          "/transportador/12.345.678%2F0001-90", "/transportador/12.345.678/0001-90", "/transportador",
@@ -100,7 +99,7 @@ std::vector<Item> itens() {
          "codigo_transportador", "Transportador encontrado",
          "Transportador não encontrado, iniciando inclusão do transportador", "Transportador enviado com sucesso!",
          "Atenção! Falha na Busca do Transportador - ", "Atenção! Falha no Envio do Transportador - ",
-         "BuscarTransportador", "BuscarTransportador Romaneio: 5001", true, true, R"({"error":"dado invalido"})", ""},
+         "BuscarTransportador", "BuscarTransportador Romaneio: 5001", true, R"({"error":"dado invalido"})", ""},
     };
 }
 
@@ -242,12 +241,9 @@ TEST_F(TrafegusCadastrosTest, LookupsFindOrSendEachItem) {
                 EXPECT_TRUE(textos.back().contains("dado invalido"));
                 EXPECT_EQ(tela->vErro, item.semIdMarcaErro);
                 EXPECT_TRUE(guardado(item).isEmpty());
-                if (item.semIdGravaLog) {
-                    ASSERT_FALSE(logs().empty());
-                    EXPECT_EQ(logs().back().situacao, "Integração Pendente (Falha)");
-                } else {
-                    EXPECT_TRUE(logs().empty());
-                }
+                // Every refused send leaves its pending row.
+                ASSERT_FALSE(logs().empty());
+                EXPECT_EQ(logs().back().situacao, "Integração Pendente (Falha)");
                 break;
             case Desfecho::Erro404:
             case Desfecho::Erro500:
@@ -282,7 +278,7 @@ TEST_F(TrafegusCadastrosTest, AFoundDriverIsLoggedAsALookupWithItsKey) {
     EXPECT_EQ(tela->vStatusCode, 200);
 }
 
-// A send that fails in transport shows its own red line with an empty reply; the look-up that
+// A send that fails in transport shows its own red line with what stopped it; the look-up that
 // called it then writes its line and its own failure fields.
 TEST_F(TrafegusCadastrosTest, AFailedNestedSendLeavesTwoRedLinesAndTheLookupsFields) {
     responde("GET", "/veiculo/ABC1D23", 200, R"({"codigo":""})");
@@ -292,7 +288,10 @@ TEST_F(TrafegusCadastrosTest, AFailedNestedSendLeavesTwoRedLinesAndTheLookupsFie
     EXPECT_THROW(BuscarVeiculoTrafegus(*tela, 3, "BuscarVeiculo"), SilentAbort);
     const auto todas = linhas(*tela);
     ASSERT_GE(todas.size(), 2u);
-    EXPECT_EQ(todas[todas.size() - 2], linha("Atenção! Falha no Envio de Veículo - ", corVermelha()));
+    EXPECT_EQ(todas[todas.size() - 2], linha("Atenção! Falha no Envio de Veículo - Falha de comunicação com " +
+                                                 QString::fromStdString(servidor.base()) +
+                                                 ": conexão encerrada pelo servidor.",
+                                             corVermelha()));
     EXPECT_EQ(todas.back(), linha("Atenção! Falha na Busca de Veículo - " + QString(R"({"codigo":""})"), corVermelha()));
     EXPECT_EQ(tela->vRecurso, "BuscarVeiculo");
     EXPECT_EQ(tela->vIdentificador, "BuscarVeiculo Placa: ABC1D23");

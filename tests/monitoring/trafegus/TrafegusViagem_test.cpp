@@ -224,9 +224,12 @@ TEST_F(TrafegusViagemTest, TripCreationOutcomes) {
          200},
         {"mensagem que não é lista", 200, R"({"cod_viagem":"V-9","mensagem":"ok"})", false, Desfecho::Falha,
          kFalhaEnvio + R"({"cod_viagem":"V-9","mensagem":"ok"})", 200},
-        {"conexão caída", 200, R"({"cod_viagem":"V-9"})", true, Desfecho::Falha, kFalhaEnvio, 0},
+        // Without a reply the line says what stopped the call ({url}: the fake's address).
+        {"conexão caída", 200, R"({"cod_viagem":"V-9"})", true, Desfecho::Falha,
+         kFalhaEnvio + "Falha de comunicação com {url}: conexão encerrada pelo servidor.", 0},
         // Answered after the (shortened) time-out: as if never answered.
-        {"tempo esgotado", 200, R"({"cod_viagem":"V-9"})", false, Desfecho::Falha, kFalhaEnvio, 0},
+        {"tempo esgotado", 200, R"({"cod_viagem":"V-9"})", false, Desfecho::Falha,
+         kFalhaEnvio + "Tempo limite de 0.3 segundos esgotado sem resposta de {url}.", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -251,7 +254,7 @@ TEST_F(TrafegusViagemTest, TripCreationOutcomes) {
         defineTempoLimiteMs(10000);
         EXPECT_EQ(tela->vViagemFaturada, c.desfecho == Desfecho::Aceita);
         EXPECT_EQ(linhas(*tela).back(),
-                  linha(c.linhaFinal, c.desfecho == Desfecho::Aceita ? corVerde() : corVermelha()));
+                  linha(QString(c.linhaFinal).replace("{url}", QString::fromStdString(servidor.base())), c.desfecho == Desfecho::Aceita ? corVerde() : corVermelha()));
         EXPECT_EQ(tela->vStatusCode, c.statusCode);
         EXPECT_EQ(statusRomaneio(), c.desfecho == Desfecho::Aceita ? 1 : 0);
         EXPECT_EQ(idViagem(), c.desfecho == Desfecho::Aceita ? "V-55" : "");
