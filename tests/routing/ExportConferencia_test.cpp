@@ -52,6 +52,8 @@ protected:
     // The run of company 1 in `layout` over these ticked orders (rows as the pending list or the
     // sent list gives them); the re-send finds them all sent earlier in ANTIGO.txt.
     void executa(Execucao execucao, int layout, const QList<qint64>& pedidos) {
+        // Each run starts from an empty folder, whatever an earlier case left there.
+        for (const QString& arquivo : allFileNames(pasta.path())) QFile::remove(pasta.filePath(arquivo));
         apagaIntegracao();
         defineLayout(layout, pasta.path());
         abreParametros(parametros);
@@ -156,7 +158,6 @@ TEST_F(ExportConferenciaTest, TheOrdersTheFilesCarryAreRecorded) {
         EXPECT_TRUE(registrou) << erro.toStdString();
         EXPECT_FALSE(allFileNames(pasta.path()).isEmpty());
         EXPECT_EQ(scalar("SELECT count(*) FROM kavro_ven.pedido_integracao WHERE nome_arquivo <> 'ANTIGO.txt'").toInt(), 2);
-        for (const QString& arquivo : allFileNames(pasta.path())) QFile::remove(pasta.filePath(arquivo));
     }
 }
 
