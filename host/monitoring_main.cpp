@@ -33,7 +33,7 @@ void confirmLoadList(QSqlDatabase& db, int company, qint64 loadList) {
     QSqlQuery q = exec(db, "SELECT 1 FROM kavro_ven.romaneio WHERE codigo_empresa = ? AND sequencial_romaneio = ?",
                        {company, loadList});
     if (!q.next())
-        throw std::runtime_error(QString("the load list %1 of company %2 was not found")
+        throw std::runtime_error(QString("o romaneio %1 da empresa %2 não foi encontrado")
                                      .arg(loadList)
                                      .arg(company)
                                      .toStdString());
@@ -92,17 +92,17 @@ int main(int argc, char** argv) {
 
     const QString conninfo = parser.isSet("db") ? parser.value("db") : qEnvironmentVariable("KAVRO_DB");
     if (conninfo.isEmpty()) {
-        std::fprintf(stderr, "no database: pass --db or set KAVRO_DB\n");
+        std::fprintf(stderr, "sem banco de dados: informe --db ou defina KAVRO_DB\n");
         return 2;
     }
     const std::optional<qint64> company = positiveNumber(parser.value("company"));
     const std::optional<qint64> loadList = positiveNumber(parser.value("romaneio"));
     if (!company || *company > std::numeric_limits<int>::max()) {
-        std::fprintf(stderr, "--company takes a company code, a whole number above zero\n");
+        std::fprintf(stderr, "--company recebe o código da empresa, um número inteiro maior que zero\n");
         return 2;
     }
     if (!loadList) {
-        std::fprintf(stderr, "--romaneio takes the load list's number, a whole number above zero\n");
+        std::fprintf(stderr, "--romaneio recebe o número do romaneio, um número inteiro maior que zero\n");
         return 2;
     }
 

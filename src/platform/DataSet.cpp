@@ -18,6 +18,12 @@ void DataSet::setParam(const QString& name, const QVariant& value) {
     m_params.push_back({name, value});
 }
 
+QVariant DataSet::param(const QString& name) const {
+    for (const auto& p : m_params)
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) return p.second;
+    return {};
+}
+
 void DataSet::addExtraField(const QString& name, const QVariant& defaultValue) {
     m_extra.push_back({name, defaultValue});
 }

@@ -20,6 +20,8 @@ public:
     void setSql(const QString& sql) { m_sql = sql; }
     const QString& sql() const { return m_sql; }
     void setParam(const QString& name, const QVariant& value);
+    // The value the parameter was last set to (its name case-insensitive); null when never set.
+    QVariant param(const QString& name) const;
     void clearParams() { m_params.clear(); }
 
     // Fields the select does not return but the screen needs (a tick column, for example),

@@ -53,11 +53,11 @@ TEST_F(AberturaMonitoramento, ShowsTheChosenLoadListOrRefusesBeforeOpening) {
          "shown: " + titulo + " - PathFind | Romaneio: 500 | Transportador: 77 Joao Motorista | Placa: ABC1D23"},
         {"Ravex load list", "5", "610", 0,
          "shown: " + titulo + " - Ravex | Romaneio: 610 | Transportador: 3301 Ana Motorista | Placa: QRS4T56"},
-        {"another company's load list", "5", "500", 1, "the load list 500 of company 5 was not found"},
-        {"no such load list", "4", "501", 1, "the load list 501 of company 4 was not found"},
-        {"load list not a number", "4", "50O", 2, "--romaneio takes the load list's number"},
-        {"load list missing", "4", "", 2, "--romaneio takes the load list's number"},
-        {"company zero", "0", "500", 2, "--company takes a company code"},
+        {"another company's load list", "5", "500", 1, "o romaneio 500 da empresa 5 não foi encontrado"},
+        {"no such load list", "4", "501", 1, "o romaneio 501 da empresa 4 não foi encontrado"},
+        {"load list not a number", "4", "50O", 2, "--romaneio recebe o número do romaneio"},
+        {"load list missing", "4", "", 2, "--romaneio recebe o número do romaneio"},
+        {"company zero", "0", "500", 2, "--company recebe o código da empresa"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -42,6 +42,7 @@ std::optional<QString> gravaArquivoRemessa(const ListaPedidosRoteirizador& pedid
         const TPedidoRoteirizador& p = pedidos.registro(i);
         for (const QString* campo : {&p.FIdCliente, &p.FNumeroPedido, &p.FPedidoInativo, &p.FPeso, &p.FVolume})
             arquivo.escreve(*campo);
+        if (destino.execucao) destino.execucao->carrega(p.FNumeroPedido.trimmed().toLongLong());
     });
 }
 
@@ -54,7 +55,11 @@ std::optional<QString> gravaArquivoRemessa(const ListaClientesRoteirizador& clie
 }
 
 std::optional<QString> gravaArquivoRemessa(const ListaPedidosRastreador& pedidos, const DestinoRemessa& destino) {
-    return gravaPlanilhaVisilog(planilhaPedidosVisilog(pedidos), "PED", pedidos.count(), destino);
+    const std::optional<QString> arquivo = gravaPlanilhaVisilog(planilhaPedidosVisilog(pedidos), "PED", pedidos.count(), destino);
+    // The workbook has a row for every order of the list.
+    if (arquivo && destino.execucao)
+        for (int i = 0; i < pedidos.count(); ++i) destino.execucao->carrega(pedidos.registro(i).FDocumento.trimmed().toLongLong());
+    return arquivo;
 }
 
 std::optional<QString> gravaArquivoRemessa(const ListaClientesRastreador& clientes, const DestinoRemessa& destino) {

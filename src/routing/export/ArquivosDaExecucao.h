@@ -2,6 +2,7 @@
 #include "routing/export/ArquivoProvisorio.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -29,10 +30,16 @@ public:
     // The path a file chosen as `caminhoEscolhido` was published under.
     QString publicado(const QString& caminhoEscolhido) const;
 
+    // The orders the run's files carry: each order file's writer tells every order it wrote, so
+    // the recording can be held to exactly these.
+    void carrega(qint64 pedido) { m_pedidos.insert(pedido); }
+    const QSet<qint64>& pedidosCarregados() const { return m_pedidos; }
+
 private:
     QVector<ArquivoProvisorio> m_arquivos;
     QVector<QString> m_escolhidos;
     bool m_publicados = false;
+    QSet<qint64> m_pedidos;
 };
 
 // A writer's file is done: handed to its run when there is one, else published at once (a file

@@ -6,6 +6,7 @@
 #include "platform/Session.h"
 #include "routing/export/ArquivoRemessaRoteirizador.h"
 #include "routing/export/ArquivosDaExecucao.h"
+#include "routing/export/ConferenciaRemessa.h"
 #include "routing/export/ConsultasRemessaPathfind.h"
 #include "routing/export/IntegracaoPedidos.h"
 #include "routing/export/MontaRegistrosExportacao.h"
@@ -95,13 +96,16 @@ void semFalhar(const std::function<void()>& passo) {
 // committed: a planner never reads a file of orders that are not recorded as sent, and an order
 // recorded as sent has its file, whatever the refresh does. After a failed recording the
 // recording's error is the one reported, not a rollback or a refresh that fails behind it.
+// Before the commit, the orders `gravacao` recorded are held to the orders the run's files carry
+// and to the run's company (confereRemessa): whatever the screen handed over, no order is
+// recorded as sent in a file that does not carry it, nor in another company's files.
 // `corrigeNome` runs after the publication, for a file that got another name than the recorded one.
-void registra(const ContextoExportacao& contexto, ArquivosDaExecucao& arquivos, const std::function<void()>& gravacao,
-              const std::function<void()>& corrigeNome = {}) {
+void registra(const ContextoExportacao& contexto, ArquivosDaExecucao& arquivos,
+              const std::function<QSet<qint64>()>& gravacao, const std::function<void()>& corrigeNome = {}) {
     const bool transacaoPropria = !platform::Session::inTransaction();
     if (transacaoPropria) platform::Session::begin();
     try {
-        gravacao();
+        confereRemessa(contexto.codigoEmpresa, gravacao(), arquivos.pedidosCarregados());
         if (transacaoPropria) platform::Session::commit();
     } catch (...) {
         if (transacaoPropria) semFalhar([] { platform::Session::rollback(); });
@@ -146,7 +150,7 @@ bool exportaRoteirizador(const ContextoExportacao& contexto, const QString& past
     const std::optional<QString> arquivoPedidos = gravaArquivoRemessa(pedidos, destino);
     if (!arquivoPedidos) return false;
 
-    registra(contexto, arquivos, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); }, [&] {
+    registra(contexto, arquivos, [&] { return atualizaPedidoIntegracao(pedidos, *arquivoPedidos); }, [&] {
         const QString publicado = QFileInfo(arquivos.publicado(caminhoNaPasta(pasta, *arquivoPedidos))).fileName();
         if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
     });
@@ -188,7 +192,7 @@ bool exportaVisilog(const ContextoExportacao& contexto, const QString& pasta, co
         contexto, arquivos,
         [&] {
             if (arquivoClientes) atualizaClienteIntegracao(clientes, *arquivoClientes);
-            atualizaPedidoIntegracao(pedidos, *arquivoPedidos);
+            return atualizaPedidoIntegracao(pedidos, *arquivoPedidos);
         },
         [&] {
             const auto publicado = [&](const QString& nome) {
@@ -229,7 +233,7 @@ bool exportaRoadnet(const ContextoExportacao& contexto, const QString& pasta) {
         exportaPedidosRoadnet(pasta, empresa, pedidosRemessa, itens, progresso, arquivos);
     if (!arquivoPedidos) return false;
 
-    registra(contexto, arquivos, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); }, [&] {
+    registra(contexto, arquivos, [&] { return atualizaPedidoIntegracao(pedidos, *arquivoPedidos); }, [&] {
         const QString publicado = arquivos.publicado(*arquivoPedidos);
         if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
     });
@@ -264,7 +268,7 @@ bool exportaPathfind(const ContextoExportacao& contexto, const QString& pasta) {
         exportaPedidosPathfind(pasta, empresa, pedidosRemessa, itens, progresso, &arquivos);
     if (!arquivoPedidos) return false;
 
-    registra(contexto, arquivos, [&] { atualizaPedidoIntegracao(pedidos, *arquivoPedidos); }, [&] {
+    registra(contexto, arquivos, [&] { return atualizaPedidoIntegracao(pedidos, *arquivoPedidos); }, [&] {
         const QString publicado = arquivos.publicado(*arquivoPedidos);
         if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
     });

@@ -67,15 +67,17 @@ void gravaPedidosEnviados(const QVector<PedidoEnviado>& pedidos, const QString& 
 }
 
 template <typename Lista, typename Numero>
-void registraPedidos(const Lista& lista, const QString& nomeArquivo, const std::function<void()>& atualizaListas,
-                     Numero numeroDoRegistro) {
-    if (lista.isEmpty()) return;
+QSet<qint64> registraPedidos(const Lista& lista, const QString& nomeArquivo, const std::function<void()>& atualizaListas,
+                             Numero numeroDoRegistro) {
+    QSet<qint64> registrados;
+    if (lista.isEmpty()) return registrados;
     try {
         QVector<PedidoEnviado> pedidos;
         pedidos.reserve(lista.count());
         for (int i = 0; i < lista.count(); ++i) {
             const auto& r = lista.registro(i);
             pedidos.push_back({numeroDoPedido(numeroDoRegistro(r)), r.FSituacaoPedido, r.FSituacaoIntegracao});
+            registrados.insert(pedidos.back().sequencialPedido);
         }
         gravaPedidosEnviados(pedidos, nomeArquivo);
     } catch (...) {
@@ -83,6 +85,7 @@ void registraPedidos(const Lista& lista, const QString& nomeArquivo, const std::
         throw;
     }
     if (atualizaListas) atualizaListas();
+    return registrados;
 }
 
 template <typename Lista, typename Numero>
@@ -98,19 +101,19 @@ void corrigeArquivo(const Lista& pedidos, const QString& gravado, const QString&
 }
 }  // namespace
 
-void atualizaPedidoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& nomeArquivo,
-                              const std::function<void()>& atualizaListas) {
-    registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRoteirizador& r) { return r.FNumeroPedido; });
+QSet<qint64> atualizaPedidoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& nomeArquivo,
+                                      const std::function<void()>& atualizaListas) {
+    return registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRoteirizador& r) { return r.FNumeroPedido; });
 }
 
-void atualizaPedidoIntegracao(const ListaPedidosRastreador& pedidos, const QString& nomeArquivo,
-                              const std::function<void()>& atualizaListas) {
-    registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRastreador& r) { return r.FDocumento; });
+QSet<qint64> atualizaPedidoIntegracao(const ListaPedidosRastreador& pedidos, const QString& nomeArquivo,
+                                      const std::function<void()>& atualizaListas) {
+    return registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRastreador& r) { return r.FDocumento; });
 }
 
-void atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString& nomeArquivo,
-                              const std::function<void()>& atualizaListas) {
-    registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRoadnet& r) { return r.FNumeroPedido; });
+QSet<qint64> atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString& nomeArquivo,
+                                      const std::function<void()>& atualizaListas) {
+    return registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRoadnet& r) { return r.FNumeroPedido; });
 }
 
 void corrigeArquivoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& gravado, const QString& publicado) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "routing/export/RegistrosExportacao.h"
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -19,13 +20,13 @@ namespace kavro::routing {
 // characters): the order's row is updated, or inserted with the next value of
 // KAVRO_VEN.SQ_PEDIDO_INTEGRACAO (a value is drawn for every order). All orders of the list are
 // recorded together or, after an error, none. `atualizaListas` (the screen's search) runs once
-// afterwards, also after an error, when the list was not empty.
-void atualizaPedidoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& nomeArquivo,
-                              const std::function<void()>& atualizaListas = {});
-void atualizaPedidoIntegracao(const ListaPedidosRastreador& pedidos, const QString& nomeArquivo,
-                              const std::function<void()>& atualizaListas = {});
-void atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString& nomeArquivo,
-                              const std::function<void()>& atualizaListas = {});
+// afterwards, also after an error, when the list was not empty. Returns the orders recorded.
+QSet<qint64> atualizaPedidoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& nomeArquivo,
+                                      const std::function<void()>& atualizaListas = {});
+QSet<qint64> atualizaPedidoIntegracao(const ListaPedidosRastreador& pedidos, const QString& nomeArquivo,
+                                      const std::function<void()>& atualizaListas = {});
+QSet<qint64> atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString& nomeArquivo,
+                                      const std::function<void()>& atualizaListas = {});
 
 // The orders of the list recorded as sent in `gravado` now carry `publicado`: their file got
 // another name when published (a file had taken the chosen one meanwhile).

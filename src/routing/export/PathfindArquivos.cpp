@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QueryRows.h"
 #include "routing/export/ArquivoTextoRemessa.h"
+#include "routing/export/ArquivosDaExecucao.h"
 #include "routing/export/EscritorPathfind.h"
 #include "routing/export/ItensEmOrdem.h"
 #include "routing/export/LayoutsPathfind.h"
@@ -54,9 +55,10 @@ std::optional<QString> exportaPedidosPathfind(const QString& pasta, int codigoEm
         return quantos;
     };
     arquivo.escreveRegistro = [&](ArquivoTextoRemessa& texto, int linha) {
+        const qint64 pedido = linhasPedidos->value(linha, colunaPedido).toLongLong();
         texto.escreve(partePedidoPathfind(*linhasPedidos, linha));
-        itensDoPedido->doPedido(linhasPedidos->value(linha, colunaPedido).toLongLong(),
-                                [&](int item) { texto.escreve(parteItemPathfind(*linhasItens, item)); });
+        itensDoPedido->doPedido(pedido, [&](int item) { texto.escreve(parteItemPathfind(*linhasItens, item)); });
+        if (execucao) execucao->carrega(pedido);
     };
     arquivo.fechaConsultas = [&] {
         itensDoPedido.reset();

@@ -40,10 +40,12 @@ QString escrevePedidosEItens(const QString& pasta, const platform::QueryRows& pe
     int numeroItem = 1;  // runs across the whole file, not restarted for each order
     for (int linha = 0; linha < pedidos.rowCount(); ++linha) {
         if (progresso) progresso->avanca(linha);
+        const qint64 pedido = pedidos.value(linha, colunaPedido).toLongLong();
         arquivoPedidos.escreveLinha(linhaPedidoRoadnet(pedidos, linha));
-        itensDoPedido.doPedido(pedidos.value(linha, colunaPedido).toLongLong(), [&](int item) {
+        itensDoPedido.doPedido(pedido, [&](int item) {
             arquivoItens.escreveLinha(linhaItemRoadnet(itens, item, numeroItem++));
         });
+        execucao.carrega(pedido);
     }
     // Each file goes to the run as soon as it is complete: should the other fail, the run
     // removes it with the rest.

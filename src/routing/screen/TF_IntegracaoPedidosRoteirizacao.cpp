@@ -81,6 +81,8 @@ void TF_IntegracaoPedidosRoteirizacao::ligaEventos() {
     onEvent(B_Gerar, &QToolButton::clicked, this, [this](auto&&...) { B_GerarClick(); });
     onEvent(B_ProcessarRetorno, &QToolButton::clicked, this, [this](auto&&...) { B_ProcessarRetornoClick(); });
     onEvent(cmbEmpresa, &QComboBox::activated, this, [this](auto&&...) { cmbEmpresaCloseUp(); });
+    // Any change of the company, the user's or not, takes the old company's lists away.
+    onEvent(cmbEmpresa, &QComboBox::currentIndexChanged, this, [this](auto&&...) { fechaListasDeOutraEmpresa(); });
     onEvent(pgPedidos, &QTabWidget::currentChanged, this, [this](auto&&...) { pgPedidosChange(); });
     onEvent(pgPrincipal, &QTabWidget::currentChanged, this, [this](auto&&...) { pgPrincipalChange(); });
     onEvent(cbJanela, &QCheckBox::clicked, this, [this](auto&&...) { cbJanelaClick(); });
@@ -155,6 +157,7 @@ void TF_IntegracaoPedidosRoteirizacao::abreEmpresas() {
     const int indice = atual.isNull() ? -1 : cmbEmpresa->findData(atual.toInt());
     cmbEmpresa->setCurrentIndex(indice);
     Q_Empresa->setCurrentRow(indice);
+    fechaListasDeOutraEmpresa();
 }
 
 int TF_IntegracaoPedidosRoteirizacao::codigoEmpresa() const {
@@ -163,7 +166,20 @@ int TF_IntegracaoPedidosRoteirizacao::codigoEmpresa() const {
 
 void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp() {
     Q_Empresa->setCurrentRow(cmbEmpresa->currentIndex());
+    fechaListasDeOutraEmpresa();
     abreParametros();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::fechaListasDeOutraEmpresa() {
+    const int empresa = codigoEmpresa();
+    const std::pair<platform::DataSet*, const char*> listas[] = {
+        {Q_Pedidos, "CODIGO_EMPRESA"},       {Q_PedidosInconsistente, "CODIGO_EMPRESA"},
+        {Q_PedidosEnviados, "CODIGO_EMPRESA"}, {qryRetorno, "codigo_empresa"},
+        {Q_CargaIinicialCliente, "CODIGO_EMPRESA"}};
+    for (const auto& [lista, parametro] : listas)
+        if (lista->isOpen() && lista->param(parametro).toInt() != empresa) lista->close();
+    // The initial load searches its customers again before writing them.
+    if (!Q_CargaIinicialCliente->isOpen()) m_clientesPesquisados = false;
 }
 
 void TF_IntegracaoPedidosRoteirizacao::abreParametros() {

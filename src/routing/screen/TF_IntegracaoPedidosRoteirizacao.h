@@ -163,6 +163,11 @@ private:
     void abreEmpresas();
     void cmbEmpresaCloseUp();
     void abreParametros();
+    // Closes every list read for a company other than the one chosen now (pending, blocked and
+    // sent orders, route plans, the initial load's customers): the lists always belong to the
+    // company shown, empty until the user searches. Run when the choice changes and before each
+    // action that takes a list's rows.
+    void fechaListasDeOutraEmpresa();
     void Q_ParametrosAfterOpen();
     void apresentaLayout(int layout);
     void ativaPaginasIniciais();

@@ -229,6 +229,7 @@ void TF_IntegracaoPedidosRoteirizacao::enviaVeiculosRavex() {
 // Every customer of the list is written, ticked or not. A list never searched is searched first
 // with the date boxes, so the load never runs with unset dates.
 void TF_IntegracaoPedidosRoteirizacao::SpeedButton2Click() {
+    fechaListasDeOutraEmpresa();
     if (!m_clientesPesquisados) localizaCargaInicialClientes();
     // The panel shows only when it was already showing.
     ProgressoExportacao* progresso = pnlProgressBar->isVisible() ? pnlProgressBar : nullptr;

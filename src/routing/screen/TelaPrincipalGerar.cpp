@@ -31,6 +31,8 @@ private:
 
 // The planner is the one of the company chosen now, whatever the button reads.
 void TF_IntegracaoPedidosRoteirizacao::B_GerarClick() {
+    // Only rows of the company chosen now are registry-checked, exported or handed over.
+    fechaListasDeOutraEmpresa();
     // Parameters whose last reading failed (the connection was lost) are read now: only a
     // company without its row is told it has none.
     if (!Q_Parametros->isOpen()) abreParametros();

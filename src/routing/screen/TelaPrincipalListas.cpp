@@ -11,16 +11,19 @@
 namespace kavro::routing {
 
 void TF_IntegracaoPedidosRoteirizacao::btnExportaExcelClick() {
+    fechaListasDeOutraEmpresa();
     if (Q_Pedidos->isOpen() && !Q_Pedidos->isEmpty()) frame::ExportaGridExcel(cxGridPendentes);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::SpeedButton1Click() {
+    fechaListasDeOutraEmpresa();
     if (Q_PedidosEnviados->isOpen() && !Q_PedidosEnviados->isEmpty()) frame::ExportaGridExcel(cxGridEnviados);
 }
 
 // A4 landscape, margins of 12.7 mm, header and footer bands of 6.35 mm, grey titles, columns
 // fitted to the page width.
 void TF_IntegracaoPedidosRoteirizacao::SpeedButton3Click() {
+    fechaListasDeOutraEmpresa();
     if (!Q_PedidosInconsistente->isOpen() || Q_PedidosInconsistente->isEmpty()) {
         platform::ShowMessage(platform::MessageKind::Information,
                               "ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão");

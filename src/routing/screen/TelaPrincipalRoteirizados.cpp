@@ -20,18 +20,21 @@ QByteArray arquivoDoPlano(const platform::DataSet& retornos) {
 // The load lists and orders of the plan chosen in the list, with the company's parameters
 // deciding what the details show.
 void TF_IntegracaoPedidosRoteirizacao::btnDetalhesRotaClick() {
+    fechaListasDeOutraEmpresa();
     m_detalhes->dsrRetorno = qryRetorno;
     m_detalhes->Q_Parametros = Q_Parametros;
     platform::dialogs().showModal(*m_detalhes);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick() {
+    fechaListasDeOutraEmpresa();
     if (!qryRetorno->isOpen() || qryRetorno->isEmpty()) return;
     if (!Q_Parametros->isOpen()) abreParametros();  // its last reading failed
     desfazRotaImportada(*qryRetorno, layoutExportacao(), windowTitle(), [this] { abreRetornos(); });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::btnVisualizarArqClick() {
+    fechaListasDeOutraEmpresa();
     const QByteArray arquivo = arquivoDoPlano(*qryRetorno);
     if (arquivo.isEmpty()) return;
     m_visualizador->abre(arquivo, qryRetorno->field("NOME_ARQUIVO").toString());
