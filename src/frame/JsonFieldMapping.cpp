@@ -141,7 +141,7 @@ TListaCamposJSON* byField(const TypedField (&fields)[N]) {
     return list;
 }
 
-void release(TListaCamposJSON*& list) {
+void releaseJsonFieldMapping(TListaCamposJSON*& list) {
     TListaCamposJSON* owned = list;
     list = nullptr;
     delete owned;  // frees every entry it holds
@@ -158,11 +158,11 @@ void createJsonFieldMappings() {
 }
 
 void freeJsonFieldMappings() {
-    release(ListaCamposTitulo);
-    release(ListaCamposImpressao);
-    release(ListaCamposCedente);
-    release(ListaCamposConta);
-    release(ListaCamposConvenio);
+    releaseJsonFieldMapping(ListaCamposTitulo);
+    releaseJsonFieldMapping(ListaCamposImpressao);
+    releaseJsonFieldMapping(ListaCamposCedente);
+    releaseJsonFieldMapping(ListaCamposConta);
+    releaseJsonFieldMapping(ListaCamposConvenio);
 }
 
 }  // namespace kavro::frame

@@ -20,7 +20,7 @@ bool succeeded(const PGresult* r) {
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
-QString serverMessage(PGconn* conn, const PGresult* r) {
+QString serverMessageQueryRows(PGconn* conn, const PGresult* r) {
     QString text = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)).trimmed();
     if (text.isEmpty()) text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     return text;
@@ -89,7 +89,7 @@ QueryRows::Result QueryRows::runChecked(const QByteArray& sql, const PgStatement
     const bool underSavepoint = inTransaction(m_conn);
     if (underSavepoint) {
         const Result mark = run("SAVEPOINT kavro_rows");
-        if (!succeeded(mark.get())) Session::fail(m_db, DbError(serverMessage(m_conn, mark.get()), m_sql));
+        if (!succeeded(mark.get())) Session::fail(m_db, DbError(serverMessageQueryRows(m_conn, mark.get()), m_sql));
     }
     Result result;
     if (statement) {
@@ -102,7 +102,7 @@ QueryRows::Result QueryRows::runChecked(const QByteArray& sql, const PgStatement
         result = run(sql);
     }
     if (!succeeded(result.get())) {
-        const DbError error(serverMessage(m_conn, result.get()), m_sql,
+        const DbError error(serverMessageQueryRows(m_conn, result.get()), m_sql,
                             QString::fromLatin1(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)));
         if (underSavepoint) {
             run("ROLLBACK TO SAVEPOINT kavro_rows");

@@ -6,7 +6,7 @@ namespace kavro::platform {
 
 namespace {
 
-QString origem(const QUrl& url) {
+QString origemSoapClient(const QUrl& url) {
     return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
@@ -42,7 +42,7 @@ SoapElement SoapClient::call(const QString& namespaceUri, const QString& operati
 }
 
 SoapElement SoapClient::posta(QByteArray envelope, const QString& soapAction) {
-    const QString servico = origem(m_endpoint);
+    const QString servico = origemSoapClient(m_endpoint);
     HttpRequest pedido;
     pedido.method = HttpMethod::Post;
     pedido.url = m_endpoint;

@@ -68,15 +68,15 @@ private:
     QHash<QString, quint16> m_index;
 };
 
-QByteArray bof(quint16 substream) {
+QByteArray bofXlsBiffWriter(quint16 substream) {
     return Body().u16(biffVersion).u16(substream).u16(0x0DBB).u16(0x07CC).u32(0).u32(0x06).data();
 }
 
-QByteArray window1() {
+QByteArray window1XlsBiffWriter() {
     return Body().u16(0).u16(0).u16(0x3A5C).u16(0x2328).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258).data();
 }
 
-QByteArray font(bool bold) {
+QByteArray fontXlsBiffWriter(bool bold) {
     return Body()
         .u16(200)                // height: 10 points, in twentieths
         .u16(bold ? 0x0001 : 0)  // the older bold flag, which readers still honour; not italic
@@ -93,7 +93,7 @@ QByteArray numberFormat(quint16 index, const QString& text) {
 }
 
 // Fonts, alignment "bottom", no borders, no fill (pattern colours: window text / background).
-QByteArray xf(quint16 fontIndex, quint16 formatIndex, quint16 typeAndParent, quint8 usedAttributes) {
+QByteArray xfXlsBiffWriter(quint16 fontIndex, quint16 formatIndex, quint16 typeAndParent, quint8 usedAttributes) {
     return Body()
         .u16(fontIndex)
         .u16(formatIndex)
@@ -115,23 +115,23 @@ constexpr quint8 ownNumberFormat = 0x04;
 constexpr quint8 ownFont = 0x08;
 
 void appendStyles(QByteArray& stream, const OwnFormats& ownFormats) {
-    for (int i = 0; i < 4; ++i) appendRecord(stream, record::font, font(false));
-    appendRecord(stream, record::font, font(true));
+    for (int i = 0; i < 4; ++i) appendRecord(stream, record::font, fontXlsBiffWriter(false));
+    appendRecord(stream, record::font, fontXlsBiffWriter(true));
     appendRecord(stream, record::format, numberFormat(dateFormatIndex, QString::fromLatin1(dateFormat)));
     appendRecord(stream, record::format, numberFormat(dateTimeFormatIndex, QString::fromLatin1(dateTimeFormat)));
     for (qsizetype i = 0; i < ownFormats.formats().size(); ++i)
         appendRecord(stream, record::format, numberFormat(quint16(firstOwnFormatIndex + i), ownFormats.formats().at(i)));
-    appendRecord(stream, record::xf, xf(0, 0, styleXfLocked, 0));
+    appendRecord(stream, record::xf, xfXlsBiffWriter(0, 0, styleXfLocked, 0));
     for (quint16 i = 1; i < defaultXf; ++i) {
         const quint16 fontIndex = i <= 2 ? 1 : i <= 4 ? 2 : 0;
-        appendRecord(stream, record::xf, xf(fontIndex, 0, styleXfLocked, styleAttributesIgnored));
+        appendRecord(stream, record::xf, xfXlsBiffWriter(fontIndex, 0, styleXfLocked, styleAttributesIgnored));
     }
-    appendRecord(stream, record::xf, xf(0, 0, cellXfLocked, 0));
-    appendRecord(stream, record::xf, xf(0, dateFormatIndex, cellXfLocked, ownNumberFormat));
-    appendRecord(stream, record::xf, xf(0, dateTimeFormatIndex, cellXfLocked, ownNumberFormat));
-    appendRecord(stream, record::xf, xf(boldFont, 0, cellXfLocked, ownFont));
+    appendRecord(stream, record::xf, xfXlsBiffWriter(0, 0, cellXfLocked, 0));
+    appendRecord(stream, record::xf, xfXlsBiffWriter(0, dateFormatIndex, cellXfLocked, ownNumberFormat));
+    appendRecord(stream, record::xf, xfXlsBiffWriter(0, dateTimeFormatIndex, cellXfLocked, ownNumberFormat));
+    appendRecord(stream, record::xf, xfXlsBiffWriter(boldFont, 0, cellXfLocked, ownFont));
     for (qsizetype i = 0; i < ownFormats.formats().size(); ++i)
-        appendRecord(stream, record::xf, xf(0, quint16(firstOwnFormatIndex + i), cellXfLocked, ownNumberFormat));
+        appendRecord(stream, record::xf, xfXlsBiffWriter(0, quint16(firstOwnFormatIndex + i), cellXfLocked, ownNumberFormat));
     appendRecord(stream, record::style, Body().u16(0x8000).u8(0).u8(0xFF).data());  // built-in "Normal" on XF 0
 }
 
@@ -144,7 +144,7 @@ public:
 
     QByteArray build() {
         QByteArray stream;
-        appendRecord(stream, record::bof, bof(worksheetSubstream));
+        appendRecord(stream, record::bof, bofXlsBiffWriter(worksheetSubstream));
         appendColumnWidths(stream);
         appendRecord(stream, record::dimensions, dimensions());
         for (int first = 0; first < m_rows; first += rowsPerBlock) appendRowBlock(stream, first, std::min(m_rows, first + rowsPerBlock));
@@ -250,9 +250,9 @@ private:
 // position of its sheet, to be filled once the globals' size is known.
 QList<qsizetype> appendGlobals(QByteArray& stream, const QList<Sheet>& sheets, const SharedStrings& strings,
                                const OwnFormats& ownFormats) {
-    appendRecord(stream, record::bof, bof(globalsSubstream));
+    appendRecord(stream, record::bof, bofXlsBiffWriter(globalsSubstream));
     appendRecord(stream, record::codePage, Body().u16(unicodeCodePage).data());
-    appendRecord(stream, record::window1, window1());
+    appendRecord(stream, record::window1, window1XlsBiffWriter());
     appendRecord(stream, record::dateMode, Body().u16(0).data());  // serial days count from 1900
     appendStyles(stream, ownFormats);
     QList<qsizetype> sheetPositionFields;

@@ -24,7 +24,7 @@ constexpr const char* kSqlConfiguracao = (
 
 constexpr const char* kFormatoPonteiro = "dd/MM/yyyy HH:mm:ss";
 
-QString texto(const platform::DataSet& dados, const QString& coluna) { return dados.field(coluna).toString(); }
+QString textoConfiguracaoIntegracao(const platform::DataSet& dados, const QString& coluna) { return dados.field(coluna).toString(); }
 
 }  // namespace
 
@@ -44,17 +44,17 @@ ConfiguracaoRecurso leConfiguracaoEm(platform::DataSet& dados, double AIdAPI, co
     if (!dados.first()) return c;
     c.encontrado = true;
     c.idIntegracaoApi = dados.field("id_integracao_api").toLongLong();
-    c.integracao = texto(dados, "integracao");
-    c.operador = texto(dados, "operador");
-    c.usuario = texto(dados, "usuario");
-    c.senha = texto(dados, "senha");
-    c.token = texto(dados, "token");
-    c.nomeRecurso = texto(dados, "nome_recurso");
-    c.recurso = texto(dados, "recurso");
+    c.integracao = textoConfiguracaoIntegracao(dados, "integracao");
+    c.operador = textoConfiguracaoIntegracao(dados, "operador");
+    c.usuario = textoConfiguracaoIntegracao(dados, "usuario");
+    c.senha = textoConfiguracaoIntegracao(dados, "senha");
+    c.token = textoConfiguracaoIntegracao(dados, "token");
+    c.nomeRecurso = textoConfiguracaoIntegracao(dados, "nome_recurso");
+    c.recurso = textoConfiguracaoIntegracao(dados, "recurso");
     c.idIntegracaoRecurso = dados.field("id_integracao_recurso").toLongLong();
-    const auto ponteiro = lePonteiro(texto(dados, "ponteiro"));
+    const auto ponteiro = lePonteiro(textoConfiguracaoIntegracao(dados, "ponteiro"));
     c.dataInicial = ponteiro ? ponteiro->toString(QString::fromLatin1(kFormatoPonteiro)) : QString();
-    c.dataFinal = texto(dados, "dataFinal");
+    c.dataFinal = textoConfiguracaoIntegracao(dados, "dataFinal");
     return c;
 }
 
@@ -62,8 +62,8 @@ ConfiguracaoRecurso leConfiguracao(TF_IntegracaoMonitoramentoViagens& tela, doub
     return leConfiguracaoEm(*tela.Q_ParametrosIntegracao, AIdAPI, ARecurso);
 }
 
-QString maiusculasAscii(const QString& texto) {
-    QString r = texto;
+QString maiusculasAscii(const QString& textoConfiguracaoIntegracao) {
+    QString r = textoConfiguracaoIntegracao;
     for (QChar& c : r)
         if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 'a' + 'A');
     return r;
@@ -127,8 +127,8 @@ QStringList segredosDaTela(const TF_IntegracaoMonitoramentoViagens& tela) {
     return segredos;
 }
 
-QString mascarado(const TF_IntegracaoMonitoramentoViagens& tela, const QString& texto) {
-    return mascaraSegredos(texto, segredosDaTela(tela));
+QString mascarado(const TF_IntegracaoMonitoramentoViagens& tela, const QString& textoConfiguracaoIntegracao) {
+    return mascaraSegredos(textoConfiguracaoIntegracao, segredosDaTela(tela));
 }
 
 }  // namespace kavro::monitoring

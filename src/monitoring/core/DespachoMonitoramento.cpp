@@ -15,7 +15,7 @@ namespace kavro::monitoring {
 
 namespace {
 
-const char* const kRecursoAutenticacao = "Authenticate";
+const char* const kRecursoAutenticacaoDespachoMonitoramento = "Authenticate";
 // ApisulLog's risk-management service authenticates on its own resource.
 const char* const kRecursoApisul = "SMP";
 
@@ -25,7 +25,7 @@ bool layoutConhecido(const QString& layout) {
 
 // Validation, then authentication on the usual resource.
 bool validaEAutentica(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& AIntegracao) {
-    return tela.ValidaParametrizacao(AIdAPI, AIntegracao) && tela.Autenticacao(AIdAPI, kRecursoAutenticacao);
+    return tela.ValidaParametrizacao(AIdAPI, AIntegracao) && tela.Autenticacao(AIdAPI, kRecursoAutenticacaoDespachoMonitoramento);
 }
 
 // The panel's trip actions: ApisulLog is not validated and authenticates on its own resource.
@@ -81,7 +81,7 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const QS
     vErro = false;
     if (AIntegracao != kLayoutApisul) {
         if (!ValidaParametrizacao(AIdAPI, AIntegracao)) return {};
-        if (!vErro && !Autenticacao(AIdAPI, kRecursoAutenticacao)) return {};
+        if (!vErro && !Autenticacao(AIdAPI, kRecursoAutenticacaoDespachoMonitoramento)) return {};
     } else if (!Autenticacao(AIdAPI, kRecursoApisul)) {
         return {};
     }
@@ -118,7 +118,7 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, const 
 QString TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, const QString& AIntegracao) {
     const bool apisul = AIntegracao == kLayoutApisul;
     if (!apisul && !ValidaParametrizacao(AIdAPI, AIntegracao)) return {};
-    if (!vErro && !Autenticacao(AIdAPI, apisul ? kRecursoApisul : kRecursoAutenticacao)) return {};
+    if (!vErro && !Autenticacao(AIdAPI, apisul ? kRecursoApisul : kRecursoAutenticacaoDespachoMonitoramento)) return {};
     if (AIntegracao == kLayoutPathfind)
         cancelaViagemPathfind(*this, AIdAPI);
     else if (AIntegracao == kLayoutTrafegus)

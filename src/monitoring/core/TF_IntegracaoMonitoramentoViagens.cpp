@@ -94,7 +94,7 @@ platform::DataSet* dataSet(QObject* pai, const char* nome, const QString& sql = 
 }
 
 // The text a header label shows for a column of the current row ("" when there is none).
-QString textoCampo(const platform::DataSet& ds, const QString& coluna) {
+QString textoCampoIntegracaoMonitoramentoViagens(const platform::DataSet& ds, const QString& coluna) {
     if (ds.eof() || !ds.hasField(coluna)) return {};
     return ds.field(coluna).toString();
 }
@@ -271,10 +271,10 @@ void TF_IntegracaoMonitoramentoViagens::CarregaDadosRomaneio(double CodigoEmpres
     // Pathfind knows the driver by the suite's code, the others by the driver's entity.
     const char* codigoTransportador =
         layoutIntegracao() == kLayoutPathfind ? "codigo_motorista" : "id_entidade_motorista";
-    dbRomaneio->setText(textoCampo(*Q_Romaneio, "sequencial_romaneio"));
-    dbCodTransportador->setText(textoCampo(*Q_Romaneio, codigoTransportador));
-    dbTransportador->setText(textoCampo(*Q_Romaneio, "nome"));
-    dbPlaca->setText(textoCampo(*Q_Romaneio, "placa_veiculo"));
+    dbRomaneio->setText(textoCampoIntegracaoMonitoramentoViagens(*Q_Romaneio, "sequencial_romaneio"));
+    dbCodTransportador->setText(textoCampoIntegracaoMonitoramentoViagens(*Q_Romaneio, codigoTransportador));
+    dbTransportador->setText(textoCampoIntegracaoMonitoramentoViagens(*Q_Romaneio, "nome"));
+    dbPlaca->setText(textoCampoIntegracaoMonitoramentoViagens(*Q_Romaneio, "placa_veiculo"));
 }
 
 void TF_IntegracaoMonitoramentoViagens::openQuerys(const QString& vProcesso) {

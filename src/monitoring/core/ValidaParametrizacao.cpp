@@ -33,7 +33,7 @@ QString recursoPathfind() { return QStringLiteral("Validação Romaneio Pathfind
 QString recursoTrafegus() { return QStringLiteral("Validação Romaneio Trafegus"); }
 QString recursoRomaneio() { return QStringLiteral("Validação Romaneio"); }
 
-void abreDoRomaneio(platform::DataSet& consulta, const char* sql, int empresa, double romaneio) {
+void abreDoRomaneioValidaParametrizacao(platform::DataSet& consulta, const char* sql, int empresa, double romaneio) {
     consulta.close();
     if (consulta.sql().isEmpty()) consulta.setSql(QString::fromUtf8(sql));
     consulta.setParam(QStringLiteral(":codigo_empresa"), empresa);
@@ -74,7 +74,7 @@ bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double /*AIdAPI*/, 
     // The resource of a status refusal; a layout other than Pathfind and Trafegus keeps the last one.
     auto recursoDoLayout = [&] { return pathfind ? recursoPathfind() : trafegus ? recursoTrafegus() : vRecurso; };
 
-    abreDoRomaneio(*Q_ValidaStatusRomaneio, kSqlStatusRomaneio, vCodigoEmpresa, vSequencialRomaneio);
+    abreDoRomaneioValidaParametrizacao(*Q_ValidaStatusRomaneio, kSqlStatusRomaneio, vCodigoEmpresa, vSequencialRomaneio);
     // The status as text is empty without a load-list row; as a number it is then 0.
     const bool temRomaneio = !Q_ValidaStatusRomaneio->isEmpty();
     const int statusNumero = temRomaneio ? Q_ValidaStatusRomaneio->value(0, "status_monitoramento").toInt() : 0;
@@ -119,7 +119,7 @@ bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double /*AIdAPI*/, 
     if (!pathfind) return resultado;
 
     // Pathfind also needs the service's route id and route points on the load list's orders.
-    abreDoRomaneio(*Q_ValidaRotaIdRomaneio, kSqlValidaRotaIdRomaneio, vCodigoEmpresa, vSequencialRomaneio);
+    abreDoRomaneioValidaParametrizacao(*Q_ValidaRotaIdRomaneio, kSqlValidaRotaIdRomaneio, vCodigoEmpresa, vSequencialRomaneio);
     const QString pedidoSemId = Q_ValidaRotaIdRomaneio->isEmpty()
                                     ? QString()
                                     : QString::number(Q_ValidaRotaIdRomaneio->value(0, "sequencial_pedido").toLongLong());
@@ -128,7 +128,7 @@ bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double /*AIdAPI*/, 
                QStringLiteral("Atenção, pedido ") + pedidoSemId + QStringLiteral(" não possui id de monitoramento informado "));
     if (!resultado) return false;
 
-    abreDoRomaneio(*Q_ValidaRotaMonitoramentoPOI, kSqlValidaRotaMonitoramentoPOI, vCodigoEmpresa, vSequencialRomaneio);
+    abreDoRomaneioValidaParametrizacao(*Q_ValidaRotaMonitoramentoPOI, kSqlValidaRotaMonitoramentoPOI, vCodigoEmpresa, vSequencialRomaneio);
     // Reached only when no order lacks its route id, so the order named is always empty.
     if (Q_ValidaRotaMonitoramentoPOI->isEmpty())
         recusa(recursoRomaneio(), QStringLiteral("Pedido sem poi de monitoramento"),

@@ -170,7 +170,7 @@ platform::DataSet* daTela(TF_IntegracaoMonitoramentoViagens& tela, const char* n
     return dados;
 }
 
-void abreDoRomaneio(TF_IntegracaoMonitoramentoViagens& tela, platform::DataSet* dados) {
+void abreDoRomaneioViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, platform::DataSet* dados) {
     dados->close();
     dados->setParam(QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio));
     dados->setParam(QStringLiteral(":codigo_empresa"), tela.vCodigoEmpresa);
@@ -194,9 +194,9 @@ platform::DataSet* consultaItensNotasFiscais(TF_IntegracaoMonitoramentoViagens& 
 }
 
 void abreViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela) {
-    abreDoRomaneio(tela, consultaViagemFaturada(tela));
-    abreDoRomaneio(tela, consultaEntregas(tela));
-    abreDoRomaneio(tela, consultaNotasFiscais(tela));
+    abreDoRomaneioViagemFaturada(tela, consultaViagemFaturada(tela));
+    abreDoRomaneioViagemFaturada(tela, consultaEntregas(tela));
+    abreDoRomaneioViagemFaturada(tela, consultaNotasFiscais(tela));
 }
 
 void abreItensNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, const QVariant& idNotaFiscal) {

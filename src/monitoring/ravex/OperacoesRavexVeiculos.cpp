@@ -12,9 +12,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString textoEnvio(const Operacao& operacao) { return QString::fromStdString(operacao.corpo.dump()); }
+QString textoEnvioRavexVeiculos(const Operacao& operacao) { return QString::fromStdString(operacao.corpo.dump()); }
 
-std::function<QString(const QString&)> linhaFalhaCom(const QString& inicio) {
+std::function<QString(const QString&)> linhaFalhaVeiculoCom(const QString& inicio) {
     return [inicio](const QString& resposta) {
         return inicio + resposta + ", verifique no console de integração";
     };
@@ -57,8 +57,8 @@ bool enviarTipoVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, c
     op.corpo["descricao"] = "";
     op.corpo["ehCavalo"] = false;
     op.identificadorFalha = "Envio de Tipo Veículo Pendente";
-    op.linhaFalha = linhaFalhaCom("Atenção! Falha no Envio do Tipo Veículo - ");
-    const QString envio = textoEnvio(op);
+    op.linhaFalha = linhaFalhaVeiculoCom("Atenção! Falha no Envio do Tipo Veículo - ");
+    const QString envio = textoEnvioRavexVeiculos(op);
     op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, "data");
         tela.vStatusCode = resposta.status;
@@ -78,7 +78,7 @@ bool localizarTransportadora(TF_IntegracaoMonitoramentoViagens& tela, double AId
     // The tax number as stored, dots, slash and dash included (encoded as one component).
     op.anexo = textoCampo(tela.Q_TipoVeiculo, "CNPJ_CPF");
     op.identificadorFalha = "Consulta de Transportadora Pendente";
-    op.linhaFalha = linhaFalhaCom("Atenção! Falha na Consulta da Transportadora - ");
+    op.linhaFalha = linhaFalhaVeiculoCom("Atenção! Falha na Consulta da Transportadora - ");
     // A carrier Ravex does not know is no failure: the flow reports it and goes on.
     // Only the service's "not found" is one: a failed look-up stops the vehicle's send.
     op.recusa = Operacao::Recusa::NaoEncontrado;
@@ -115,8 +115,8 @@ bool enviarVeiculoRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, 
     op.corpo["spot"] = false;
     op.corpo["estrangeiro"] = false;
     op.identificadorFalha = "Envio de Veículo Pendente";
-    op.linhaFalha = linhaFalhaCom("Atenção! Falha no Envio do Veículo - ");
-    op.aoConcluir = concluiVeiculo(tela, AIdAPI, ARecurso, textoEnvio(op));
+    op.linhaFalha = linhaFalhaVeiculoCom("Atenção! Falha no Envio do Veículo - ");
+    op.aoConcluir = concluiVeiculo(tela, AIdAPI, ARecurso, textoEnvioRavexVeiculos(op));
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
@@ -134,8 +134,8 @@ bool alterarVeiculoRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
     op.corpo["tara"] = textoJson(veiculo(tela, "tara"));
     op.corpo["spot"] = true;
     op.identificadorFalha = "Atualização de Veículo Pendente";
-    op.linhaFalha = linhaFalhaCom("Atenção! Falha na Atualização do Veículo - ");
-    op.aoConcluir = concluiVeiculo(tela, AIdAPI, ARecurso, textoEnvio(op));
+    op.linhaFalha = linhaFalhaVeiculoCom("Atenção! Falha na Atualização do Veículo - ");
+    op.aoConcluir = concluiVeiculo(tela, AIdAPI, ARecurso, textoEnvioRavexVeiculos(op));
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 

@@ -35,7 +35,7 @@ std::function<QString(const QString&)> linhaFalha(const QString& oQue, const cha
     return [inicio, final](const QString& resposta) { return inicio + resposta + final; };
 }
 
-QString textoEnvio(const Operacao& op) { return QString::fromStdString(op.corpo.dump()); }
+QString textoEnvioRavexViagemFaturada(const Operacao& op) { return QString::fromStdString(op.corpo.dump()); }
 
 // A column of the current row as sent: its text, or with its first "," made a "." (conv).
 QString coluna(const DataSet* dados, const char* nome) { return textoCampoOuVazio(dados, QString::fromLatin1(nome)); }
@@ -43,7 +43,7 @@ QString conv(const DataSet* dados, const char* nome) {
     if (dados == nullptr || !dados->isOpen() || dados->eof()) return {};
     return comPontoDecimal(dados->field(QString::fromLatin1(nome)));
 }
-Json texto(const DataSet* dados, const char* nome) { return textoJson(coluna(dados, nome)); }
+Json textoRavexViagemFaturada(const DataSet* dados, const char* nome) { return textoJson(coluna(dados, nome)); }
 Json textoConv(const DataSet* dados, const char* nome) { return textoJson(conv(dados, nome)); }
 
 // An id Ravex gave: "0" is what the trip query reads for a trip never sent.
@@ -54,7 +54,7 @@ bool semId(const QString& id) { return id.isEmpty() || id == QLatin1String("0");
 bool falhaSemEnvio(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Operacao& op, const QString& motivo) {
     tela.vStatusCode = 999;
     tela.vRecurso = op.recursoProprio;
-    tela.vJsonEnvio = mascarado(tela, textoEnvio(op));
+    tela.vJsonEnvio = mascarado(tela, textoEnvioRavexViagemFaturada(op));
     tela.vJsonRetorno = motivo;
     tela.vIdentificador = op.identificadorFalha;
     tela.exibirLog(op.linhaFalha(motivo), corVermelha());
@@ -134,62 +134,62 @@ Json corpoViagem(TF_IntegracaoMonitoramentoViagens& tela) {
     const QDateTime inicio = frame::DataHoraServidor();
     const QDateTime fim = frame::DataHoraServidor().addDays(1);
     Json c = Json::object();
-    c["identificador"] = texto(v, "identificador");
+    c["identificador"] = textoRavexViagemFaturada(v, "identificador");
     c["estimativaInicio"] = textoJson(dataIso(inicio));
     c["estimativaFim"] = textoJson(dataIso(fim));
-    c["temperaturaMinima"] = texto(v, "temperaturaminima");
-    c["temperaturaMaxima"] = texto(v, "temperaturamaxima");
+    c["temperaturaMinima"] = textoRavexViagemFaturada(v, "temperaturaminima");
+    c["temperaturaMaxima"] = textoRavexViagemFaturada(v, "temperaturamaxima");
     c["produto"] = "";
     c["observacoes"] = "";
-    c["tipo"] = texto(v, "tipo");
+    c["tipo"] = textoRavexViagemFaturada(v, "tipo");
     c["pesoBrutoTotal"] = textoConv(v, "pesobrutototal");
     c["pesoLiquidoTotal"] = textoConv(v, "pesoliquidototal");
     c["valor"] = textoConv(v, "valor");
     c["numeroOrdemCarregamento"] = "";
-    c["kmEstimado"] = texto(v, "kmestimado");
-    c["quantidadeCaixas"] = texto(v, "quantidadecaixas");
+    c["kmEstimado"] = textoRavexViagemFaturada(v, "kmestimado");
+    c["quantidadeCaixas"] = textoRavexViagemFaturada(v, "quantidadecaixas");
     c["possuiOrdemEspecial"] = false;
-    c["divisaoEmpresarial"] = texto(v, "divisaoempresarial");
+    c["divisaoEmpresarial"] = textoRavexViagemFaturada(v, "divisaoempresarial");
     c["computarIndicador"] = true;
-    c["origemId"] = texto(v, "origemid");
-    c["destinoId"] = texto(v, "destinoid");
-    c["tabelaFreteId"] = texto(v, "tabelafreteid");
-    c["motoristaId"] = texto(v, "motoristaid");
-    c["embarcadorId"] = texto(v, "id_embarcador_ravex");
-    c["unidadeId"] = texto(v, "unidadeid");
-    c["cooperativaId"] = texto(v, "cooperativaid");
-    c["transportadoraId"] = texto(v, "transportadoraid");
-    c["veiculoId"] = texto(v, "veiculoid");
-    c["viagemPlanejadaId"] = texto(v, "viagemplanejadaid");
-    c["projetoId"] = texto(v, "projetoid");
+    c["origemId"] = textoRavexViagemFaturada(v, "origemid");
+    c["destinoId"] = textoRavexViagemFaturada(v, "destinoid");
+    c["tabelaFreteId"] = textoRavexViagemFaturada(v, "tabelafreteid");
+    c["motoristaId"] = textoRavexViagemFaturada(v, "motoristaid");
+    c["embarcadorId"] = textoRavexViagemFaturada(v, "id_embarcador_ravex");
+    c["unidadeId"] = textoRavexViagemFaturada(v, "unidadeid");
+    c["cooperativaId"] = textoRavexViagemFaturada(v, "cooperativaid");
+    c["transportadoraId"] = textoRavexViagemFaturada(v, "transportadoraid");
+    c["veiculoId"] = textoRavexViagemFaturada(v, "veiculoid");
+    c["viagemPlanejadaId"] = textoRavexViagemFaturada(v, "viagemplanejadaid");
+    c["projetoId"] = textoRavexViagemFaturada(v, "projetoid");
     return c;
 }
 
 Json corpoEntrega(const DataSet* e) {
     Json c = Json::object();
-    c["sequencia"] = texto(e, "sequencia");
-    c["quantidadeEstimadaNotasFiscais"] = texto(e, "quantidadeestimadanotasfiscais");
-    c["latitude"] = texto(e, "latitude");
-    c["longitude"] = texto(e, "longitude");
+    c["sequencia"] = textoRavexViagemFaturada(e, "sequencia");
+    c["quantidadeEstimadaNotasFiscais"] = textoRavexViagemFaturada(e, "quantidadeestimadanotasfiscais");
+    c["latitude"] = textoRavexViagemFaturada(e, "latitude");
+    c["longitude"] = textoRavexViagemFaturada(e, "longitude");
     c["dataEstimadaInicioEntrega"] = nullptr;
     c["dataEstimadaFimEntrega"] = nullptr;
     c["pesoBruto"] = textoConv(e, "peso_bruto");
     c["pesoLiquido"] = textoConv(e, "peso_liquido");
     c["cubagem"] = 0;
-    c["tipoCliente"] = texto(e, "tipocliente");
-    c["cidade"] = texto(e, "cidade");
-    c["bairro"] = texto(e, "bairro");
-    c["pontoReferenciaId"] = texto(e, "pontoreferenciaid");
+    c["tipoCliente"] = textoRavexViagemFaturada(e, "tipocliente");
+    c["cidade"] = textoRavexViagemFaturada(e, "cidade");
+    c["bairro"] = textoRavexViagemFaturada(e, "bairro");
+    c["pontoReferenciaId"] = textoRavexViagemFaturada(e, "pontoreferenciaid");
     c["agendamentoDataHora"] = nullptr;
     return c;
 }
 
 Json corpoNota(const DataSet* n) {
     Json c = Json::object();
-    c["sequencia"] = texto(n, "Sequencia");
-    c["numero"] = texto(n, "numero");
-    c["serie"] = texto(n, "serie");
-    c["tipoOperacao"] = texto(n, "tipoOcorrencia");
+    c["sequencia"] = textoRavexViagemFaturada(n, "Sequencia");
+    c["numero"] = textoRavexViagemFaturada(n, "numero");
+    c["serie"] = textoRavexViagemFaturada(n, "serie");
+    c["tipoOperacao"] = textoRavexViagemFaturada(n, "tipoOcorrencia");
     c["estimativaInicio"] = nullptr;
     c["estimativaFim"] = nullptr;
     c["pesoBruto"] = textoConv(n, "pesoBruto");
@@ -202,33 +202,33 @@ Json corpoNota(const DataSet* n) {
     c["ordemEspecial"] = false;
     // The transport document's keys only when the invoice has one.
     if (n != nullptr && !n->field(QStringLiteral("numeroCte")).isNull()) {
-        c["numeroCte"] = texto(n, "numeroCte");
+        c["numeroCte"] = textoRavexViagemFaturada(n, "numeroCte");
         c["dataEmissaoCte"] = textoJson(dataIso(n->field(QStringLiteral("dataEmissaoCte"))));
         c["valorCte"] = textoConv(n, "valorCte");
     }
-    c["remetenteId"] = texto(n, "remetendeId");
+    c["remetenteId"] = textoRavexViagemFaturada(n, "remetendeId");
     c["quantidadeEstimadaItens"] = textoConv(n, "quantidadeEstimadaItens");
     c["gerenteId"] = 0;
     c["supervisorId"] = 0;
     c["vendedorId"] = 0;
-    c["numeroPedido"] = texto(n, "numeroPedido");
+    c["numeroPedido"] = textoRavexViagemFaturada(n, "numeroPedido");
     return c;
 }
 
-Json corpoItem(const DataSet* i) {
+Json corpoItemRavexViagemFaturada(const DataSet* i) {
     Json c = Json::object();
-    c["sequencia"] = texto(i, "sequencia");
-    c["referenciaItem"] = texto(i, "referenciaitem");
-    c["descricaoItem"] = texto(i, "descricaoitem");
-    c["unidade"] = texto(i, "unidade");
+    c["sequencia"] = textoRavexViagemFaturada(i, "sequencia");
+    c["referenciaItem"] = textoRavexViagemFaturada(i, "referenciaitem");
+    c["descricaoItem"] = textoRavexViagemFaturada(i, "descricaoitem");
+    c["unidade"] = textoRavexViagemFaturada(i, "unidade");
     c["valorUnitario"] = textoConv(i, "valorunitario");
     c["quantidade"] = textoConv(i, "quantidade");
     c["pesoBruto"] = textoConv(i, "pesobruto");
     c["pesoLiquido"] = textoConv(i, "pesoliquido");
-    c["prioridade"] = texto(i, "prioridade");
+    c["prioridade"] = textoRavexViagemFaturada(i, "prioridade");
     c["validoAte"] = nullptr;
     c["dataFabricacao"] = nullptr;
-    c["produtoId"] = texto(i, "produtoId");
+    c["produtoId"] = textoRavexViagemFaturada(i, "produtoId");
     return c;
 }
 
@@ -357,7 +357,7 @@ bool enviarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI
     op.linhaProgresso = QStringLiteral("Enviando Viagem Faturada");
     op.metodo = MetodoRest::Post;
     op.corpo = corpoViagem(tela);
-    const QString envio = textoEnvio(op);
+    const QString envio = textoEnvioRavexViagemFaturada(op);
     op.aoRecusar = recusaComFlag(tela);
     op.recusa = Operacao::Recusa::DoServico;
     op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
@@ -405,7 +405,7 @@ bool enviarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
     if (!achou) return falhaSemEnvio(tela, AIdAPI, op, "Pedido " + numeroCurto(tela.vSequencialPedido) +
                                                            " não faz parte da Viagem Faturada");
     if (semId(idViagem)) return falhaSemEnvio(tela, AIdAPI, op, QStringLiteral("Viagem Faturada não integrada com Ravex"));
-    const QString envio = textoEnvio(op);
+    const QString envio = textoEnvioRavexViagemFaturada(op);
     op.aoRecusar = recusaComFlag(tela);
     op.recusa = Operacao::Recusa::DoServico;
     op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
@@ -446,7 +446,7 @@ bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, 
     if (semId(idViagem)) return falhaSemEnvio(tela, AIdAPI, op, QStringLiteral("Viagem Faturada não integrada com Ravex"));
     if (semId(idEntrega))
         return falhaSemEnvio(tela, AIdAPI, op, QStringLiteral("Entrega do pedido da Nota Fiscal não integrada com Ravex"));
-    const QString envio = textoEnvio(op);
+    const QString envio = textoEnvioRavexViagemFaturada(op);
     op.aoConcluir = [&tela, AIdAPI, ARecurso, envio, &pendencias](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
         gravaIdentificador(QStringLiteral("UPDATE kavro_nfe.nota_fiscal SET id_integracao_monitoramento = :id "
@@ -481,7 +481,7 @@ EnvioItem enviaItemNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, double AI
     op.marcadores = {{QStringLiteral(":id_viagem_monitoramento"), idViagem},
                      {QStringLiteral(":id_entrega_monitoramento"), idEntrega},
                      {QStringLiteral(":id_integracao_monitoramento_nota"), idNota}};
-    op.corpo = corpoItem(item);
+    op.corpo = corpoItemRavexViagemFaturada(item);
     std::optional<QString> impedimento;
     if (item == nullptr)
         impedimento = "Item " + numeroCurto(tela.vSequencialItemNota) + " não faz parte da Nota Fiscal";
@@ -491,7 +491,7 @@ EnvioItem enviaItemNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, double AI
         falhaSemEnvio(tela, AIdAPI, op, *impedimento);
         return EnvioItem::Falhou;
     }
-    const QString envio = textoEnvio(op);
+    const QString envio = textoEnvioRavexViagemFaturada(op);
     bool recusado = false;
     // A refused item shows the reply; the invoice's remaining items then wait.
     op.recusa = Operacao::Recusa::DoServico;
@@ -532,7 +532,7 @@ bool cancelarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdA
     op.identificadorFalha = QStringLiteral("Cancelamento Viagem Faturada Pendente");
     op.linhaFalha = linhaFalha(QStringLiteral("Cancelamento da Viagem Faturada"), kVerique);
     op.falhaAborta = false;
-    const QString envio = textoEnvio(op);
+    const QString envio = textoEnvioRavexViagemFaturada(op);
     // A refusal ("success" false) is shown; any other reply that fails the test is a failure.
     op.recusa = Operacao::Recusa::DoServico;
     op.aoRecusar = [&tela](const RespostaRest& resposta) {

@@ -18,7 +18,7 @@ QString textoDe(const Json& valor) {
     return QString::fromStdString(valor.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-std::optional<qint64> inteiro(const Json& valor) {
+std::optional<qint64> inteiroRespostasRavex(const Json& valor) {
     if (valor.is_number_integer()) {
         if (valor.is_number_unsigned() && valor.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()))
             return std::nullopt;
@@ -82,13 +82,13 @@ ItemRotaRavex leItemRotaRavex(const Json& elemento) {
     if (!elemento.is_object() || pedido == elemento.end() || !pedido->is_object())
         throw AppError(QStringLiteral("Ítem de rota da Ravex sem o pedido."));
     const auto numero = pedido->find("numero");
-    const auto lido = numero == pedido->end() ? std::nullopt : inteiro(*numero);
+    const auto lido = numero == pedido->end() ? std::nullopt : inteiroRespostasRavex(*numero);
     if (!lido) throw AppError(QStringLiteral("Ítem de rota da Ravex sem o número do pedido."));
     ItemRotaRavex item;
     item.pedido = *lido;
     const auto ordem = pedido->find("ordemCarregamento");
     if (ordem != pedido->end() && !ordem->is_null()) {
-        item.ordemCarregamento = inteiro(*ordem);
+        item.ordemCarregamento = inteiroRespostasRavex(*ordem);
         if (!item.ordemCarregamento || *item.ordemCarregamento < std::numeric_limits<int>::min() ||
             *item.ordemCarregamento > std::numeric_limits<int>::max())
             throw AppError(QStringLiteral("Ordem de carregamento inválida no pedido %1.").arg(item.pedido));

@@ -85,7 +85,7 @@ QString romaneio(TF_IntegracaoMonitoramentoViagens& tela, const char* coluna) {
 QString ajudante(TF_IntegracaoMonitoramentoViagens& tela, const char* coluna) {
     return textoCampoOuVazio(buscaAjudanteRomaneio(tela), QString::fromLatin1(coluna));
 }
-QString viagem(TF_IntegracaoMonitoramentoViagens& tela, const char* coluna) {
+QString viagemTrafegusCadastros(TF_IntegracaoMonitoramentoViagens& tela, const char* coluna) {
     return textoCampoOuVazio(inserirViagemTrafegus(tela, false), QString::fromLatin1(coluna));
 }
 QString numeroRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
@@ -578,7 +578,7 @@ bool BuscarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, cons
 
 bool BuscarTransportador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
     inserirViagemTrafegus(tela, true);
-    const QString documento = viagem(tela, "documento_transportador");
+    const QString documento = viagemTrafegusCadastros(tela, "documento_transportador");
     Busca b;
     b.progresso = "Buscando Transportador";
     b.recursoProprio = "BuscarTransportador";
@@ -652,8 +652,8 @@ bool EnviarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, cons
 }
 
 bool EnviarTransportador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString documento = viagem(tela, "documento_transportador");
-    const QString razao = viagem(tela, "razao_social");
+    const QString documento = viagemTrafegusCadastros(tela, "documento_transportador");
+    const QString razao = viagemTrafegusCadastros(tela, "razao_social");
     Envio e;
     e.progresso = "Enviando Transportador";
     e.recursoProprio = "EnviarTransportador";

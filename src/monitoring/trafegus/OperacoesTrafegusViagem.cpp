@@ -23,19 +23,19 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString numeroRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
+QString numeroRomaneioTrafegusViagem(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
 
-QString enderecoDoRecurso(TF_IntegracaoMonitoramentoViagens& tela, const QList<QPair<QString, QString>>& marcadores) {
+QString enderecoDoRecursoTrafegusViagem(TF_IntegracaoMonitoramentoViagens& tela, const QList<QPair<QString, QString>>& marcadores) {
     return montaEndereco(tela.Q_ParametrosIntegracao->field("recurso").toString(), marcadores);
 }
 
 // A call no operation can use: nothing read, or a server error.
-void exigeResposta(const RespostaRest& resposta) {
+void exigeRespostaTrafegusViagem(const RespostaRest& resposta) {
     if (!resposta.lida) throw AppError(resposta.erroRede.isEmpty() ? QStringLiteral("Falha de rede") : resposta.erroRede);
     if (resposta.status >= 500) throw AppError(QStringLiteral("Erro no servidor da Trafegus"));
 }
 
-Json objetoDa(const RespostaRest& resposta) {
+Json objetoDaTrafegusViagem(const RespostaRest& resposta) {
     auto objeto = objetoTrafegus(resposta.texto);
     if (!objeto) throw AppError(QStringLiteral("A resposta da Trafegus não é um objeto JSON."));
     return std::move(*objeto);
@@ -54,7 +54,7 @@ QString mensagensDaViagem(const Json& objeto) {
     return {};
 }
 
-void gravaStatus(TF_IntegracaoMonitoramentoViagens& tela, int status, const QVariant& idViagem = {}) {
+void gravaStatusTrafegusViagem(TF_IntegracaoMonitoramentoViagens& tela, int status, const QVariant& idViagem = {}) {
     const auto romaneio = static_cast<qint64>(tela.vSequencialRomaneio);
     if (idViagem.isValid()) {
         platform::Query::execute(QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = :status, "
@@ -86,7 +86,7 @@ bool mudaStatusViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, co
     const QByteArray codigo = preparaChamadaTrafegus(tela, AIdAPI, ARecurso, m.progresso, ARecurso);
     tela.CarregaDadosRomaneio(tela.vCodigoEmpresa, tela.vSequencialRomaneio);
     const QString idViagem = textoCampoOuVazio(tela.Q_Romaneio, QStringLiteral("id_viagem_trafegus"));
-    const QString endereco = enderecoDoRecurso(tela, {{QStringLiteral(":id_viagem"), idViagem}});
+    const QString endereco = enderecoDoRecursoTrafegusViagem(tela, {{QStringLiteral(":id_viagem"), idViagem}});
     Json corpo = Json::object();
     corpo["status_viagem"] = Json::object({{"id_novo_status", m.idNovoStatus}});
     const QString envio = QString::fromStdString(corpo.dump());
@@ -99,15 +99,15 @@ bool mudaStatusViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, co
             throw AppError(QStringLiteral("Romaneio sem código de viagem da Trafegus: nada foi enviado."));
         enviada = true;
         resposta = chamaTrafegus(tela, MetodoRest::Put, endereco, envio.toUtf8(), codigo);
-        exigeResposta(resposta);
-        objetoDa(resposta);
+        exigeRespostaTrafegusViagem(resposta);
+        objetoDaTrafegusViagem(resposta);
         const QString retorno = mascarado(tela, resposta.texto);
         if (resposta.status == 201) {
             tela.vStatusCode = 201;
-            gravaStatus(tela, m.statusRomaneio);
+            gravaStatusTrafegusViagem(tela, m.statusRomaneio);
             tela.exibirLog(m.linhaSucesso, corVerde());
             tela.vMsgRetorno = QStringLiteral("Sucesso");
-            tela.GravaLogIntegracao(ARecurso, Inclusao, m.identificador, retorno, envio, numeroRomaneio(tela), 201,
+            tela.GravaLogIntegracao(ARecurso, Inclusao, m.identificador, retorno, envio, numeroRomaneioTrafegusViagem(tela), 201,
                                     AIdAPI);
             return true;
         }
@@ -115,7 +115,7 @@ bool mudaStatusViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, co
         tela.vMsgRetorno = QStringLiteral("Falha");
         if (m.recusaGravaLog) {
             tela.vStatusCode = resposta.status;
-            tela.GravaLogIntegracao(ARecurso, Inclusao, m.identificador, retorno, envio, numeroRomaneio(tela),
+            tela.GravaLogIntegracao(ARecurso, Inclusao, m.identificador, retorno, envio, numeroRomaneioTrafegusViagem(tela),
                                     resposta.status, AIdAPI, true);
         }
         return true;
@@ -139,9 +139,9 @@ bool mudaStatusViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, co
 
 bool InserirViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
     const QByteArray codigo = preparaChamadaTrafegus(tela, AIdAPI, ARecurso, QStringLiteral("Enviando Viagem"), ARecurso);
-    const QString numero = numeroRomaneio(tela);
+    const QString numero = numeroRomaneioTrafegusViagem(tela);
     const QString identificador = "InserirViagem Romaneio: " + numero;
-    const QString endereco = enderecoDoRecurso(tela, {});
+    const QString endereco = enderecoDoRecursoTrafegusViagem(tela, {});
     QString documento;
     QString mensagens;
     RespostaRest resposta;
@@ -150,8 +150,8 @@ bool InserirViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
         documento = textoDocumentoViagemTrafegus(documentoViagemTrafegus(tela));
         enviada = true;
         resposta = chamaTrafegus(tela, MetodoRest::Post, endereco, documento.toUtf8(), codigo);
-        exigeResposta(resposta);
-        mensagens = mensagensDaViagem(objetoDa(resposta));
+        exigeRespostaTrafegusViagem(resposta);
+        mensagens = mensagensDaViagem(objetoDaTrafegusViagem(resposta));
         VerificaStatusHTTP(resposta.status);
         const CampoJson codigoLido = campoJson(resposta.texto, QStringLiteral("cod_viagem"));
         const QString retorno = mascarado(tela, resposta.texto);
@@ -170,7 +170,7 @@ bool InserirViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
         // A code that is no id (null, "null", an object, control characters) is a failure.
         const QString codViagem = identificadorValido(codigoLido, QStringLiteral("cod_viagem"));
         tela.vStatusCode = resposta.status;
-        gravaStatus(tela, 1, codViagem);
+        gravaStatusTrafegusViagem(tela, 1, codViagem);
         tela.exibirLog(QStringLiteral("Viagem enviado com sucesso!"), corVerde());
         tela.vMsgRetorno = QStringLiteral("Sucesso");
         tela.vViagemFaturada = true;

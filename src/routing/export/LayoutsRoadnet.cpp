@@ -19,17 +19,17 @@ constexpr int kInicioLatitude = 193;
 constexpr int kInicioLongitude = 204;
 constexpr int kLarguraCoordenada = 10;
 
-QString texto(const platform::QueryRows& consulta, int linha, const char* campo) {
+QString textoLayoutsRoadnet(const platform::QueryRows& consulta, int linha, const char* campo) {
     const QVariant v = consulta.value(linha, QString::fromLatin1(campo));
     return v.isNull() ? QString() : v.toString();
 }
 
 QString campo(const platform::QueryRows& consulta, int linha, const char* nome) {
-    return campoRoadnet(texto(consulta, linha, nome));
+    return campoRoadnet(textoLayoutsRoadnet(consulta, linha, nome));
 }
 
 QString decimal(const platform::QueryRows& consulta, int linha, const char* nome) {
-    return campoRoadnet(decimalRoadnet(texto(consulta, linha, nome)));
+    return campoRoadnet(decimalRoadnet(textoLayoutsRoadnet(consulta, linha, nome)));
 }
 
 // A number as the database writes it, for the message about a value that is none.
@@ -58,11 +58,11 @@ AppError naoNumero(const QString& dono, const QString& campo, const QVariant& va
 using Dono = QString (*)(const platform::QueryRows&, int linha);
 
 QString donoPedido(const platform::QueryRows& pedidos, int linha) {
-    return "Pedido " + texto(pedidos, linha, "SEQUENCIAL_PEDIDO");
+    return "Pedido " + textoLayoutsRoadnet(pedidos, linha, "SEQUENCIAL_PEDIDO");
 }
 
 QString donoItem(const platform::QueryRows& itens, int linha) {
-    return QString("Pedido %1, produto %2").arg(texto(itens, linha, "SEQUENCIAL_PEDIDO"), texto(itens, linha, "CODIGO_PRODUTO"));
+    return QString("Pedido %1, produto %2").arg(textoLayoutsRoadnet(itens, linha, "SEQUENCIAL_PEDIDO"), textoLayoutsRoadnet(itens, linha, "CODIGO_PRODUTO"));
 }
 
 QString pesoCco(const platform::QueryRows& consulta, int linha, Dono dono) {

@@ -14,12 +14,12 @@ namespace {
 constexpr const char* kEnviado = "E";
 constexpr int kLarguraCodigo = 15;
 
-QString texto(const platform::DataSet& pedidos, int linha, const QString& campo) {
+QString textoMontaRegistrosExportacao(const platform::DataSet& pedidos, int linha, const QString& campo) {
     const QVariant valor = pedidos.value(linha, campo);
     return valor.isNull() ? QString() : valor.toString();
 }
 
-double numero(const platform::DataSet& pedidos, int linha, const QString& campo) {
+double numeroMontaRegistrosExportacao(const platform::DataSet& pedidos, int linha, const QString& campo) {
     const QVariant valor = pedidos.value(linha, campo);
     bool ok = false;
     const double result = valor.isNull() ? 0 : valor.toDouble(&ok);
@@ -29,14 +29,14 @@ double numero(const platform::DataSet& pedidos, int linha, const QString& campo)
 
 // A code right-aligned in 15; with `valida`, a code longer than the field stops the run.
 QString codigoEm15(const platform::DataSet& pedidos, int linha, const QString& campo, bool valida) {
-    const QString codigo = texto(pedidos, linha, campo);
+    const QString codigo = textoMontaRegistrosExportacao(pedidos, linha, campo);
     if (valida) ajustaNumero(codigo, kLarguraCodigo, campo, donoDaLinha(pedidos, linha));
     return completaEsquerda(codigo, kLarguraCodigo);
 }
 }  // namespace
 
 QString donoDaLinha(const platform::DataSet& pedidos, int linha) {
-    return "Pedido " + texto(pedidos, linha, "SEQUENCIAL_PEDIDO");
+    return "Pedido " + textoMontaRegistrosExportacao(pedidos, linha, "SEQUENCIAL_PEDIDO");
 }
 
 QString formataPesoVolume(double valor, const QString& campo, const QString& dono) {
@@ -54,9 +54,9 @@ std::unique_ptr<TPedidoRoteirizador> montaPedidoRoteirizador(const platform::Dat
     auto pedido = std::make_unique<TPedidoRoteirizador>();
     pedido->FIdCliente = codigoEm15(pedidos, linha, "CODIGO_CLIENTE", validaLarguras);
     pedido->FNumeroPedido = codigoEm15(pedidos, linha, "SEQUENCIAL_PEDIDO", validaLarguras);
-    pedido->FPedidoInativo = texto(pedidos, linha, "PEDIDO_INATIVO") == QLatin1String("S") ? "S" : " ";
-    const double peso = numero(pedidos, linha, "TOTAL_PESO");
-    const double volume = numero(pedidos, linha, "TOTAL_QTDE");
+    pedido->FPedidoInativo = textoMontaRegistrosExportacao(pedidos, linha, "PEDIDO_INATIVO") == QLatin1String("S") ? "S" : " ";
+    const double peso = numeroMontaRegistrosExportacao(pedidos, linha, "TOTAL_PESO");
+    const double volume = numeroMontaRegistrosExportacao(pedidos, linha, "TOTAL_QTDE");
     if (validaLarguras) {
         pedido->FPeso = formataPesoVolume(peso, "TOTAL_PESO", dono);
         pedido->FVolume = formataPesoVolume(volume, "TOTAL_QTDE", dono);
@@ -65,46 +65,46 @@ std::unique_ptr<TPedidoRoteirizador> montaPedidoRoteirizador(const platform::Dat
         pedido->FPeso = platform::Regional::formatNumber(peso, 6, false);
         pedido->FVolume = platform::Regional::formatNumber(volume, 6, false);
     }
-    pedido->FSituacaoPedido = texto(pedidos, linha, "SITUACAO");
+    pedido->FSituacaoPedido = textoMontaRegistrosExportacao(pedidos, linha, "SITUACAO");
     pedido->FSituacaoIntegracao = kEnviado;
     return pedido;
 }
 
 QString chaveClienteRoteirizador(const platform::DataSet& pedidos, int linha) {
-    return completaEsquerda(texto(pedidos, linha, "CODIGO_CLIENTE"), kLarguraCodigo);
+    return completaEsquerda(textoMontaRegistrosExportacao(pedidos, linha, "CODIGO_CLIENTE"), kLarguraCodigo);
 }
 
 std::unique_ptr<TClienteRoteirizador> montaClienteRoteirizador(const platform::DataSet& pedidos, int linha) {
     auto cliente = std::make_unique<TClienteRoteirizador>();
     cliente->FId = codigoEm15(pedidos, linha, "CODIGO_CLIENTE", true);
-    cliente->FNome = completaDireita(texto(pedidos, linha, "RAZAO_SOCIAL"), 60);
-    cliente->FEndereco = completaDireita(texto(pedidos, linha, "ENDERECO"), 50);
-    cliente->FCidade = completaDireita(texto(pedidos, linha, "CIDADE"), 30);
-    cliente->FEstado = completaDireita(texto(pedidos, linha, "ESTADO"), 20);
-    cliente->FCep = completaEsquerda(texto(pedidos, linha, "CEP"), 10);
-    cliente->FTelefone = completaEsquerda(texto(pedidos, linha, "TELEFONE"), 20);
-    cliente->FFax = completaEsquerda(texto(pedidos, linha, "FAX"), 20);
+    cliente->FNome = completaDireita(textoMontaRegistrosExportacao(pedidos, linha, "RAZAO_SOCIAL"), 60);
+    cliente->FEndereco = completaDireita(textoMontaRegistrosExportacao(pedidos, linha, "ENDERECO"), 50);
+    cliente->FCidade = completaDireita(textoMontaRegistrosExportacao(pedidos, linha, "CIDADE"), 30);
+    cliente->FEstado = completaDireita(textoMontaRegistrosExportacao(pedidos, linha, "ESTADO"), 20);
+    cliente->FCep = completaEsquerda(textoMontaRegistrosExportacao(pedidos, linha, "CEP"), 10);
+    cliente->FTelefone = completaEsquerda(textoMontaRegistrosExportacao(pedidos, linha, "TELEFONE"), 20);
+    cliente->FFax = completaEsquerda(textoMontaRegistrosExportacao(pedidos, linha, "FAX"), 20);
     return cliente;
 }
 
 std::unique_ptr<TPedidoRastreador> montaPedidoRastreador(const platform::DataSet& pedidos, int linha) {
     auto pedido = std::make_unique<TPedidoRastreador>();
-    pedido->FDocumento = texto(pedidos, linha, "SEQUENCIAL_PEDIDO");
-    pedido->FCNPJCliente = texto(pedidos, linha, "CODIGO_CLIENTE");
-    pedido->FNome = texto(pedidos, linha, "NOME_FANTAZIA").left(50);
+    pedido->FDocumento = textoMontaRegistrosExportacao(pedidos, linha, "SEQUENCIAL_PEDIDO");
+    pedido->FCNPJCliente = textoMontaRegistrosExportacao(pedidos, linha, "CODIGO_CLIENTE");
+    pedido->FNome = textoMontaRegistrosExportacao(pedidos, linha, "NOME_FANTAZIA").left(50);
     const QVariant entrega = pedidos.value(linha, "DATA_ENTREGA");
     if (!entrega.isNull()) pedido->FDTPrevistaOperacao = entrega.toDateTime();
-    pedido->FPeso = numero(pedidos, linha, "TOTAL_PESO");
-    pedido->FVolume = numero(pedidos, linha, "TOTAL_QTDE");
-    pedido->FValor = numero(pedidos, linha, "VALOR_TOTAL");
-    pedido->FTempoServico = numero(pedidos, linha, "TEMPO_SERVICO");
-    pedido->FEndereco = texto(pedidos, linha, "ENDERECO").left(50);
-    pedido->FNumero = texto(pedidos, linha, "NUMERO");
-    pedido->FBairro = texto(pedidos, linha, "BAIRRO").left(30);
-    pedido->FCidade = texto(pedidos, linha, "CIDADE").left(30);
-    pedido->FEstadoUF = texto(pedidos, linha, "UF");
-    pedido->FCEP = texto(pedidos, linha, "CEP");
-    pedido->FSituacaoPedido = texto(pedidos, linha, "SITUACAO");
+    pedido->FPeso = numeroMontaRegistrosExportacao(pedidos, linha, "TOTAL_PESO");
+    pedido->FVolume = numeroMontaRegistrosExportacao(pedidos, linha, "TOTAL_QTDE");
+    pedido->FValor = numeroMontaRegistrosExportacao(pedidos, linha, "VALOR_TOTAL");
+    pedido->FTempoServico = numeroMontaRegistrosExportacao(pedidos, linha, "TEMPO_SERVICO");
+    pedido->FEndereco = textoMontaRegistrosExportacao(pedidos, linha, "ENDERECO").left(50);
+    pedido->FNumero = textoMontaRegistrosExportacao(pedidos, linha, "NUMERO");
+    pedido->FBairro = textoMontaRegistrosExportacao(pedidos, linha, "BAIRRO").left(30);
+    pedido->FCidade = textoMontaRegistrosExportacao(pedidos, linha, "CIDADE").left(30);
+    pedido->FEstadoUF = textoMontaRegistrosExportacao(pedidos, linha, "UF");
+    pedido->FCEP = textoMontaRegistrosExportacao(pedidos, linha, "CEP");
+    pedido->FSituacaoPedido = textoMontaRegistrosExportacao(pedidos, linha, "SITUACAO");
     pedido->FSituacaoIntegracao = kEnviado;
     return pedido;
 }
@@ -113,16 +113,16 @@ std::unique_ptr<TClienteRastreador> montaClienteRastreador(const platform::DataS
                                                            const QString& idEntrada) {
     auto cliente = std::make_unique<TClienteRastreador>();
     cliente->FIDEntrada = idEntrada;
-    cliente->FCNPJ = texto(pedidos, linha, "CODIGO_CLIENTE");
-    cliente->FNome = texto(pedidos, linha, "RAZAO_SOCIAL").left(50);
-    cliente->FEndereco = texto(pedidos, linha, "ENDERECO").left(50);
-    cliente->FNumero = texto(pedidos, linha, "NUMERO");
-    cliente->FBairro = texto(pedidos, linha, "BAIRRO").left(30);
-    cliente->FCidade = texto(pedidos, linha, "CIDADE").left(30);
-    cliente->FEstadoUF = texto(pedidos, linha, "UF");
-    cliente->FCEP = texto(pedidos, linha, "CEP");
-    cliente->FCodRegiao = texto(pedidos, linha, "SEQUENCIAL_REGIAO_VENDA");
-    cliente->FDescRegiao = texto(pedidos, linha, "NOME").left(30);
+    cliente->FCNPJ = textoMontaRegistrosExportacao(pedidos, linha, "CODIGO_CLIENTE");
+    cliente->FNome = textoMontaRegistrosExportacao(pedidos, linha, "RAZAO_SOCIAL").left(50);
+    cliente->FEndereco = textoMontaRegistrosExportacao(pedidos, linha, "ENDERECO").left(50);
+    cliente->FNumero = textoMontaRegistrosExportacao(pedidos, linha, "NUMERO");
+    cliente->FBairro = textoMontaRegistrosExportacao(pedidos, linha, "BAIRRO").left(30);
+    cliente->FCidade = textoMontaRegistrosExportacao(pedidos, linha, "CIDADE").left(30);
+    cliente->FEstadoUF = textoMontaRegistrosExportacao(pedidos, linha, "UF");
+    cliente->FCEP = textoMontaRegistrosExportacao(pedidos, linha, "CEP");
+    cliente->FCodRegiao = textoMontaRegistrosExportacao(pedidos, linha, "SEQUENCIAL_REGIAO_VENDA");
+    cliente->FDescRegiao = textoMontaRegistrosExportacao(pedidos, linha, "NOME").left(30);
     cliente->FSituacaoIntegracao = kEnviado;
     return cliente;
 }
@@ -131,7 +131,7 @@ std::unique_ptr<TPedidoRoadnet> montaPedidoRoadnet(const platform::DataSet& pedi
     auto pedido = std::make_unique<TPedidoRoadnet>();
     pedido->FNumeroPedido = codigoEm15(pedidos, linha, "SEQUENCIAL_PEDIDO", false);
     pedido->FCodigoCliente = codigoEm15(pedidos, linha, "CODIGO_CLIENTE", false);
-    pedido->FSituacaoPedido = texto(pedidos, linha, "SITUACAO");
+    pedido->FSituacaoPedido = textoMontaRegistrosExportacao(pedidos, linha, "SITUACAO");
     pedido->FSituacaoIntegracao = kEnviado;
     return pedido;
 }

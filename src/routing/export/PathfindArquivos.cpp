@@ -14,7 +14,7 @@
 namespace kavro::routing {
 
 namespace {
-void ocultaPainel(ProgressoExportacao* progresso) {
+void ocultaPainelPathfindArquivos(ProgressoExportacao* progresso) {
     if (progresso) progresso->oculta();
 }
 }  // namespace
@@ -32,7 +32,7 @@ std::optional<QString> exportaProdutosPathfind(const QString& pasta, int codigoE
         geraArquivoDeRegistros(pasta, "REMESSA_PRODUTO", "produtos", produtos, empresaDoProduto(codigoEmpresa, cargaInicial),
                                linhaProdutoPathfind, progresso, execucao);
     if (caminho) {
-        ocultaPainel(progresso);
+        ocultaPainelPathfindArquivos(progresso);
         if (cargaInicial == 1) platform::ShowMessage(platform::MessageKind::Information, "Arquivo gerado com sucesso!");
     }
     return caminho;
@@ -66,7 +66,7 @@ std::optional<QString> exportaPedidosPathfind(const QString& pasta, int codigoEm
         fechaConsultaRemessa(itens, linhasItens);
     };
     const std::optional<QString> caminho = geraArquivoPathfind(pasta, arquivo, progresso, execucao);
-    if (caminho) ocultaPainel(progresso);
+    if (caminho) ocultaPainelPathfindArquivos(progresso);
     return caminho;
 }
 

@@ -71,7 +71,7 @@ void avisoErroSalvar(const QString& caminho) {
     platform::ShowMessage(platform::MessageKind::Warning, kErroSalvarPlanilha + QDir::toNativeSeparators(caminho));
 }
 
-bool existe(const QString& caminho) { return QFileInfo::exists(caminho) || QFileInfo(caminho).isSymLink(); }
+bool existePlanilhasVisilog(const QString& caminho) { return QFileInfo::exists(caminho) || QFileInfo(caminho).isSymLink(); }
 
 // The workbook's bytes into the run's temporary file; false (the file removed) when the file
 // system refused them.
@@ -130,7 +130,7 @@ std::optional<QString> gravaPlanilhaVisilog(const platform::Sheet& planilha, con
     const QString caminho = caminhoNaPasta(destino.pasta, base + extensao);
     if (progresso) progresso->legenda("Gerando Arquivo " + base + extensao + "...");
 
-    const bool substitui = existe(caminho);
+    const bool substitui = existePlanilhasVisilog(caminho);
     if (substitui && platform::ShowMessage(platform::MessageKind::Warning, kPerguntaSubstituirPlanilha,
                                            platform::ButtonYes | platform::ButtonNo) != platform::ButtonYes)
         return std::nullopt;

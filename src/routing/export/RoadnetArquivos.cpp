@@ -16,9 +16,9 @@
 namespace kavro::routing {
 
 namespace {
-constexpr const char* kArquivoGerado = "Arquivo gerado com sucesso!";
+constexpr const char* kArquivoGeradoRoadnetArquivos = "Arquivo gerado com sucesso!";
 
-void ocultaPainel(ProgressoExportacao* progresso) {
+void ocultaPainelRoadnetArquivos(ProgressoExportacao* progresso) {
     if (progresso) progresso->oculta();
 }
 
@@ -59,7 +59,7 @@ std::optional<QString> exportaClientesRoadnet(const QString& pasta, int codigoEm
                                               ProgressoExportacao* progresso, ArquivosDaExecucao* execucao) {
     const std::optional<QString> caminho = geraArquivoDeRegistros(pasta, "REMESSA_CLIENTE", "clientes", clientes,
                                                                   codigoEmpresa, linhaClienteRoadnet, progresso, execucao);
-    if (caminho) platform::ShowMessage(platform::MessageKind::Information, kArquivoGerado);
+    if (caminho) platform::ShowMessage(platform::MessageKind::Information, kArquivoGeradoRoadnetArquivos);
     return caminho;
 }
 
@@ -70,8 +70,8 @@ std::optional<QString> exportaProdutosRoadnet(const QString& pasta, int codigoEm
         geraArquivoDeRegistros(pasta, "REMESSA_PRODUTO", "produtos", produtos, empresaDoProduto(codigoEmpresa, cargaInicial),
                                linhaProdutoRoadnet, progresso, execucao);
     if (caminho) {
-        ocultaPainel(progresso);
-        platform::ShowMessage(platform::MessageKind::Information, kArquivoGerado);
+        ocultaPainelRoadnetArquivos(progresso);
+        platform::ShowMessage(platform::MessageKind::Information, kArquivoGeradoRoadnetArquivos);
     }
     return caminho;
 }
@@ -95,7 +95,7 @@ std::optional<QString> exportaPedidosRoadnet(const QString& pasta, int codigoEmp
         return std::nullopt;
     }
     fecha();
-    ocultaPainel(progresso);
+    ocultaPainelRoadnetArquivos(progresso);
     return caminho;
 }
 

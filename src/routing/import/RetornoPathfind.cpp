@@ -54,7 +54,7 @@ QString colunas(const QString& linha, int inicio, int fim) {
 }
 
 // A text field, trimmed; empty when the line ends before it or the layout has none.
-QString texto(const QString& linha, const Campo& campo) {
+QString textoRetornoPathfind(const QString& linha, const Campo& campo) {
     if (campo.inicio == 0) return {};
     return colunas(linha, campo.inicio, campo.fim);
 }
@@ -76,16 +76,16 @@ QString textoNumerico(const QString& linha, int numeroLinha, const Campo& campo)
     return colunas(linha, campo.inicio, campo.fim);
 }
 
-double numero(const QString& linha, int numeroLinha, const Campo& campo) {
+double numeroRetornoPathfind(const QString& linha, int numeroLinha, const Campo& campo) {
     const auto valor = numeroRetorno(textoNumerico(linha, numeroLinha, campo));
     if (!valor) throw ArquivoRetornoRecusado(descricao(numeroLinha, campo) + " não é um número.");
     return *valor;
 }
 
 qint64 inteiro(const QString& linha, int numeroLinha, const Campo& campo) {
-    const QString texto = textoNumerico(linha, numeroLinha, campo);
-    if (!numeroRetorno(texto)) throw ArquivoRetornoRecusado(descricao(numeroLinha, campo) + " não é um número.");
-    const auto valor = inteiroRetorno(texto);
+    const QString textoRetornoPathfind = textoNumerico(linha, numeroLinha, campo);
+    if (!numeroRetorno(textoRetornoPathfind)) throw ArquivoRetornoRecusado(descricao(numeroLinha, campo) + " não é um número.");
+    const auto valor = inteiroRetorno(textoRetornoPathfind);
     if (!valor) throw ArquivoRetornoRecusado(descricao(numeroLinha, campo) + " não é um número inteiro.");
     return *valor;
 }
@@ -106,23 +106,23 @@ RotaPathfind leCabecalho(const QString& linha, int numeroLinha) {
     rota.linha = numeroLinha;
     rota.placa = colunas(linha, 8, 15);
     rota.entregas = inteiro(linha, numeroLinha, kEntregas);
-    rota.distancia = numero(linha, numeroLinha, kDistancia);
-    rota.pedagio = numero(linha, numeroLinha, kPedagio);
+    rota.distancia = numeroRetornoPathfind(linha, numeroLinha, kDistancia);
+    rota.pedagio = numeroRetornoPathfind(linha, numeroLinha, kPedagio);
     return rota;
 }
 
 PedidoPathfind lePedido(const QString& linha, int numeroLinha, const ColunasPedido& c) {
     PedidoPathfind pedido;
     pedido.linha = numeroLinha;
-    pedido.codigoRota = texto(linha, c.codigoRota);
-    pedido.idRoute = texto(linha, c.idRoute);
-    pedido.placa = texto(linha, c.placa);
+    pedido.codigoRota = textoRetornoPathfind(linha, c.codigoRota);
+    pedido.idRoute = textoRetornoPathfind(linha, c.idRoute);
+    pedido.placa = textoRetornoPathfind(linha, c.placa);
     pedido.ordemCarregamento = inteiro(linha, numeroLinha, c.ordem);
     pedido.cliente = inteiro(linha, numeroLinha, c.cliente);
     pedido.pedido = inteiro(linha, numeroLinha, c.pedido);
-    pedido.poi = texto(linha, c.poi);
-    pedido.latitude = texto(linha, c.latitude);
-    pedido.longitude = texto(linha, c.longitude);
+    pedido.poi = textoRetornoPathfind(linha, c.poi);
+    pedido.latitude = textoRetornoPathfind(linha, c.latitude);
+    pedido.longitude = textoRetornoPathfind(linha, c.longitude);
     return pedido;
 }
 

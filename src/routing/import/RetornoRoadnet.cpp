@@ -12,20 +12,20 @@ namespace {
 constexpr int kCampos = 6;
 
 // A field by its position, as it reads in a sentence.
-struct Campo {
+struct CampoRetornoRoadnet {
     const char* nome;  // with its article
     int numero;        // from 1
 };
 
-constexpr Campo kPlaca{"a placa", 1};
-constexpr Campo kDistancia{"a distância", 2};
-constexpr Campo kOrdem{"a ordem de carregamento", 3};
-constexpr Campo kData{"a data", 4};
-constexpr Campo kPedido{"o pedido", 5};
-constexpr Campo kRota{"o número da rota", 6};
+constexpr CampoRetornoRoadnet kPlaca{"a placa", 1};
+constexpr CampoRetornoRoadnet kDistanciaRetornoRoadnet{"a distância", 2};
+constexpr CampoRetornoRoadnet kOrdem{"a ordem de carregamento", 3};
+constexpr CampoRetornoRoadnet kData{"a data", 4};
+constexpr CampoRetornoRoadnet kPedido{"o pedido", 5};
+constexpr CampoRetornoRoadnet kRota{"o número da rota", 6};
 
 // "Linha 7: a data (campo 4)"
-QString descricao(int numeroLinha, const Campo& campo) {
+QString descricaoRetornoRoadnet(int numeroLinha, const CampoRetornoRoadnet& campo) {
     return QString("Linha %1: %2 (campo %3)").arg(numeroLinha).arg(QString::fromUtf8(campo.nome)).arg(campo.numero);
 }
 
@@ -41,7 +41,7 @@ public:
 
     int numeroLinha() const { return m_numeroLinha; }
 
-    const QString& texto(const Campo& campo) const {
+    const QString& texto(const CampoRetornoRoadnet& campo) const {
         if (campo.numero > m_campos.size())
             throw ArquivoRetornoRecusado(QString("Linha %1: a linha termina antes d%2 (campo %3).")
                                              .arg(m_numeroLinha)
@@ -50,8 +50,8 @@ public:
         return m_campos.at(campo.numero - 1);
     }
 
-    [[noreturn]] void recusa(const Campo& campo, const char* motivo) const {
-        throw ArquivoRetornoRecusado(descricao(m_numeroLinha, campo) + " " + QString::fromUtf8(motivo));
+    [[noreturn]] void recusa(const CampoRetornoRoadnet& campo, const char* motivo) const {
+        throw ArquivoRetornoRecusado(descricaoRetornoRoadnet(m_numeroLinha, campo) + " " + QString::fromUtf8(motivo));
     }
 
 private:
@@ -60,14 +60,14 @@ private:
 };
 
 double distancia(const CamposLinha& campos) {
-    QString texto = campos.texto(kDistancia);
+    QString texto = campos.texto(kDistanciaRetornoRoadnet);
     texto.replace(u',', u'.');
     const auto valor = numeroRetorno(texto);
-    if (!valor) campos.recusa(kDistancia, "não é um número.");
+    if (!valor) campos.recusa(kDistanciaRetornoRoadnet, "não é um número.");
     return *valor;
 }
 
-qint64 inteiro(const CamposLinha& campos, const Campo& campo) {
+qint64 inteiroRetornoRoadnet(const CamposLinha& campos, const CampoRetornoRoadnet& campo) {
     const QString& texto = campos.texto(campo);
     if (!numeroRetorno(texto)) campos.recusa(campo, "não é um número.");
     const auto valor = inteiroRetorno(texto);
@@ -105,10 +105,10 @@ LinhaRoadnet leLinha(const QString& texto, int numeroLinha) {
     linha.pedido.linha = numeroLinha;
     linha.pedido.placa = campos.texto(kPlaca);
     linha.distancia = distancia(campos);
-    linha.pedido.ordemCarregamento = inteiro(campos, kOrdem);
+    linha.pedido.ordemCarregamento = inteiroRetornoRoadnet(campos, kOrdem);
     validaData(campos);
-    linha.pedido.pedido = inteiro(campos, kPedido);
-    linha.rota = inteiro(campos, kRota);
+    linha.pedido.pedido = inteiroRetornoRoadnet(campos, kPedido);
+    linha.rota = inteiroRetornoRoadnet(campos, kRota);
     return linha;
 }
 

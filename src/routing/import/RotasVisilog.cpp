@@ -21,7 +21,7 @@ QString textoJson(const Json& valor) {
 }
 
 // A whole number given as a JSON number or as a numeric text ("12", " 12 ", "12.0").
-std::optional<qint64> inteiro(const Json& valor) {
+std::optional<qint64> inteiroRotasVisilog(const Json& valor) {
     if (valor.is_number_unsigned()) {
         if (valor.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
         return static_cast<qint64>(valor.get<std::uint64_t>());
@@ -36,7 +36,7 @@ std::optional<qint64> inteiro(const Json& valor) {
     return std::nullopt;
 }
 
-std::optional<double> numero(const Json& valor) {
+std::optional<double> numeroRotasVisilog(const Json& valor) {
     if (valor.is_number()) {
         const double d = valor.get<double>();
         if (std::isfinite(d)) return d;
@@ -105,9 +105,9 @@ QVector<PedidoVisilog> lePedidosVisilog(const Json& rota, int posicao) {
         const auto seq = item.find("PED_ROTA_SEQ");
         if (doc == item.end()) throw AppError(nome + QStringLiteral(" não tem PED_DOC."));
         if (seq == item.end()) throw AppError(nome + QStringLiteral(" não tem PED_ROTA_SEQ."));
-        const auto numeroPedido = inteiro(*doc);
+        const auto numeroPedido = inteiroRotasVisilog(*doc);
         if (!numeroPedido) throw AppError(nome + QStringLiteral(" tem um PED_DOC que não é número."));
-        const auto sequencia = inteiro(*seq);
+        const auto sequencia = inteiroRotasVisilog(*seq);
         if (!sequencia) throw AppError(nome + QStringLiteral(" tem um PED_ROTA_SEQ que não é número."));
         // Kept inside the range of a loading order; a sequence near the 64-bit ends never wraps.
         if (*sequencia < -qint64(std::numeric_limits<int>::max()) || *sequencia > qint64(std::numeric_limits<int>::max()))
@@ -127,7 +127,7 @@ QVector<PedidoVisilog> lePedidosVisilog(const Json& rota, int posicao) {
 double codigoRotaVisilog(const PedidoVisilog& pedido) {
     const QString nome = QStringLiteral("O pedido %1 do retorno do Visilog").arg(pedido.pedido);
     if (!pedido.rota) throw AppError(nome + QStringLiteral(" não tem PED_ROTA."));
-    const auto valor = numero(*pedido.rota);
+    const auto valor = numeroRotasVisilog(*pedido.rota);
     if (!valor) throw AppError(nome + QStringLiteral(" tem um PED_ROTA que não é número."));
     return *valor;
 }

@@ -1,4 +1,5 @@
 #include "routing/import/TF_RoteirizadosDetalhes.h"
+#include "routing/CodigosLayout.h"
 
 #include "platform/DataGridView.h"
 #include "platform/DataSet.h"
@@ -22,7 +23,6 @@ namespace {
 using platform::GridColumn;
 using platform::onEvent;
 
-constexpr int kLayoutRavex = 4;
 constexpr const char* kCarregamentoJaIniciado = "Não é possível selecionar um Romaneio com o carregamento já iniciado!";
 
 // The plan's load lists, one row each, with their vehicle; CARREGAMENTO_INICIADO counts the item
@@ -108,7 +108,7 @@ void mostraColuna(platform::DataGridView* grade, const char* campo, bool visivel
     if (c >= 0) grade->setColumnHidden(c, !visivel);
 }
 
-int parametro(const platform::DataSet* parametros, const char* campo) {
+int parametroRoteirizadosDetalhes(const platform::DataSet* parametros, const char* campo) {
     if (!parametros || !parametros->isOpen() || parametros->isEmpty() || !parametros->hasField(campo)) return 0;
     return parametros->value(0, campo).toInt();
 }
@@ -207,8 +207,8 @@ void TF_RoteirizadosDetalhes::qryRomaneiosBeforeOpen() {
 // The Ravex ids only for the Ravex layout; the switch and its buttons only for companies that
 // work with cross-docking.
 void TF_RoteirizadosDetalhes::apresentaParametros() {
-    const bool ravex = parametro(Q_Parametros, "LAYOUT_EXPORTACAO_DADOS") == kLayoutRavex;
-    const bool crossDocking = parametro(Q_Parametros, "ROTEIRIZACAO_CROSSDOCKING") == 1;
+    const bool ravex = parametroRoteirizadosDetalhes(Q_Parametros, "LAYOUT_EXPORTACAO_DADOS") == kLayoutRavex;
+    const bool crossDocking = parametroRoteirizadosDetalhes(Q_Parametros, "ROTEIRIZACAO_CROSSDOCKING") == 1;
     mostraColuna(cxGridPedidosDBTableView, "ID_INTEGRACAO_RAVEX", ravex);
     mostraColuna(cxGridPedidosDBTableViewPedidos, "ID_INTEGRACAO_RAVEX", ravex);
     mostraColuna(cxGridPedidosDBTableView, "CROSS_DOCKING", crossDocking);

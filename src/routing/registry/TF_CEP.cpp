@@ -30,7 +30,7 @@ using platform::Query;
 
 namespace {
 
-bool somenteDigitos(const QString& texto) {
+bool somenteDigitosCEP(const QString& texto) {
     if (texto.isEmpty()) return false;
     for (QChar c : texto)
         if (c < '0' || c > '9') return false;
@@ -39,24 +39,24 @@ bool somenteDigitos(const QString& texto) {
 
 // Five digits, "-" and three digits.
 bool cepBemFormado(const QString& cep) {
-    return cep.size() == 9 && cep[5] == '-' && somenteDigitos(cep.left(5)) && somenteDigitos(cep.mid(6));
+    return cep.size() == 9 && cep[5] == '-' && somenteDigitosCEP(cep.left(5)) && somenteDigitosCEP(cep.mid(6));
 }
 
 // A city row needs its state, its name and a municipality code that fits the table's number.
 bool cidadeGravavel(const TDadosCEP& d) {
     const bool ufValida = d.UF.size() == 2 && d.UF[0].isLetter() && d.UF[1].isLetter() && d.UF[0].unicode() < 0x80 &&
                           d.UF[1].unicode() < 0x80;
-    return ufValida && !d.Municipio.trimmed().isEmpty() && somenteDigitos(d.CodigoMunicipio) &&
+    return ufValida && !d.Municipio.trimmed().isEmpty() && somenteDigitosCEP(d.CodigoMunicipio) &&
            d.CodigoMunicipio.size() <= 18;
 }
 
 // The in-memory table's text fields keep at most their declared size.
-struct Campo {
+struct CampoCEP {
     const char* nome;
     const char* titulo;
     int tamanho;
 };
-constexpr Campo kCampos[] = {{"Cep", "CEP", 20},
+constexpr CampoCEP kCamposCEP[] = {{"Cep", "CEP", 20},
                              {"Endereco", "Endereco", 100},
                              {"Bairro", "Bairro", 100},
                              {"Municipio", "Municipio", 100},
@@ -131,10 +131,10 @@ TF_CEP::TF_CEP(QWidget* parent) : QDialog(parent) {
     grade->addLayout(limite, 2, 0, 1, 4);
     raiz->addWidget(topo);
 
-    CDS = new QStandardItemModel(0, static_cast<int>(std::size(kCampos)), this);
+    CDS = new QStandardItemModel(0, static_cast<int>(std::size(kCamposCEP)), this);
     CDS->setObjectName(QStringLiteral("CDS"));
-    for (int i = 0; i < static_cast<int>(std::size(kCampos)); ++i)
-        CDS->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kCampos[i].titulo));
+    for (int i = 0; i < static_cast<int>(std::size(kCamposCEP)); ++i)
+        CDS->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kCamposCEP[i].titulo));
     cxGrid1 = new QTableView(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setModel(CDS);
@@ -194,7 +194,7 @@ int TF_CEP::Consulta(const QString& pCEP) {
         if (lista.isEmpty()) return kNaoEncontrado;
         const services::CepStruct& primeiro = lista.first();
         // An answer whose postal code is not eight digits cannot be stored nor shown.
-        if (primeiro.cep.size() != 8 || !somenteDigitos(primeiro.cep)) return kFalha;
+        if (primeiro.cep.size() != 8 || !somenteDigitosCEP(primeiro.cep)) return kFalha;
         Dados.CodigoMunicipio = primeiro.cod_munic;
         Dados.CEP = formataCep(primeiro.cep);
         Dados.Endereco = primeiro.endereco;
@@ -264,8 +264,8 @@ void TF_CEP::B_LocalizaClick() {
     for (const services::CepStruct& c : lista) {
         const QString valores[] = {formataCep(c.cep), c.endereco, c.bairro, c.nome_munic, c.uf};
         QList<QStandardItem*> linha;
-        for (int i = 0; i < static_cast<int>(std::size(kCampos)); ++i) {
-            auto* item = new QStandardItem(valores[i].left(kCampos[i].tamanho));
+        for (int i = 0; i < static_cast<int>(std::size(kCamposCEP)); ++i) {
+            auto* item = new QStandardItem(valores[i].left(kCamposCEP[i].tamanho));
             item->setEditable(false);
             linha.append(item);
         }

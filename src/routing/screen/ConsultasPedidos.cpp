@@ -97,7 +97,7 @@ const char* const kFiltroJanela = R"SQL(
         OR COALESCE(C.ID_JANELA_ENTREGA, 0) = CAST(:ID_JANELA_ENTREGA AS BIGINT)))SQL";
 
 // The address of the delivery place when the order has one, else the customer's.
-QString doLocal(const QString& coluna) {
+QString doLocalPedidos(const QString& coluna) {
     return QString("CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN L.%1 ELSE C.%1 END").arg(coluna);
 }
 
@@ -125,12 +125,12 @@ const QMap<QString, QString>& expressoes() {
             m[c] = QString("C.") + c;
         m["ENDERECO"] = QString("CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN %1 ELSE %2 END")
                             .arg(enderecoComNumero("L"), enderecoComNumero("C"));
-        m["NUMERO"] = QString("COALESCE(%1, '0')").arg(doLocal("NUMERO"));
-        m["BAIRRO"] = QString("COALESCE(%1, ' ')").arg(doLocal("BAIRRO"));
-        m["CIDADE"] = QString("COALESCE(%1, ' ')").arg(doLocal("CIDADE"));
-        m["UF"] = QString("COALESCE(%1, ' ')").arg(doLocal("UF"));
+        m["NUMERO"] = QString("COALESCE(%1, '0')").arg(doLocalPedidos("NUMERO"));
+        m["BAIRRO"] = QString("COALESCE(%1, ' ')").arg(doLocalPedidos("BAIRRO"));
+        m["CIDADE"] = QString("COALESCE(%1, ' ')").arg(doLocalPedidos("CIDADE"));
+        m["UF"] = QString("COALESCE(%1, ' ')").arg(doLocalPedidos("UF"));
         m["ESTADO"] = "COALESCE(CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN EL.NOME ELSE EC.NOME END, ' ')";
-        m["CEP"] = QString("SUBSTR(KAVRO.SO_NUMERO(%1), 1, 10)").arg(doLocal("CEP"));
+        m["CEP"] = QString("SUBSTR(KAVRO.SO_NUMERO(%1), 1, 10)").arg(doLocalPedidos("CEP"));
         m["TELEFONE"] = "SUBSTR(KAVRO.SO_NUMERO(PKG_ENTIDADE.TELEFONE_ENTIDADE(C.ID_ENTIDADE, NULL)), 1, 20)";
         m["FAX"] = m["TELEFONE"];
         m["ID_ENTRADA"] = "'A'";
@@ -147,7 +147,7 @@ const QMap<QString, QString>& expressoes() {
     return map;
 }
 
-QString colunas(const QStringList& nomes, const QMap<QString, QString>& proprias = {}) {
+QString colunasConsultaPedidos(const QStringList& nomes, const QMap<QString, QString>& proprias = {}) {
     QStringList linhas;
     for (const QString& nome : nomes) {
         const QString expressao = proprias.contains(nome) ? proprias.value(nome) : expressoes().value(nome);
@@ -157,7 +157,7 @@ QString colunas(const QStringList& nomes, const QMap<QString, QString>& proprias
     return linhas.join(",\n");
 }
 
-const QStringList& colunasPendentes() {
+const QStringList& colunasPendentesConsulta() {
     static const QStringList nomes = {
         "SELECIONADO", "SEQUENCIAL_PEDIDO", "SITUACAO", "SITUACAO_SINTEGRA", "DATA_EMISSAO", "DATA_ENTREGA",
         "SEQUENCIAL_ROMANEIO", "CODIGO_EMPRESA", "PEDIDO_INATIVO", "OBSERVACAO_PEDIDO", "TEMPO_SERVICO",
@@ -169,8 +169,8 @@ const QStringList& colunasPendentes() {
     return nomes;
 }
 
-QStringList colunasInconsistentes() {
-    QStringList nomes = colunasPendentes();
+QStringList colunasInconsistentesConsulta() {
+    QStringList nomes = colunasPendentesConsulta();
     for (const char* fora : {"CGC", "CODIGO_EMPRESA", "TIPO_PESSOA", "CONSULTA_SEFAZ", "DESCRICAO_TIPO_CLIENTE",
                              "INSCRICAO_ESTADUAL", "E_MAIL", "CONTATO", "ID_INTEGRACAO_RAVEX", "CODIGO_REPRESENTANTE"})
         nomes.removeAll(fora);
@@ -178,7 +178,7 @@ QStringList colunasInconsistentes() {
 }
 
 // NUMERO is not shown; the Visilog re-send writes it (cut to 15) in both workbooks.
-const QStringList& colunasEnviados() {
+const QStringList& colunasEnviadosConsulta() {
     static const QStringList nomes = {
         "SELECIONADO", "SEQUENCIAL_PEDIDO", "SEQUENCIAL_ROMANEIO", "PEDIDO_INATIVO", "SITUACAO", "DATA_EMISSAO",
         "DATA_ENTREGA", "NOME_ARQUIVO", "OBSERVACAO_PEDIDO", "TEMPO_SERVICO", "TOTAL_QTDE", "TOTAL_PESO",
@@ -218,7 +218,7 @@ QString sqlParametros() {
 }
 
 QString sqlPedidosPendentes() {
-    return "WITH" + candidatosRoteirizar(true) + "," + totaisItens() + "\nSELECT\n" + colunas(colunasPendentes()) +
+    return "WITH" + candidatosRoteirizar(true) + "," + totaisItens() + "\nSELECT\n" + colunasConsultaPedidos(colunasPendentesConsulta()) +
            "\n  FROM CANDIDATOS P" + kJuncoes + kJuncoesCategoria + R"SQL(
  WHERE P.SITUACAO NOT IN ('C', 'R')
    AND COALESCE(P.SITUACAO_SINTEGRA, 'N') <> 'B')SQL" +
@@ -228,7 +228,7 @@ QString sqlPedidosPendentes() {
 QString sqlPedidosInconsistentes() {
     const QMap<QString, QString> motivo = {{"SITUACAO_SINTEGRA", "'Bloqueado na SEFAZ'"}};
     return "WITH" + candidatosRoteirizar(false) + "," + totaisItens() + "\nSELECT\n" +
-           colunas(colunasInconsistentes(), motivo) + "\n  FROM CANDIDATOS P" + kJuncoes + R"SQL(
+           colunasConsultaPedidos(colunasInconsistentesConsulta(), motivo) + "\n  FROM CANDIDATOS P" + kJuncoes + R"SQL(
  WHERE P.SITUACAO NOT IN ('C', 'R')
    AND P.SITUACAO_SINTEGRA = 'B')SQL" +
            kFiltroJanela + "\n ORDER BY P.SEQUENCIAL_PEDIDO";
@@ -245,7 +245,7 @@ CANDIDATOS AS (
      AND PI.SITUACAO_INTEGRACAO = 'E'%1
 ))SQL")
                                    .arg(QString(kFiltroPeriodo));
-    return "WITH" + candidatos + "," + totaisItens() + "\nSELECT\n" + colunas(colunasEnviados()) +
+    return "WITH" + candidatos + "," + totaisItens() + "\nSELECT\n" + colunasConsultaPedidos(colunasEnviadosConsulta()) +
            "\n  FROM CANDIDATOS P" + kJuncoes + "\n WHERE 1 = 1" + kFiltroJanela +
            "\n ORDER BY P.SEQUENCIAL_PEDIDO";
 }

@@ -1,4 +1,5 @@
 #include "routing/screen/DesfazerRoteirizacao.h"
+#include "routing/CodigosLayout.h"
 
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
@@ -11,7 +12,6 @@ namespace {
 using platform::dialogs;
 using platform::MessageKind;
 
-constexpr int kLayoutRavex = 4;
 
 bool planoListado(const platform::DataSet& retornos, qint64 id) {
     for (int linha = 0; linha < retornos.rowCount(); ++linha)

@@ -1,4 +1,5 @@
 #include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
+#include "routing/CodigosLayout.h"
 
 #include "frame/DatabaseProcedures.h"
 #include "frame/TNumEdit.h"
@@ -34,10 +35,6 @@ namespace {
 using platform::onEvent;
 
 constexpr int kLayoutRoteirizador = 1;
-constexpr int kLayoutVisilog = 2;
-constexpr int kLayoutPathfind = 3;
-constexpr int kLayoutRavex = 4;
-constexpr int kLayoutRoadnet = 5;
 
 constexpr const char* kTituloPadrao = "Integração Roteirização";
 

@@ -2,6 +2,7 @@
 // files written for the planner (for Ravex, the ticked vehicles sent through the
 // trip-monitoring screen).
 #include "frame/DatabaseProcedures.h"
+#include "routing/CodigosLayout.h"
 #include "monitoring/core/EntregaMonitoramento.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataGridView.h"
@@ -29,11 +30,9 @@ namespace kavro::routing {
 namespace {
 using platform::onEvent;
 
-constexpr int kLayoutRavex = 4;
-constexpr int kLayoutRoadnet = 5;
 constexpr int kChaveVeiculos = 2;
-constexpr int kChaveFamilias = 3;
-constexpr int kChaveGrupos = 4;
+constexpr int kChaveFamiliasCargaInicial = 3;
+constexpr int kChaveGruposCargaInicial = 4;
 
 // The list's current row as it was when the load started, given back when it ends (the list
 // may have been walked or reopened meanwhile).
@@ -127,8 +126,8 @@ void TF_IntegracaoPedidosRoteirizacao::alteraSelecaoGrade(platform::DataGridView
 
 // Each ticked (family, group) is written as a pair; returns how many were ticked.
 int TF_IntegracaoPedidosRoteirizacao::carregaProdutosSelecionados(const platform::DataSet& produtos) {
-    frame::LimpaClausulaIn(kChaveFamilias);
-    frame::LimpaClausulaIn(kChaveGrupos);
+    frame::LimpaClausulaIn(kChaveFamiliasCargaInicial);
+    frame::LimpaClausulaIn(kChaveGruposCargaInicial);
     if (!produtos.isOpen() || produtos.isEmpty()) return 0;
     int marcados = 0;
     for (int linha = 0; linha < produtos.rowCount(); ++linha) {

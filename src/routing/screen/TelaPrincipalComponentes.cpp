@@ -28,7 +28,7 @@ T* nomeado(T* componente, const char* nome) {
     return componente;
 }
 
-QToolButton* botao(QWidget* dono, const char* nome, const QString& texto, const QString& dica,
+QToolButton* botaoComponentes(QWidget* dono, const char* nome, const QString& texto, const QString& dica,
                    QStyle::StandardPixmap icone) {
     auto* b = nomeado(new QToolButton(dono), nome);
     b->setText(texto);
@@ -156,10 +156,10 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::montaFiltro() {
 QWidget* TF_IntegracaoPedidosRoteirizacao::montaPaginaPendentes() {
     cxGridPendentes = grade(Q_Pedidos, "cxGridPendentes", "cxGridPendentesDBTV", colunasPendentes());
     cxGridPendentes->dataModel()->setRowColour(corPorSituacao(Q_Pedidos, {"C"}));
-    b_SelecionarTodos = botao(this, "b_SelecionarTodos", "", "Selecionar Todos", QStyle::SP_DialogApplyButton);
-    b_DesmarcarTodos = botao(this, "b_DesmarcarTodos", "", "Desmarcar Todos", QStyle::SP_DialogCancelButton);
-    b_InverterSelecao = botao(this, "b_InverterSelecao", "", "Inverter Seleção", QStyle::SP_BrowserReload);
-    btnExportaExcel = botao(this, "btnExportaExcel", "", "Gerar arquivo de Conferência no Excel",
+    b_SelecionarTodos = botaoComponentes(this, "b_SelecionarTodos", "", "Selecionar Todos", QStyle::SP_DialogApplyButton);
+    b_DesmarcarTodos = botaoComponentes(this, "b_DesmarcarTodos", "", "Desmarcar Todos", QStyle::SP_DialogCancelButton);
+    b_InverterSelecao = botaoComponentes(this, "b_InverterSelecao", "", "Inverter Seleção", QStyle::SP_BrowserReload);
+    btnExportaExcel = botaoComponentes(this, "btnExportaExcel", "", "Gerar arquivo de Conferência no Excel",
                             QStyle::SP_DialogSaveButton);
     pnlBotoesSelecao = painelBotoes(this, "pnlBotoesSelecao",
                                     {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, btnExportaExcel});
@@ -170,7 +170,7 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::montaPaginaPendentes() {
 QWidget* TF_IntegracaoPedidosRoteirizacao::montaPaginaInconsistentes() {
     cxGridInconsistentes =
         grade(Q_PedidosInconsistente, "cxGridInconsistentes", "cxGridInsocnsistentesDBTV", colunasInconsistentes());
-    SpeedButton3 = botao(this, "SpeedButton3", "Imprimir", "Imprimir", QStyle::SP_FileIcon);
+    SpeedButton3 = botaoComponentes(this, "SpeedButton3", "Imprimir", "Imprimir", QStyle::SP_FileIcon);
     pnlBarraInconsistentes = painelBotoes(this, "pnlBarraInconsistentes", {SpeedButton3});
     tabPedidosInconsistente =
         nomeado(pagina(cxGridInconsistentes, pnlBarraInconsistentes, false), "tabPedidosInconsistente");
@@ -181,12 +181,12 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::montaPaginaEnviados() {
     cxGridEnviados = grade(Q_PedidosEnviados, "cxGridEnviados", "cxGridEnviadosDBTV", colunasEnviados());
     cxGridEnviados->dataModel()->setRowColour(corPorSituacao(Q_PedidosEnviados, {"C", "R"}));
     b_SelecionarTodosEnviados =
-        botao(this, "b_SelecionarTodosEnviados", "", "Selecionar Todos", QStyle::SP_DialogApplyButton);
+        botaoComponentes(this, "b_SelecionarTodosEnviados", "", "Selecionar Todos", QStyle::SP_DialogApplyButton);
     b_DesmarcarTodosEnviados =
-        botao(this, "b_DesmarcarTodosEnviados", "", "Desmarcar Todos", QStyle::SP_DialogCancelButton);
+        botaoComponentes(this, "b_DesmarcarTodosEnviados", "", "Desmarcar Todos", QStyle::SP_DialogCancelButton);
     b_InverterSelecaoEnviados =
-        botao(this, "b_InverterSelecaoEnviados", "", "Inverter Seleção", QStyle::SP_BrowserReload);
-    SpeedButton1 = botao(this, "SpeedButton1", "", "Gerar arquivo de Conferência no Excel", QStyle::SP_DialogSaveButton);
+        botaoComponentes(this, "b_InverterSelecaoEnviados", "", "Inverter Seleção", QStyle::SP_BrowserReload);
+    SpeedButton1 = botaoComponentes(this, "SpeedButton1", "", "Gerar arquivo de Conferência no Excel", QStyle::SP_DialogSaveButton);
     pnlBotoesSelecaoEnviados =
         painelBotoes(this, "pnlBotoesSelecaoEnviados",
                      {b_SelecionarTodosEnviados, b_DesmarcarTodosEnviados, b_InverterSelecaoEnviados, SpeedButton1});
@@ -197,10 +197,10 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::montaPaginaEnviados() {
 QWidget* TF_IntegracaoPedidosRoteirizacao::montaPaginaRoteirizados() {
     cxGridRota = grade(qryRetorno, "cxGridRota", "cxGridRotaDBTableView1", colunasRoteirizados());
     cxGridRota->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    btnDetalhesRota = botao(this, "btnDetalhesRota", "Visualizar Detalhes", "Visualizar Detalhes",
+    btnDetalhesRota = botaoComponentes(this, "btnDetalhesRota", "Visualizar Detalhes", "Visualizar Detalhes",
                             QStyle::SP_FileDialogDetailedView);
-    btnExcluirRota = botao(this, "btnExcluirRota", "Excluir Rota", "Excluir Rota", QStyle::SP_TrashIcon);
-    btnVisualizarArq = botao(this, "btnVisualizarArq", "Visualizar Arquivo de Retorno", "Visualizar Arquivo de Retorno",
+    btnExcluirRota = botaoComponentes(this, "btnExcluirRota", "Excluir Rota", "Excluir Rota", QStyle::SP_TrashIcon);
+    btnVisualizarArq = botaoComponentes(this, "btnVisualizarArq", "Visualizar Arquivo de Retorno", "Visualizar Arquivo de Retorno",
                              QStyle::SP_FileIcon);
     btnVisualizarArq->setEnabled(false);
     Panel1 = painelBotoes(this, "Panel1", {btnDetalhesRota, btnExcluirRota, btnVisualizarArq});
@@ -229,7 +229,7 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::montaCargaInicial() {
 
 namespace {
 QToolButton* botaoGerarCarga(QWidget* dono, const char* nome) {
-    return botao(dono, nome, "Gerar Carga", "Gerar Carga", QStyle::SP_DialogSaveButton);
+    return botaoComponentes(dono, nome, "Gerar Carga", "Gerar Carga", QStyle::SP_DialogSaveButton);
 }
 
 // "Gerar Carga" above the grid, the three selection buttons below it.
@@ -249,11 +249,11 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::montaCargaProdutos() {
     cxGridDBTableView2 = grade(qryProdutos, "cxGridDBTableView2", "cxGridDBTableView2", colunasCargaProdutos());
     btnCargaProdutos = botaoGerarCarga(this, "btnCargaProdutos");
     btnSelecionarTodosProdutos =
-        botao(this, "btnSelecionarTodosProdutos", "", "Selecionar Todos", QStyle::SP_DialogApplyButton);
+        botaoComponentes(this, "btnSelecionarTodosProdutos", "", "Selecionar Todos", QStyle::SP_DialogApplyButton);
     btnDesmarcarTodosProdutos =
-        botao(this, "btnDesmarcarTodosProdutos", "", "Desmarcar Todos", QStyle::SP_DialogCancelButton);
+        botaoComponentes(this, "btnDesmarcarTodosProdutos", "", "Desmarcar Todos", QStyle::SP_DialogCancelButton);
     btnInverterSelecaoProdutos =
-        botao(this, "btnInverterSelecaoProdutos", "", "Inverter Seleção", QStyle::SP_BrowserReload);
+        botaoComponentes(this, "btnInverterSelecaoProdutos", "", "Inverter Seleção", QStyle::SP_BrowserReload);
     tbProdutos = paginaCarga(
         "tbProdutos", painelBotoes(this, "pnlCargaProdutos", {btnCargaProdutos}), cxGridDBTableView2,
         painelBotoes(this, "pnlSelecaoProdutos",
@@ -265,11 +265,11 @@ QWidget* TF_IntegracaoPedidosRoteirizacao::montaCargaVeiculos() {
     cxGridDBTableView1 = grade(qryVeiculos, "cxGridDBTableView1", "cxGridDBTableView1", colunasCargaVeiculos(false));
     btnCargaVeiculos = botaoGerarCarga(this, "btnCargaVeiculos");
     btnSelecionarTodosVeiculos =
-        botao(this, "btnSelecionarTodosVeiculos", "", "Selecionar Todos", QStyle::SP_DialogApplyButton);
+        botaoComponentes(this, "btnSelecionarTodosVeiculos", "", "Selecionar Todos", QStyle::SP_DialogApplyButton);
     btnDesmarcarTodosVeiculos =
-        botao(this, "btnDesmarcarTodosVeiculos", "", "Desmarcar Todos", QStyle::SP_DialogCancelButton);
+        botaoComponentes(this, "btnDesmarcarTodosVeiculos", "", "Desmarcar Todos", QStyle::SP_DialogCancelButton);
     btnInverterSelecaoVeiculos =
-        botao(this, "btnInverterSelecaoVeiculos", "", "Inverter Seleção", QStyle::SP_BrowserReload);
+        botaoComponentes(this, "btnInverterSelecaoVeiculos", "", "Inverter Seleção", QStyle::SP_BrowserReload);
     tbVeiculos = paginaCarga(
         "tbVeiculos", painelBotoes(this, "pnlCargaVeiculos", {btnCargaVeiculos}), cxGridDBTableView1,
         painelBotoes(this, "pnlSelecaoVeiculos",

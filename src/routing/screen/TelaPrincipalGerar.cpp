@@ -1,5 +1,6 @@
 // "&Gerar" (or "Enviar" for the Ravex planner): hands the ticked orders to the company's planner.
 #include "monitoring/core/EntregaMonitoramento.h"
+#include "routing/CodigosLayout.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataGridView.h"
 #include "platform/DataSet.h"
@@ -16,7 +17,6 @@
 namespace kavro::routing {
 
 namespace {
-constexpr int kLayoutRavex = 4;
 
 // The pending grid does not repaint while an action works on its list.
 class GradeCongelada {

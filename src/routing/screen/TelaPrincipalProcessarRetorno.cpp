@@ -1,5 +1,6 @@
 // "&Processar Retorno": the planner's answer brought back as route plans.
 #include "monitoring/core/EntregaMonitoramento.h"
+#include "routing/CodigosLayout.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
@@ -21,10 +22,6 @@ using platform::MessageKind;
 
 namespace {
 
-constexpr int kLayoutVisilog = 2;
-constexpr int kLayoutPathfind = 3;
-constexpr int kLayoutRavex = 4;
-constexpr int kLayoutRoadnet = 5;
 
 bool temRetorno(int layout) { return layout >= kLayoutVisilog && layout <= kLayoutRoadnet; }
 
