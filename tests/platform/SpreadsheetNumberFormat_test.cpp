@@ -19,17 +19,17 @@ using namespace kavro::platform;
 
 namespace {
 
-enum class Format { Xls, Xlsx };
+enum class SheetFileFormat { Xls, Xlsx };
 
-std::string numberFormatName(const testing::TestParamInfo<Format>& info) { return info.param == Format::Xls ? "xls" : "xlsx"; }
+std::string numberFormatName(const testing::TestParamInfo<SheetFileFormat>& info) { return info.param == SheetFileFormat::Xls ? "xls" : "xlsx"; }
 
-class NumberFormat : public testing::TestWithParam<Format> {
+class NumberFormat : public testing::TestWithParam<SheetFileFormat> {
 protected:
     QString pathFor(const QString& baseName) const {
-        return m_folder.filePath(baseName + (GetParam() == Format::Xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx")));
+        return m_folder.filePath(baseName + (GetParam() == SheetFileFormat::Xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx")));
     }
     void write(const QString& path, const QList<Sheet>& sheets) const {
-        if (GetParam() == Format::Xls)
+        if (GetParam() == SheetFileFormat::Xls)
             writeXls(path, sheets);
         else
             writeXlsx(path, sheets);
@@ -186,6 +186,6 @@ TEST_P(NumberFormat, BadFormatsRaiseAndLeaveTheFileAsItWas) {
     EXPECT_NO_THROW(write(path, {longest}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFormats, NumberFormat, testing::Values(Format::Xls, Format::Xlsx), numberFormatName);
+INSTANTIATE_TEST_SUITE_P(BothFormats, NumberFormat, testing::Values(SheetFileFormat::Xls, SheetFileFormat::Xlsx), numberFormatName);
 
 }  // namespace
