@@ -137,6 +137,9 @@ ServidorFalso::ServidorFalso(int porta) : m_estado(std::make_unique<Estado>()) {
     e.servidor.Options(qualquer, atende);
     // A client that keeps its connection sends every request on it.
     e.servidor.set_keep_alive_max_count(1000000);
+    // A reply's head and body go out in separate writes: on a kept connection the body would
+    // otherwise wait for the client's delayed acknowledgement of the head (tens of ms a reply).
+    e.servidor.set_tcp_nodelay(true);
     e.servidor.new_task_queue = [&e] { return new FilaQueConta(e.aceitas); };
     e.porta = porta == 0 ? e.servidor.bind_to_any_port("127.0.0.1")
                          : (e.servidor.bind_to_port("127.0.0.1", porta) ? porta : -1);
