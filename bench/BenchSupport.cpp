@@ -128,10 +128,14 @@ void imprimeRazoes(const std::map<int, Etapas>& resultados) {
 
 void imprimeEtapasComRequisicoes(const QString& titulo, const std::vector<EtapaComRequisicoes>& etapas) {
     std::printf("\n%s\n", qPrintable(titulo));
-    std::printf("  %-26s %10s %10s %12s %16s\n", "stage", "requests", "seconds", "peak MiB", "peak growth MiB");
-    for (const EtapaComRequisicoes& e : etapas)
-        std::printf("  %-26s %10zu %10.3f %12.1f %16.1f\n", qPrintable(e.nome), e.requisicoes, e.medida.segundos,
-                    e.medida.picoMiB, e.medida.acrescimoMiB);
+    std::printf("  %-26s %9s %11s %9s %11s %9s %9s %13s\n", "stage", "requests", "connections", "seconds",
+                "baseline s", "/baseline", "peak MiB", "peak grow MiB");
+    for (const EtapaComRequisicoes& e : etapas) {
+        const QString base = e.linhaDeBaseSegundos < 0 ? "-" : QString::number(e.linhaDeBaseSegundos, 'f', 3);
+        const QString razao = e.linhaDeBaseSegundos > 0 ? QString::number(e.medida.segundos / e.linhaDeBaseSegundos, 'f', 2) : "-";
+        std::printf("  %-26s %9zu %11zu %9.3f %11s %9s %9.1f %13.1f\n", qPrintable(e.nome), e.requisicoes, e.conexoes,
+                    e.medida.segundos, qPrintable(base), qPrintable(razao), e.medida.picoMiB, e.medida.acrescimoMiB);
+    }
 }
 
 int executaBench(const std::function<void()>& corpo) {

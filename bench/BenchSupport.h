@@ -3,6 +3,7 @@
 // cloned from the schema template, dialogs that answer by themselves, and a stage's time and
 // memory.
 #include "platform/Dialogs.h"
+#include "simulator/ServidorFalso.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -78,14 +79,19 @@ void imprimeTamanho(const QString& titulo, const Etapas& etapas);
 // Prints each stage's seconds and peak growth at the largest size over the smallest.
 void imprimeRazoes(const std::map<int, Etapas>& resultados);
 
-// One stage of a benchmark against a fake outside service: its measure and the requests it made.
+// One stage of a benchmark against a fake outside service: its measure, the requests it made
+// and the connections the fake accepted for them, and the same requests' baseline (LinhaDeBase.h).
 struct EtapaComRequisicoes {
     QString nome;
     Medida medida;
     std::size_t requisicoes = 0;
+    std::size_t conexoes = 0;
+    std::vector<simulator::RequisicaoRecebida> pedidos;
+    double linhaDeBaseSegundos = -1;  // not measured
 };
 
-// Prints `titulo` and one line per stage: requests, seconds, peak and peak growth.
+// Prints `titulo` and one line per stage: requests, connections, seconds, the baseline's seconds
+// and the stage's over them, peak and peak growth.
 void imprimeEtapasComRequisicoes(const QString& titulo, const std::vector<EtapaComRequisicoes>& etapas);
 
 // The body of a benchmark program: runs `corpo`, printing its failure; the program's exit code.

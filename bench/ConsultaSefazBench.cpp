@@ -4,10 +4,11 @@
 //    the customer's further orders answered by the one-day cache;
 // 2. the same orders checked again within the day: every answer comes from the cache, no request.
 // Every 25th customer is not enabled: its orders are blocked and unticked. Prints, per stage, the
-// requests the fake received, seconds and memory.
+// requests the fake received, the connections it accepted, seconds, the baseline and memory.
 //
 // Needs the private cluster's environment (eval "$(scripts/db env)"); scripts/bench builds and runs it.
 #include "BenchSupport.h"
+#include "LinhaDeBase.h"
 #include "platform/DataSet.h"
 #include "platform/Query.h"
 #include "routing/registry/TF_ConsultaClienteSefazMultiSelecao.h"
@@ -122,6 +123,7 @@ public:
                 "a block row per blocked order and run");
         confere(contagem("kavro_ven.pedido WHERE situacao_sintegra = 'B'") == kPedidos / kClienteBloqueadoCada,
                 "the blocked customers' orders blocked");
+        kavro::bench::medeLinhasDeBase(m_servidor, etapas);
         return etapas;
     }
 
@@ -129,8 +131,8 @@ private:
     // One "&Gerar" with every order ticked: a check screen of its own over a pending list read anew.
     Etapa etapa(const QString& nome) {
         kavro::platform::setDialogs(&m_dialogos);
-        const std::size_t antes = m_servidor.recebidas().size();
-        Etapa e{nome, {}, 0};
+        const kavro::bench::MarcaDoFalso antes(m_servidor);
+        Etapa e{nome, {}};
         int linhas = 0, desmarcados = 0;
         e.medida = kavro::bench::mede([&] {
             kavro::platform::DataSet pedidos;
@@ -150,7 +152,7 @@ private:
             linhas = tela.memPedidos->linhas().size();
             desmarcados = pedidos.rowsWhere("SELECIONADO", 0).size();
         });
-        e.requisicoes = m_servidor.recebidas().size() - antes;
+        antes.registra(e);
         kavro::platform::setDialogs(nullptr);
         confere(m_dialogos.messages.isEmpty(), nome + ": " + m_dialogos.messages.join(" | "));
         confere(linhas == kPedidos, nome + ": a line per order");

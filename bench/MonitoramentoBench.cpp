@@ -6,10 +6,12 @@
 // 3. the route import of those 1,000 orders, which the simulator planned in 50 routes of 20;
 // 4. the route import again, answered by a failure whose body is just under the HTTP client's
 //    16 MB cap: the action must end (its line cut, its pending row written) in reasonable time.
-// Prints, per stage, the requests the simulator received, seconds and memory.
+// Prints, per stage, the requests the simulator received and the connections it accepted, seconds,
+// the baseline (the same requests sent again by a bare keep-alive loop) and memory.
 //
 // Needs the private cluster's environment (eval "$(scripts/db env)"); scripts/bench builds and runs it.
 #include "BenchSupport.h"
+#include "LinhaDeBase.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Query.h"
 #include "simulator/ServidorFalso.h"
@@ -141,6 +143,7 @@ public:
         }));
         confere(contagem("kavro_ven.romaneio WHERE id_integracao_ravex IS NOT NULL") == kRotas, "a load list a route");
         confere(contagem("kavro_ven.pedido WHERE sequencial_romaneio IS NOT NULL") == kPedidos, "every order placed");
+        kavro::bench::medeLinhasDeBase(m_servidor, etapas);
         // Every request now fails with a body just under the client's cap.
         const std::string grande(16 * 1024 * 1024 - 1024, 'x');
         m_servidor.trata([grande](const kavro::simulator::RequisicaoRecebida&) {
@@ -162,8 +165,8 @@ private:
     // One stage on a screen of its own, as each press of "Enviar" or "&Processar Retorno" opens one.
     Etapa etapa(const QString& nome, const std::function<void(TF_IntegracaoMonitoramentoViagens&)>& acao) {
         kavro::platform::setDialogs(&m_dialogos);
-        const std::size_t antes = m_servidor.recebidas().size();
-        Etapa e{nome, {}, 0};
+        const kavro::bench::MarcaDoFalso antes(m_servidor);
+        Etapa e{nome, {}};
         e.medida = kavro::bench::mede([&] {
             auto tela = std::make_unique<TF_IntegracaoMonitoramentoViagens>();
             tela->vCodigoEmpresa = 1;
@@ -176,7 +179,7 @@ private:
                                          tela->memoRetorno->toPlainText().right(800).toStdString());
             }
         });
-        e.requisicoes = m_servidor.recebidas().size() - antes;
+        antes.registra(e);
         kavro::platform::setDialogs(nullptr);
         confere(m_dialogos.messages.isEmpty(), nome + ": " + m_dialogos.messages.join(" | "));
         return e;

@@ -6,11 +6,13 @@
 // 2. a Trafegus trip of 200 delivery places, each with its bill of lading and invoice: sent
 //    (registry look-ups, the trip document, the start) and cancelled;
 // 3. an ApisulLog SMP of 200 customer stops: sent (InsereSMP) and cancelled (CancelaSMP).
-// Prints, per stage, the requests the fake received, seconds and memory. Each stage presses the
-// button on a screen of its own, opened for the load list as the user opens it.
+// Prints, per stage, the requests the fake received, the connections it accepted, seconds, the
+// baseline and memory. Each stage presses the button on a screen of its own, opened for the load
+// list as the user opens it.
 //
 // Needs the private cluster's environment (eval "$(scripts/db env)"); scripts/bench builds and runs it.
 #include "BenchSupport.h"
+#include "LinhaDeBase.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/HttpClient.h"
 #include "platform/Query.h"
@@ -419,6 +421,7 @@ public:
         confere(contagem("SELECT count(*) FROM kavro_ven.pedido WHERE sequencial_romaneio = :romaneio "
                          "AND id_entrega_monitoramento IS NOT NULL", r) == 0, "every delivery's id cleared");
         confere(contagem(sqlItens("i.id_integracao_monitoramento IS NOT NULL"), r) == 0, "every item's id cleared");
+        kavro::bench::medeLinhasDeBase(m_servidor, etapas);
         return etapas;
     }
 
@@ -435,6 +438,7 @@ public:
         etapas.push_back(etapa("2 cancelamento", r, &TF_IntegracaoMonitoramentoViagens::btnCancelaClick));
         confere(contagem("SELECT count(*) FROM kavro_ven.romaneio WHERE sequencial_romaneio = :romaneio "
                          "AND status_monitoramento = 3", r) == 1, "the trip cancelled");
+        kavro::bench::medeLinhasDeBase(m_servidor, etapas);
         return etapas;
     }
 
@@ -451,6 +455,7 @@ public:
         confere(contagem("SELECT count(*) FROM kavro_ven.romaneio WHERE sequencial_romaneio = :romaneio "
                          "AND status_monitoramento = 0 AND id_integracao_apisul IS NULL", r) == 1,
                 "the SMP cancelled");
+        kavro::bench::medeLinhasDeBase(m_servidor, etapas);
         return etapas;
     }
 
@@ -497,7 +502,8 @@ private:
     Etapa etapa(const QString& nome, const Romaneio& r, void (TF_IntegracaoMonitoramentoViagens::*botao)()) {
         kavro::platform::setDialogs(&m_dialogos);
         m_inicioEtapa = m_servidor.recebidas().size();
-        Etapa e{nome, {}, 0};
+        const kavro::bench::MarcaDoFalso antes(m_servidor);
+        Etapa e{nome, {}};
         QString falha;
         e.medida = kavro::bench::mede([&] {
             auto tela = std::make_unique<TF_IntegracaoMonitoramentoViagens>();
@@ -508,7 +514,7 @@ private:
             m_ultimasLinhas = tela->memoRetorno->toPlainText().right(1200);
             if (tela->vErro) falha = m_ultimasLinhas;
         });
-        e.requisicoes = m_servidor.recebidas().size() - m_inicioEtapa;
+        antes.registra(e);
         kavro::platform::setDialogs(nullptr);
         confere(falha.isEmpty(), nome + ": the screen reported a failure:\n" + falha);
         confere(m_dialogos.messages.isEmpty(), nome + ": " + m_dialogos.messages.join(" | "));

@@ -2,10 +2,11 @@
 // route's vehicle owned by a carrier): the reply fetched through the route service's client
 // from the route simulator on the loopback, its import, then the same reply imported again
 // (every order is then on a load list: each one is stored as an inconsistency and no load list
-// is left). Prints requests, seconds and memory per stage.
+// is left). Prints requests, connections, seconds, the baseline and memory per stage.
 //
 // Needs the private cluster's environment (eval "$(scripts/db env)"); scripts/bench builds and runs it.
 #include "BenchSupport.h"
+#include "LinhaDeBase.h"
 #include "platform/Query.h"
 #include "routing/import/ImportacaoVisilog.h"
 #include "services/VisiLog_Rotas_PRO_WSSoap.h"
@@ -110,14 +111,15 @@ public:
         confere(repetida == 0 && m_lista.tamanho() == kPedidos, "the second import lists every order");
         confere(contagem("kavro_ven.romaneio") == kRotas, "the second import leaves no load list");
         confere(contagem("kavro_ven.retorno_roteirizador_inconsis") == kPedidos, "every refusal stored");
+        kavro::bench::medeLinhasDeBase(m_servidor, etapas);
         return etapas;
     }
 
 private:
     Etapa etapa(const QString& nome, const std::function<void()>& trabalho) {
-        const std::size_t antes = m_servidor.recebidas().size();
-        Etapa e{nome, kavro::bench::mede(trabalho), 0};
-        e.requisicoes = m_servidor.recebidas().size() - antes;
+        const kavro::bench::MarcaDoFalso antes(m_servidor);
+        Etapa e{nome, kavro::bench::mede(trabalho)};
+        antes.registra(e);
         return e;
     }
 

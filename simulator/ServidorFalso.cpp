@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <deque>
@@ -39,6 +40,22 @@ RespostaRoteirizada naoRoteirizado() {
     return r;
 }
 
+// The server's pool of connection handlers, counting each connection handed to it.
+class FilaQueConta : public httplib::TaskQueue {
+public:
+    explicit FilaQueConta(std::atomic<std::size_t>& aceitas) : m_fila(CPPHTTPLIB_THREAD_POOL_COUNT), m_aceitas(aceitas) {}
+    void enqueue(std::function<void()> tarefa) override {
+        ++m_aceitas;
+        m_fila.enqueue(std::move(tarefa));
+    }
+    void shutdown() override { m_fila.shutdown(); }
+    void on_idle() override { m_fila.on_idle(); }
+
+private:
+    httplib::ThreadPool m_fila;
+    std::atomic<std::size_t>& m_aceitas;
+};
+
 }  // namespace
 
 struct ServidorFalso::Estado {
@@ -49,6 +66,7 @@ struct ServidorFalso::Estado {
     std::vector<RequisicaoRecebida> recebidas;
     std::map<std::pair<std::string, std::string>, Fila> filas;
     Tratador tratador;
+    std::atomic<std::size_t> aceitas{0};
 
     RequisicaoRecebida registra(const httplib::Request& req) {
         RequisicaoRecebida r;
@@ -117,7 +135,12 @@ ServidorFalso::ServidorFalso(int porta) : m_estado(std::make_unique<Estado>()) {
     e.servidor.Patch(qualquer, atende);
     e.servidor.Delete(qualquer, atende);
     e.servidor.Options(qualquer, atende);
-    e.servidor.set_keep_alive_max_count(100);
+    // A client that keeps its connection sends every request on it.
+    e.servidor.set_keep_alive_max_count(1000000);
+    // A reply's head and body go out in separate writes: on a kept connection the body would
+    // otherwise wait for the client's delayed acknowledgement of the head (tens of ms a reply).
+    e.servidor.set_tcp_nodelay(true);
+    e.servidor.new_task_queue = [&e] { return new FilaQueConta(e.aceitas); };
     e.porta = porta == 0 ? e.servidor.bind_to_any_port("127.0.0.1")
                          : (e.servidor.bind_to_port("127.0.0.1", porta) ? porta : -1);
     if (e.porta <= 0) throw std::runtime_error("porta " + std::to_string(porta) + " de 127.0.0.1 indisponível");
@@ -151,6 +174,8 @@ std::vector<RequisicaoRecebida> ServidorFalso::recebidas() const {
     std::lock_guard<std::mutex> g(m_estado->trava);
     return m_estado->recebidas;
 }
+
+std::size_t ServidorFalso::conexoesAceitas() const { return m_estado->aceitas; }
 
 void ServidorFalso::limpa() {
     std::lock_guard<std::mutex> g(m_estado->trava);

@@ -33,7 +33,8 @@ struct RespostaRoteirizada {
 };
 
 // An HTTP server on 127.0.0.1 (a free port) that answers as a test scripts it, request by
-// request, and keeps every request it received. A request nothing scripted answers 404 with
+// request, and keeps every request it received. A connection stays open for as many requests
+// as the client sends on it (until 5 s idle). A request nothing scripted answers 404 with
 // {"success":false,"message":"não roteirizado"}.
 class ServidorFalso {
 public:
@@ -58,6 +59,8 @@ public:
 
     std::vector<RequisicaoRecebida> recebidas() const;
     void limpa();
+    // The connections accepted since the server started (limpa does not reset them).
+    std::size_t conexoesAceitas() const;
 
 private:
     struct Estado;

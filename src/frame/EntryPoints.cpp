@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/HandlerGuard.h"
+#include "platform/HttpClient.h"
 #include "platform/ProcessLifetime.h"
 #include "platform/Query.h"
 
@@ -160,6 +161,8 @@ void LibExit() {
         delete screen;
     }
     modelessScreens().clear();
+    // The services' connections the library kept open end with it.
+    platform::closeKeptHttpClients();
     freeFrameDialogs();
     TDataModule_Library* dm = DataModule_Library;
     DataModule_Library = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/DataSet.h"
 
 #include "platform/Errors.h"
+#include "platform/PgText.h"
 #include "platform/Session.h"
 
 #include <QSqlField>
@@ -59,12 +60,25 @@ void DataSet::open() {
         }
     QVector<QVariantList> rows;
     if (q.size() > 0) rows.reserve(q.size());
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(fields.size());
-        for (int c = 0; c < selected; ++c) row << q.value(c);
-        row << extraValues;
-        rows << std::move(row);
+    if (const PGresult* resultado = pgResult(q.raw())) {
+        // Read from the driver's result straight: the same values, without a look-up of the
+        // time zone for every date of every row.
+        PgResultReader leitor(resultado);
+        for (int r = 0; r < leitor.rowCount(); ++r) {
+            QVariantList row;
+            row.reserve(fields.size());
+            for (int c = 0; c < selected; ++c) row << leitor.value(r, c);
+            row << extraValues;
+            rows << std::move(row);
+        }
+    } else {
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(fields.size());
+            for (int c = 0; c < selected; ++c) row << q.value(c);
+            row << extraValues;
+            rows << std::move(row);
+        }
     }
     m_fields = fields;
     m_sourceFields = sourceFields;

@@ -1,12 +1,21 @@
 #include "platform/HttpClient.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 #include <QTimer>
+#ifndef QT_NO_SSL
+#include <QSslConfiguration>
+#endif
 
 #include <dlfcn.h>
+
+#include <cstring>
+#include <map>
 
 namespace kavro::platform {
 
@@ -36,6 +45,7 @@ QNetworkRequest montaRequisicao(const HttpRequest& request) {
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     req.setTransferTimeout(request.timeoutMs);
     for (const auto& [nome, valor] : request.headers) req.setRawHeader(nome, valor);
@@ -53,7 +63,9 @@ QString textoErroRede(QNetworkReply::NetworkError erro) {
     switch (erro) {
     case QNetworkReply::ConnectionRefusedError: return "conexão recusada";
     case QNetworkReply::HostNotFoundError: return "servidor não encontrado";
-    case QNetworkReply::RemoteHostClosedError: return "conexão encerrada pelo servidor";
+    case QNetworkReply::RemoteHostClosedError:
+    // A request that may not be sent twice, on a connection the server closed.
+    case QNetworkReply::ContentReSendError: return "conexão encerrada pelo servidor";
     case QNetworkReply::SslHandshakeFailedError: return "certificado do servidor não verificado";
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError: return "tempo limite esgotado";
@@ -65,6 +77,34 @@ QString textoErroRede(QNetworkReply::NetworkError erro) {
     default: return "falha de rede";
     }
 }
+
+// The body of a request that must never be sent twice. Qt Network sends a request again on a
+// new connection when the kept one turns out closed, rewinding the body first: this body cannot
+// be rewound, so such a request fails instead of reaching the server a second time. (Nor is it
+// sent on to where a redirect points: the redirect comes back as the reply.)
+class CorpoDeUmaVez : public QIODevice {
+public:
+    explicit CorpoDeUmaVez(const QByteArray& corpo) : m_corpo(corpo) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_corpo.size() - m_lido; }
+    bool seek(qint64) override { return false; }
+    bool reset() override { return false; }
+    bool atEnd() const override { return m_lido >= m_corpo.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = qMin(maxSize, qint64(m_corpo.size()) - m_lido);
+        if (n <= 0) return -1;
+        memcpy(data, m_corpo.constData() + m_lido, size_t(n));
+        m_lido += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray& m_corpo;
+    qint64 m_lido = 0;
+};
 
 // One call in progress: its reply and what stopped it, if the client stopped it.
 class Chamada {
@@ -195,18 +235,96 @@ void mantemQtNetworkCarregado() {
     (void)mantido;
 }
 
+// A GET or PUT sent twice does what it does once; a POST or DELETE may not.
+bool repetivel(HttpMethod method) { return method == HttpMethod::Get || method == HttpMethod::Put; }
+
 }  // namespace
+
+struct HttpClient::Conexoes {
+    // Made by the first call, in its thread; its connections stay open for the next calls.
+    std::unique_ptr<QNetworkAccessManager> gerenciador;
+#ifndef QT_NO_SSL
+    // The TLS session of each origin, resumed by a later connection to it.
+    QHash<QString, QByteArray> sessoesTls;
+#endif
+};
+
+HttpClient::HttpClient() : m_conexoes(std::make_unique<Conexoes>()) {}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::close() { m_conexoes->gerenciador.reset(); }
 
 HttpReply HttpClient::send(const HttpRequest& request) {
     mantemQtNetworkCarregado();
-    // A manager per call: no connection, cookie or credential outlives the call.
-    QNetworkAccessManager manager;
-    const QNetworkRequest req = montaRequisicao(request);
-    QNetworkReply* reply = manager.sendCustomRequest(req, verbo(request.method), request.body);
+    std::unique_ptr<QNetworkAccessManager> avulso;
+    QNetworkAccessManager* manager = nullptr;
+    if (!m_conexoes->gerenciador) m_conexoes->gerenciador = std::make_unique<QNetworkAccessManager>();
+    if (m_conexoes->gerenciador->thread() == QThread::currentThread()) {
+        manager = m_conexoes->gerenciador.get();
+    } else {
+        avulso = std::make_unique<QNetworkAccessManager>();
+        manager = avulso.get();
+    }
+    QNetworkRequest req = montaRequisicao(request);
+#ifndef QT_NO_SSL
+    const QString servico = origem(request.url);
+    const bool tls = request.url.scheme().compare("https", Qt::CaseInsensitive) == 0;
+    if (tls) {
+        QSslConfiguration tlsConfig = QSslConfiguration::defaultConfiguration();
+        tlsConfig.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+        tlsConfig.setSessionTicket(m_conexoes->sessoesTls.value(servico));
+        req.setSslConfiguration(tlsConfig);
+    }
+#endif
+    CorpoDeUmaVez corpoDeUmaVez(request.body);
+    QNetworkReply* reply = nullptr;
+    if (!repetivel(request.method)) {
+        req.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
+        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        reply = manager->sendCustomRequest(req, verbo(request.method), &corpoDeUmaVez);
+    } else {
+        reply = manager->sendCustomRequest(req, verbo(request.method), request.body);
+    }
     Chamada chamada(request, reply);
     HttpReply resposta = chamada.aguarda();
+#ifndef QT_NO_SSL
+    if (tls && resposta.ok()) {
+        const QByteArray sessao = reply->sslConfiguration().sessionTicket();
+        if (!sessao.isEmpty()) m_conexoes->sessoesTls.insert(servico, sessao);
+    }
+#endif
     delete reply;
     return resposta;
+}
+
+namespace {
+
+using ClientesMantidos = std::map<QString, std::unique_ptr<HttpClient>>;
+
+ClientesMantidos& clientesMantidos() {
+    static ClientesMantidos* mantidos = new ClientesMantidos;
+    return *mantidos;
+}
+
+// The application's end closes what LibExit did not (a host or a test without it): the
+// managers' threads must end before Qt's own clean-up.
+void fechaAoFimDaAplicacao() { clientesMantidos().clear(); }
+
+}  // namespace
+
+HttpClient& keptHttpClient(const QUrl& endpoint) {
+    ClientesMantidos& mantidos = clientesMantidos();
+    if (mantidos.empty()) qAddPostRoutine(fechaAoFimDaAplicacao);
+    std::unique_ptr<HttpClient>& cliente = mantidos[origem(endpoint).toLower()];
+    if (!cliente) cliente = std::make_unique<HttpClient>();
+    return *cliente;
+}
+
+void closeKeptHttpClients() {
+    // Once closed, the routine would point into a library that may be unloaded.
+    qRemovePostRoutine(fechaAoFimDaAplicacao);
+    clientesMantidos().clear();
 }
 
 QString encodeUrlComponent(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }

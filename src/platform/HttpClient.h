@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 namespace kavro::platform {
 
 enum class HttpMethod { Get, Post, Put, Delete };
@@ -48,10 +50,34 @@ struct HttpReply {
 // other action starts in the middle of a call. TLS certificates are verified as usual;
 // redirects are followed only to the same origin, never from https to http. Nothing of a
 // request or a reply (bodies, headers, credentials) is ever logged.
+//
+// A client keeps its connections open between calls (HTTP keep-alive, TLS sessions resumed)
+// until it is closed or destroyed; no cookie or credential is kept. A kept connection the
+// server closed, or one found dead when reused, is reopened and the request sent once more
+// only when sending it twice does no harm (GET, PUT): a POST or DELETE is never repeated,
+// and fails instead. A client belongs to the thread of its first call; a call from another
+// thread runs on connections of its own.
 class HttpClient {
 public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
     HttpReply send(const HttpRequest& request);
+    // Closes the kept connections; the next call opens new ones.
+    void close();
+
+private:
+    struct Conexoes;
+    std::unique_ptr<Conexoes> m_conexoes;
 };
+
+// The client the library keeps for the service at `endpoint`'s origin (scheme, host and port),
+// from its first call until closeKeptHttpClients (LibExit). Calls of the library's own thread only.
+HttpClient& keptHttpClient(const QUrl& endpoint);
+// Closes every kept client and its connections.
+void closeKeptHttpClients();
 
 // A value put into an address as one URL component: everything but letters, digits and
 // "-._~" percent-encoded as UTF-8 ("/" is "%2F", a blank "%20", "ã" "%C3%A3").

@@ -1,6 +1,7 @@
 #include "platform/PgText.h"
 
 #include <QDate>
+#include <QSqlResult>
 #include <QDateTime>
 #include <QTime>
 
@@ -136,6 +137,51 @@ QVariant pgValue(const PGresult* result, int row, int column) {
     case kBytea: return QVariant(bytes(text));
     default: return QVariant(QString::fromUtf8(text));
     }
+}
+
+namespace {
+bool dataOuHora(Oid type) {
+    return type == kDate || type == kTime || type == kTimeTz || type == kTimestamp || type == kTimestampTz;
+}
+// Past this many different texts a column's values are read each time (no list shares them).
+constexpr qsizetype kMaximoDatasLembradas = 4096;
+}  // namespace
+
+PgResultReader::PgResultReader(const PGresult* result) : m_result(result) {
+    const int colunas = PQnfields(result);
+    m_datas.resize(colunas);
+    m_ehData.resize(colunas);
+    for (int c = 0; c < colunas; ++c) m_ehData[c] = dataOuHora(PQftype(result, c));
+}
+
+QVariant PgResultReader::value(int row, int column) {
+    if (PQgetisnull(m_result, row, column)) return pgValue(m_result, row, column);
+    if (!m_ehData[column]) {
+        // The driver reads a bigint that is not negative as unsigned.
+        if (PQftype(m_result, column) == kInt8) {
+            const char* texto = PQgetvalue(m_result, row, column);
+            if (texto[0] != '-') return QVariant(QByteArray(texto).toULongLong());
+        }
+        return pgValue(m_result, row, column);
+    }
+    const char* texto = PQgetvalue(m_result, row, column);
+    QHash<QByteArray, QVariant>& lidas = m_datas[column];
+    const QByteArray chave = QByteArray::fromRawData(texto, qsizetype(qstrlen(texto)));
+    const auto achada = lidas.constFind(chave);
+    if (achada != lidas.cend()) return *achada;
+    const QVariant valor = pgValue(m_result, row, column);
+    if (lidas.size() < kMaximoDatasLembradas) lidas.insert(QByteArray(texto), valor);
+    return valor;
+}
+
+const PGresult* pgResult(const QSqlQuery& query) {
+    const QSqlResult* resultado = query.result();
+    if (!resultado || !query.isSelect() || query.isForwardOnly()) return nullptr;
+    const QVariant handle = resultado->handle();
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGresult*") != 0 && qstrcmp(handle.typeName(), "pg_result*") != 0))
+        return nullptr;
+    return *static_cast<const PGresult* const*>(handle.constData());
 }
 
 }  // namespace kavro::platform

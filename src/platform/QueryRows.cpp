@@ -165,4 +165,36 @@ QVariant QueryRows::value(int row, const QString& field) const {
     return value(row, column);
 }
 
+namespace {
+// Types whose text is not the value's: read as a number, a date or a flag first.
+bool convertido(Oid type) {
+    enum : Oid { kText = 25, kVarchar = 1043, kBpchar = 1042, kName = 19, kUnknown = 705 };
+    return type != kText && type != kVarchar && type != kBpchar && type != kName && type != kUnknown;
+}
+// Past this many different values a column's texts are made each time.
+constexpr qsizetype kMaximoTextosLembrados = 4096;
+}  // namespace
+
+QString QueryRows::text(int row, int column) const {
+    if (m_whole) {
+        const QVariant v = value(row, column);
+        return v.isNull() ? QString() : v.toString();
+    }
+    if (column < 0 || column >= m_fields.size()) throw AppError(QString("Campo %1 não encontrado.").arg(column));
+    checkRow(row);
+    loadBatchOf(row);
+    const PGresult* batch = m_batch.get();
+    const int linha = row - m_batchStart;
+    if (PQgetisnull(batch, linha, column)) return QString();
+    const char* bruto = PQgetvalue(batch, linha, column);
+    if (!convertido(PQftype(batch, column))) return QString::fromUtf8(bruto);
+    if (m_texts.size() != m_fields.size()) m_texts.resize(m_fields.size());
+    QHash<QByteArray, QString>& feitos = m_texts[column];
+    const auto achado = feitos.constFind(QByteArray::fromRawData(bruto, qsizetype(qstrlen(bruto))));
+    if (achado != feitos.cend()) return *achado;
+    const QString texto = pgValue(batch, linha, column).toString();
+    if (feitos.size() < kMaximoTextosLembrados) feitos.insert(QByteArray(bruto), texto);
+    return texto;
+}
+
 }  // namespace kavro::platform

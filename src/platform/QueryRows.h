@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Query.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,6 +37,10 @@ public:
     // Throws AppError for a row or field that is not there, as DataSet does.
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& field) const;
+    // The field as text, as value(row, column).toString() gives it (empty for null). A number or
+    // date is turned into its text once per different value of its column: a file of tens of
+    // thousands of lines repeats the same weights and quantities.
+    QString text(int row, int column) const;
 
 private:
     struct ClearResult {
@@ -62,6 +67,7 @@ private:
     mutable int m_batchStart = 0;
     mutable int m_cursorAt = 0;   // rows before the cursor's next row
     mutable std::optional<Query> m_whole;  // not PostgreSQL: the whole result
+    mutable QVector<QHash<QByteArray, QString>> m_texts;  // per column, by the value as the server sent it
 };
 
 }  // namespace kavro::platform

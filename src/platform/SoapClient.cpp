@@ -52,7 +52,7 @@ SoapElement SoapClient::posta(QByteArray envelope, const QString& soapAction) {
     pedido.timeoutMs = m_timeoutMs;
     pedido.maxReplyBytes = m_limites.maxBytes;
 
-    const HttpReply resposta = HttpClient().send(pedido);
+    const HttpReply resposta = keptHttpClient(m_endpoint).send(pedido);
     if (!resposta.ok()) {
         // The HTTP client's text names the origin and the cause, never the bodies.
         throw SoapError(resposta.failure == HttpFailure::TooLarge ? SoapError::Kind::Malformed : SoapError::Kind::Transport,

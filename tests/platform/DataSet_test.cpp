@@ -92,3 +92,64 @@ TEST_F(DataSetTest, QueryRowsOfAnEmptySelectHaveNoRowAndAFailingSelectThrows) {
     errado.setSql("SELECT * FROM tabela_que_nao_existe");
     EXPECT_THROW(QueryRows{errado.selectQuery()}, DbError);
 }
+
+// The rows are read from the driver's result itself: every type, null and repeated date or time
+// comes out as the driver's own reading of the same select gives it, of the same type.
+TEST_F(DataSetTest, RowsHoldTheDriversOwnValuesOfEveryType) {
+    const QString sql = R"SQL(
+SELECT g AS inteiro, (g - 3)::bigint * 10000000000 AS grande, NULL::bigint AS grande_nulo, (g % 2 = 0) AS logico, g * 1.25::numeric AS decimal,
+       (g / 3.0)::float8 AS flutuante, 'texto ção ' || g AS texto, 'ab'::char(4) AS fixo,
+       date '2026-03-07' + (g % 2) AS data, timestamp '2026-03-07 10:20:30.5' + (g % 2) * interval '1 day' AS momento,
+       timestamptz '2026-03-07 10:20:30+00' AS momento_fuso, time '08:15:00' AS hora,
+       CASE WHEN g % 3 = 0 THEN NULL ELSE date '2026-01-31' END AS data_nula,
+       NULL::numeric AS decimal_nulo, NULL::timestamp AS momento_nulo, NULL::text AS texto_nulo,
+       '\x00ff'::bytea AS bytes
+  FROM generate_series(1, 7) g ORDER BY g)SQL";
+    DataSet ds;
+    ds.setSql(sql);
+    ds.open();
+    Query q(sql);
+    q.exec();
+    int linha = 0;
+    while (q.next()) {
+        ASSERT_LT(linha, ds.rowCount());
+        for (int c = 0; c < q.columnCount(); ++c) {
+            const QVariant esperado = q.value(c);
+            const QVariant lido = ds.value(linha, c);
+            EXPECT_STREQ(lido.metaType().name(), esperado.metaType().name()) << linha << " " << q.columnName(c).toStdString();
+            EXPECT_EQ(lido.isNull(), esperado.isNull()) << linha << " " << q.columnName(c).toStdString();
+            EXPECT_EQ(lido, esperado) << linha << " " << q.columnName(c).toStdString();
+        }
+        ++linha;
+    }
+    EXPECT_EQ(linha, 7);
+    EXPECT_EQ(ds.rowCount(), 7);
+}
+
+// A field's text is its value's, whichever batch the row is in and however often the value
+// repeats: numbers, dates, flags, texts and nulls, read in order and then going back.
+TEST_F(DataSetTest, QueryRowsGiveEachFieldsTextAsItsValueReads) {
+    Query select(R"SQL(
+SELECT g AS inteiro, (g % 7) * 1.125::numeric AS peso, (g % 3)::numeric(15,3) AS caixa, (g / 7.0)::float8 AS razao,
+       date '2026-03-07' + (g % 4) AS entrega, timestamp '2026-03-07 10:00' + (g % 5) * interval '1 hour' AS momento,
+       (g % 2 = 0) AS par, 'produto ' || (g % 11) AS descricao,
+       CASE WHEN g % 6 = 0 THEN NULL ELSE g * 0.5 END AS talvez, 1000000::numeric AS milhao
+  FROM generate_series(1, 2500) g ORDER BY g)SQL");
+    QueryRows linhas(select);
+    ASSERT_EQ(linhas.rowCount(), 2500);
+    const int colunas = int(linhas.fieldNames().size());
+    for (int row : {0, 1, 7, 999, 1000, 1001, 2499, 5, 1500}) {
+        for (int column = 0; column < colunas; ++column) {
+            const QVariant v = linhas.value(row, column);
+            EXPECT_EQ(linhas.text(row, column), v.isNull() ? QString() : v.toString())
+                << row << " " << linhas.fieldNames().at(column).toStdString();
+        }
+    }
+    for (int row = 0; row < linhas.rowCount(); ++row) {
+        const QVariant v = linhas.value(row, 1);
+        ASSERT_EQ(linhas.text(row, 1), v.toString()) << row;
+    }
+    EXPECT_TRUE(linhas.text(5, linhas.fieldIndex("TALVEZ")).isEmpty());
+    EXPECT_THROW(linhas.text(2500, 0), AppError);
+    EXPECT_THROW(linhas.text(0, colunas), AppError);
+}

@@ -24,10 +24,7 @@ public:
         m_texto.reserve(largura);
     }
 
-    QString valor(const char* campo) const {
-        const QVariant v = m_consulta.value(m_linha, coluna(campo));
-        return v.isNull() ? QString() : v.toString();
-    }
+    QString valor(const char* campo) const { return m_consulta.text(m_linha, coluna(campo)); }
     Registro& fixo(QLatin1StringView texto) { m_texto += texto; return *this; }
     Registro& brancos(int largura) { m_texto.resize(m_texto.size() + largura, u' '); return *this; }
     Registro& zeros(int largura) { m_texto.resize(m_texto.size() + largura, u'0'); return *this; }

@@ -34,8 +34,7 @@ QString ClienteKitNFe::ConsultarCadastro(const QString& documento, const QString
     r.timeoutMs = TempoLimiteMs;
     r.maxReplyBytes = kTamanhoMaximoResposta;
     r.headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/xml, text/xml")));
-    platform::HttpClient cliente;
-    return consultaApiCadastro(cliente, r);
+    return consultaApiCadastro(platform::keptHttpClient(url), r);
 }
 
 std::unique_ptr<KitNFe> criaClienteKitNFe() { return std::make_unique<ClienteKitNFe>(); }
