@@ -118,6 +118,9 @@ struct ServidorFalso::Estado {
                                      [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
         }
+        // A 1xx, 204 or 304 reply ends at its head, as HTTP has it: a body written after it would
+        // be read as the start of the next reply on the kept connection.
+        if ((r.status >= 100 && r.status < 200) || r.status == 204 || r.status == 304) return;
         res.set_content(r.corpo, r.tipoConteudo);
     }
 };
