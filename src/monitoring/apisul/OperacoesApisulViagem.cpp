@@ -1,6 +1,7 @@
 #include "monitoring/apisul/OperacoesApisulViagem.h"
 
 #include "monitoring/core/ConfiguracaoIntegracao.h"
+#include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/apisul/ConsultasApisul.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
@@ -125,19 +126,27 @@ void mostraErros(TF_IntegracaoMonitoramentoViagens& tela, const CampoLista<Retor
     mostraMensagens(tela, erros, QStringLiteral(" - Mensagem: "), corVermelha());
 }
 
-// The reply of an accepted send: the SMP is kept on the load list whenever the service gave it a
-// number, so that it can be looked up and cancelled later.
+// One part of the SMP's id (its number or its year) as an identifier: present and above zero (the
+// service numbers from 1), else raises as any id that is none, naming the field.
+template <class Inteiro>
+QString parteDoSmp(const std::optional<Inteiro>& valor, const char* campo) {
+    CampoJson lido;
+    if (valor) lido = {QString::number(*valor), *valor > 0 ? CampoJson::Tipo::Numero : CampoJson::Tipo::Literal};
+    return identificadorValido(lido, QLatin1String(campo));
+}
+
+// The reply of an accepted send: the SMP is kept on the load list under "number/year", so that it
+// can be looked up and cancelled later. An accepted reply without both is a failure of the send:
+// nothing is kept, nothing said green, and the send stays pending.
 void registraSmpInserido(TF_IntegracaoMonitoramentoViagens& tela, const RetornoInsereSMP& retorno) {
+    const QString smp = parteDoSmp(retorno.NumeroSMP, "NumeroSMP") + QLatin1Char('/') +
+                        parteDoSmp(retorno.AnoSMP, "AnoSMP");
     mostraMensagens(tela, retorno.MensagensSucesso, QStringLiteral(" - "), corVerde());
-    const qint32 numero = retorno.NumeroSMP.value_or(0);
-    if (numero > 0) {
-        const QString smp = QString::number(numero) + QLatin1Char('/') + QString::number(retorno.AnoSMP.value_or(0));
-        platform::Query::execute(
-            QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = 7, "
-                           "id_integracao_apisul = :id_integracao_apisul WHERE sequencial_romaneio = :sequencial_romaneio"),
-            {{QStringLiteral(":id_integracao_apisul"), smp},
-             {QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
-    }
+    platform::Query::execute(
+        QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = 7, "
+                       "id_integracao_apisul = :id_integracao_apisul WHERE sequencial_romaneio = :sequencial_romaneio"),
+        {{QStringLiteral(":id_integracao_apisul"), smp},
+         {QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
     mostraMensagens(tela, retorno.MensagensAviso, QStringLiteral(" - "), corAzul());
     tela.exibirLog(QStringLiteral("SMP Inserido"), corVerde());
     gravaLinha(tela, kIdentificadorInsere, 200, copiaRequisicao(tela), logDaTela(tela), false);
