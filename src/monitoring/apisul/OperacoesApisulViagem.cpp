@@ -10,6 +10,7 @@
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
+#include "platform/MascaraSegredos.h"
 #include "platform/Query.h"
 #include "services/ApisulSmp.h"
 #include "services/ApisulSmpLeitura.h"
@@ -75,6 +76,22 @@ qint32 leToken(TF_IntegracaoMonitoramentoViagens& tela) {
         throw AppError(QStringLiteral("O token do serviço de gerenciamento de risco (ApisulLog) cadastrado na API não é "
                                       "um número inteiro válido. Verifique o token no Cadastro de API."));
     return static_cast<qint32>(*numero);
+}
+
+// The text of the failure being handled, for a line and a row. A service may echo the request in
+// its fault, the token it carries included: the SMP's token (and the API row's credentials) are
+// masked with the screen's own secrets.
+QString textoDaFalhaMascarado(TF_IntegracaoMonitoramentoViagens& tela) {
+    const std::exception_ptr falha = std::current_exception();
+    QStringList segredos = segredosDaTela(tela);
+    try {
+        const ConfiguracaoRecurso configuracao = leConfiguracao(tela, tela.vIdApi, QLatin1String(kRecursoSmp));
+        segredos << configuracao.token << configuracao.senha
+                 << platform::credencialBasica(configuracao.usuario, configuracao.senha);
+    } catch (...) {
+        // No configuration to read: no token of it was sent either.
+    }
+    return platform::mascaraSegredos(textoDaFalha(falha), segredos);
 }
 
 QString chave(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
@@ -162,7 +179,7 @@ void insereSmp(TF_IntegracaoMonitoramentoViagens& tela) {
     try {
         retorno = GetISMP(false, QString(), HTTPRIO(tela))->InsereSMP(token, &smp);
     } catch (...) {
-        const QString erro = QStringLiteral("Erro: ") + mascarado(tela, textoDaFalha(std::current_exception()));
+        const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(tela);
         tela.exibirLog(erro, corVermelha());
         gravaLinha(tela, kIdentificadorInsere, 500, copiaRequisicao(tela), erro, true);
         return;
@@ -178,7 +195,7 @@ void insereSmp(TF_IntegracaoMonitoramentoViagens& tela) {
 // A failed look-up or cancel call: its line and row, then the silent abort the button handler
 // receives.
 [[noreturn]] void falhaNaChamada(TF_IntegracaoMonitoramentoViagens& tela, const char* identificador, int status) {
-    const QString erro = QStringLiteral("Erro: ") + mascarado(tela, textoDaFalha(std::current_exception()));
+    const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(tela);
     tela.exibirLog(erro, corVermelha());
     gravaLinha(tela, identificador, status, QString(), erro, true);
     Abort();
@@ -195,7 +212,7 @@ void enviaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
     try {
         insereSmp(tela);
     } catch (...) {
-        const QString erro = QStringLiteral("Erro: ") + mascarado(tela, textoDaFalha(std::current_exception()));
+        const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(tela);
         tela.exibirLog(erro, corVermelha());
         gravaLinha(tela, kIdentificadorInsere, 500, copiaRequisicao(tela), erro, true);
     }
