@@ -5,7 +5,9 @@
 //    Ravex (look-ups only), then cancelled ("Cancela", every id cleared); with the 200/20 ratio;
 // 2. a Trafegus trip of 200 delivery places, each with its bill of lading and invoice: sent
 //    (registry look-ups, the trip document, the start) and cancelled;
-// 3. an ApisulLog SMP of 200 customer stops: sent (InsereSMP) and cancelled (CancelaSMP).
+// 3. an ApisulLog SMP of 200 customer stops: sent (InsereSMP) and cancelled (CancelaSMP);
+// before the Trafegus and ApisulLog sends, the same send answered by a failure whose body is just
+// under the HTTP client's 16 MB cap (stage 0): it must end, with its pending row, in reasonable time.
 // Prints, per stage, the requests the fake received, seconds and memory. Each stage presses the
 // button on a screen of its own, opened for the load list as the user opens it.
 //
@@ -109,6 +111,17 @@ public:
         std::lock_guard<std::mutex> l(m_mutex);
         return m_pontosSmp;
     }
+    // While on, every request is answered by a failure whose body is just under the HTTP client's
+    // reply cap (a gateway's error page gone wild).
+    void falhaGrande(bool ligada) {
+        std::lock_guard<std::mutex> l(m_mutex);
+        if (ligada && m_falhaGrande.corpo.empty()) {
+            m_falhaGrande.status = 400;
+            m_falhaGrande.tipoConteudo = "text/plain";
+            m_falhaGrande.corpo.assign(static_cast<std::size_t>(kavro::platform::HttpRequest{}.maxReplyBytes) - 1024, 'x');
+        }
+        m_falhaGrandeLigada = ligada;
+    }
 
 private:
     struct ViagemRavex {
@@ -119,6 +132,7 @@ private:
 
     std::optional<RespostaRoteirizada> atende(const RequisicaoRecebida& r) {
         std::lock_guard<std::mutex> l(m_mutex);
+        if (m_falhaGrandeLigada) return m_falhaGrande;
         const std::string& p = r.caminhoDecodificado;
         if (p.rfind("/ravex/", 0) == 0) return ravex(r);
         if (p.rfind("/trafegus/", 0) == 0) return trafegus(r);
@@ -218,6 +232,8 @@ private:
     std::size_t m_itensRavex = 0;
     std::size_t m_locaisTrafegus = 0;
     std::size_t m_pontosSmp = 0;
+    RespostaRoteirizada m_falhaGrande;
+    bool m_falhaGrandeLigada = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -425,6 +441,7 @@ public:
     std::vector<Etapa> trafegus() {
         const Romaneio& r = kTrafegus;
         std::vector<Etapa> etapas;
+        etapas.push_back(falhaGrande(r, "status_monitoramento = 0 AND id_viagem_trafegus IS NULL"));
         etapas.push_back(etapa("1 envio", r, &TF_IntegracaoMonitoramentoViagens::btn_EnviaClick));
         confere(contagem("SELECT count(*) FROM kavro_ven.romaneio WHERE sequencial_romaneio = :romaneio "
                          "AND status_monitoramento = 2 AND id_viagem_trafegus IS NOT NULL", r) == 1,
@@ -441,6 +458,7 @@ public:
     std::vector<Etapa> apisul() {
         const Romaneio& r = kApisul;
         std::vector<Etapa> etapas;
+        etapas.push_back(falhaGrande(r, "status_monitoramento = 0 AND id_integracao_apisul IS NULL"));
         etapas.push_back(etapa("1 envio", r, &TF_IntegracaoMonitoramentoViagens::btn_EnviaClick));
         confere(contagem("SELECT count(*) FROM kavro_ven.romaneio WHERE sequencial_romaneio = :romaneio "
                          "AND status_monitoramento = 7 AND id_integracao_apisul LIKE '%/2026'", r) == 1,
@@ -452,6 +470,24 @@ public:
                          "AND status_monitoramento = 0 AND id_integracao_apisul IS NULL", r) == 1,
                 "the SMP cancelled");
         return etapas;
+    }
+
+    // "Envia" answered by a failure of almost 16 MB: the action ends, the load list stays as it
+    // was (`intacto`), and a pending row keeps the reply's start (the SOAP reader, whose own
+    // limit is lower, keeps its error text instead).
+    Etapa falhaGrande(const Romaneio& r, const QString& intacto) {
+        const auto pendentes = [] {
+            return Query::scalar("SELECT count(*) FROM kavro_mat.integracao_log WHERE resolve_integracao = 1").toInt();
+        };
+        const int antes = pendentes();
+        m_servicos.falhaGrande(true);
+        Etapa e = etapa("0 falha com resposta de 16 MB", r, &TF_IntegracaoMonitoramentoViagens::btn_EnviaClick, true);
+        m_servicos.falhaGrande(false);
+        confere(contagem("SELECT count(*) FROM kavro_ven.romaneio WHERE sequencial_romaneio = :romaneio AND " + intacto,
+                         r) == 1,
+                "nothing stored by the failed send");
+        confere(pendentes() > antes, "the failed send left its pending row");
+        return e;
     }
 
     // The end of the last stage's screen log, for a check that failed.
@@ -494,7 +530,9 @@ private:
     }
 
     // One button pressed on a screen of its own for the load list; a red line ends the stage.
-    Etapa etapa(const QString& nome, const Romaneio& r, void (TF_IntegracaoMonitoramentoViagens::*botao)()) {
+    // `falhaEsperada`: the stage's action fails by design (its screen may report it).
+    Etapa etapa(const QString& nome, const Romaneio& r, void (TF_IntegracaoMonitoramentoViagens::*botao)(),
+                bool falhaEsperada = false) {
         kavro::platform::setDialogs(&m_dialogos);
         m_inicioEtapa = m_servidor.recebidas().size();
         Etapa e{nome, {}, 0};
@@ -510,7 +548,7 @@ private:
         });
         e.requisicoes = m_servidor.recebidas().size() - m_inicioEtapa;
         kavro::platform::setDialogs(nullptr);
-        confere(falha.isEmpty(), nome + ": the screen reported a failure:\n" + falha);
+        confere(falhaEsperada || falha.isEmpty(), nome + ": the screen reported a failure:\n" + falha);
         confere(m_dialogos.messages.isEmpty(), nome + ": " + m_dialogos.messages.join(" | "));
         return e;
     }
