@@ -6,8 +6,9 @@
 // 2. a Trafegus trip of 200 delivery places, each with its bill of lading and invoice: sent
 //    (registry look-ups, the trip document, the start) and cancelled;
 // 3. an ApisulLog SMP of 200 customer stops: sent (InsereSMP) and cancelled (CancelaSMP);
-// before the Trafegus and ApisulLog sends, the same send answered by a failure whose body is just
-// under the HTTP client's 16 MB cap (stage 0): it must end, with its pending row, in reasonable time.
+// before the Trafegus and ApisulLog sends, and for a Pathfind load list of 20 orders, the send
+// answered by a failure whose body is just under the HTTP client's 16 MB cap (stage 0): it must
+// end, with its pending row, in reasonable time.
 // Prints, per stage, the requests the fake received, seconds and memory. Each stage presses the
 // button on a screen of its own, opened for the load list as the user opens it.
 //
@@ -60,12 +61,13 @@ struct Romaneio {
     int pedidos;
     qint64 base;  // orders, customers, invoices and bills are numbered base + 1 .. base + pedidos
 };
-constexpr int kEmpresaRavex = 1, kEmpresaTrafegus = 2, kEmpresaApisul = 3;
-constexpr int kApiRavex = 1, kApiTrafegus = 2, kApiApisul = 3;
+constexpr int kEmpresaRavex = 1, kEmpresaTrafegus = 2, kEmpresaApisul = 3, kEmpresaPathfind = 4;
+constexpr int kApiRavex = 1, kApiTrafegus = 2, kApiApisul = 3, kApiPathfind = 4;
 constexpr Romaneio kRavexPequeno{kEmpresaRavex, 101, 20, 10000};
 constexpr Romaneio kRavexGrande{kEmpresaRavex, 102, 200, 20000};
 constexpr Romaneio kTrafegus{kEmpresaTrafegus, 201, 200, 30000};
 constexpr Romaneio kApisul{kEmpresaApisul, 301, 200, 40000};
+constexpr Romaneio kPathfind{kEmpresaPathfind, 401, 20, 50000};
 
 // Fictitious values of the benchmark's own configuration.
 const char* const kTokenApisul = "73519246";
@@ -244,12 +246,14 @@ void semeiaConfiguracao(QSqlDatabase owner, const QString& url) {
 INSERT INTO kavro_mat.integracao_api (id_integracao_api, nome, usuario, senha, token, url) VALUES
   (%1, 'Ravex bench', 'bench.ravex', 'bench-senha-ficticia', NULL, %4),
   (%2, 'Trafegus bench', 'bench.trafegus', 'bench-senha-ficticia', NULL, %4),
-  (%3, 'ApisulLog bench', 'bench.apisul', 'bench-senha-ficticia', %5, %4);
+  (%3, 'ApisulLog bench', 'bench.apisul', 'bench-senha-ficticia', %5, %4),
+  (%6, 'Pathfind bench', 'bench.pathfind', 'bench-senha-ficticia', NULL, %4);
 )")
                    .arg(kApiRavex)
                    .arg(kApiTrafegus)
                    .arg(kApiApisul)
-                   .arg(literal(url), literal(kTokenApisul)));
+                   .arg(literal(url), literal(kTokenApisul))
+                   .arg(kApiPathfind));
     struct Recurso {
         int api;
         const char* nome;
@@ -280,6 +284,12 @@ INSERT INTO kavro_mat.integracao_api (id_integracao_api, nome, usuario, senha, t
         {kApiTrafegus, "AtualizarViagem", "/trafegus/viagem/:id_viagem/status"},
         {kApiTrafegus, "CancelarViagem", "/trafegus/viagem/:id_viagem/status"},
         {kApiApisul, "SMP", "/ApisulLog.Integracao.SMP.svc"},
+        {kApiPathfind, "Authenticate", "/pathfind/token"},
+        {kApiPathfind, "confirmarCarregamento", "/pathfind/carregamento"},
+        {kApiPathfind, "consultarliberacaoViagem", "/pathfind/rotas/:idRoute/liberacao"},
+        {kApiPathfind, "liberarViagem", "/pathfind/rotas/:idRoute/liberar"},
+        {kApiPathfind, "consultaliberacaoViagem", "/pathfind/rotas/:idRoute/situacao"},
+        {kApiPathfind, "reverterliberacaoViagem", "/pathfind/rotas/:idRoute/reverter"},
     };
     QStringList linhas;
     int id = 0;
@@ -297,14 +307,16 @@ INSERT INTO kavro.config_kavro (codigo_pais_empresa) VALUES (1058);
 INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social, nome_fantasia, cgc, endereco, numero, bairro, cidade, uf, cep)
   SELECT e, 'Frigorifico Bench ' || e || ' Ltda', 'Bench ' || e, '11.222.333/000' || e || '-0' || e, 'Rua das Palmeiras',
          '100', 'Distrito Industrial', 'Joinville', 'SC', '89219-500'
-    FROM generate_series(1, 3) e;
-INSERT INTO kavro.usuario_empresa (usuario, codigo_empresa) SELECT %1, e FROM generate_series(1, 3) e;
+    FROM generate_series(1, 4) e;
+INSERT INTO kavro.usuario_empresa (usuario, codigo_empresa) SELECT %1, e FROM generate_series(1, 4) e;
 INSERT INTO kavro_ven.parametros (codigo_empresa, frete_padrao, layout_integracao, id_api_ravex, id_empresa_ravex,
                                   id_embarcador_ravex, id_api_carga_trafegus, codigo_pgr_padrao, id_api_apisul,
                                   cnpj_embarcador_apisullog)
   VALUES (%2, 'C', 'X', %5, '3104', '877', NULL, NULL, NULL, NULL),
          (%3, 'C', 'T', NULL, NULL, NULL, %6, '12', NULL, NULL),
          (%4, 'C', 'A', NULL, NULL, NULL, NULL, NULL, %7, '11222333000303');
+INSERT INTO kavro_ven.parametros (codigo_empresa, frete_padrao, layout_integracao, id_api_carga_pathfind)
+  VALUES (%9, 'C', 'P', %10);
 INSERT INTO kavro_fin.cidade (id_cidade, codigo, descricao, uf, codigo_municipio_ibge) VALUES (1, 1, 'Joinville', 'SC', 4209102);
 INSERT INTO kavro_fin.tipo_cliente (sequencial_tipo_cliente, descricao) VALUES (1, 'Supermercado');
 INSERT INTO kavro_ven.entidade (id_entidade, cpf_cnpj, tipo_entidade) VALUES (9001, '529.982.247-25', 'F'),
@@ -320,7 +332,7 @@ INSERT INTO kavro_fro.equipamento (codigo_equipamento, ativo_inativo, numero_pla
                                    codigo_proprietario, codigo_tipo, tipo_rodado, rastreador, id_fabricante,
                                    id_tipo_comunicacao, id_integracao_ravex)
   SELECT e, 'A', 'BEN' || e || 'A2' || e, 'SC', 12000, 1, 1, '03', '77889' || e, 3, 2, '660' || e
-    FROM generate_series(1, 3) e;
+    FROM generate_series(1, 4) e;
 INSERT INTO kavro_ven.produto (sequencial_produto, codigo_produto, descricao, situacao, peso_bruto, peso_liquido,
                                codigo_unidade_medida, preco_venda, id_integracao_ravex)
   SELECT p, 'PB' || lpad(p::text, 5, '0'), 'Corte bench ' || p, 0, 1.25, 1.2, CASE WHEN p % 2 = 0 THEN 'KG' ELSE 'CX' END,
@@ -334,7 +346,9 @@ INSERT INTO kavro_ven.produto (sequencial_produto, codigo_produto, descricao, si
                    .arg(kApiRavex)
                    .arg(kApiTrafegus)
                    .arg(kApiApisul)
-                   .arg(kItensPorNota));
+                   .arg(kItensPorNota)
+                   .arg(kEmpresaPathfind)
+                   .arg(kApiPathfind));
 }
 
 // One invoiced load list on the company's vehicle, with the driver and the carrier: per order a
@@ -406,7 +420,12 @@ public:
         qputenv("KAVRO_TRAFEGUS_APP", kCodigoAplicacaoTrafegus);
         semeiaConfiguracao(m_banco.owner(), url);
         semeiaCadastros(m_banco.owner(), kavro::bench::env("KAVRO_PGUSER"));
-        for (const Romaneio& r : {kRavexPequeno, kRavexGrande, kTrafegus, kApisul}) semeiaRomaneio(m_banco.owner(), r);
+        for (const Romaneio& r : {kRavexPequeno, kRavexGrande, kTrafegus, kApisul, kPathfind})
+            semeiaRomaneio(m_banco.owner(), r);
+        // Pathfind's load list: its orders on one planned route, a point each.
+        run(m_banco.owner(), QString("UPDATE kavro_ven.pedido SET rota_monitoramento_id = 'RT-BENCH', "
+                                     "rota_monitoramento_poi = 'P' || numero_pedido WHERE sequencial_romaneio = %1")
+                                 .arg(kPathfind.numero));
         run(m_banco.owner(), "ANALYZE");
         aquece();
     }
@@ -488,6 +507,11 @@ public:
                 "nothing stored by the failed send");
         confere(pendentes() > antes, "the failed send left its pending row");
         return e;
+    }
+
+    // Pathfind: only the failed send (no fake of its trip calls here).
+    std::vector<Etapa> pathfind() {
+        return {falhaGrande(kPathfind, "status_monitoramento = 0")};
     }
 
     // The end of the last stage's screen log, for a check that failed.
@@ -617,6 +641,10 @@ int main(int argc, char** argv) {
         tudo &= secao("ApisulLog SMP", rodada.ultimasLinhas(), [&] {
             kavro::bench::imprimeEtapasComRequisicoes(QString("ApisulLog SMP of %1 stops").arg(kApisul.pedidos),
                                                       rodada.apisul());
+        });
+        tudo &= secao("Pathfind trip", rodada.ultimasLinhas(), [&] {
+            kavro::bench::imprimeEtapasComRequisicoes(
+                QString("Pathfind trip of %1 orders, failed send").arg(kPathfind.pedidos), rodada.pathfind());
         });
         if (!tudo) throw std::runtime_error("some flows failed (see above)");
     });
