@@ -5,7 +5,10 @@
 //    Ravex (look-ups only), then cancelled ("Cancela", every id cleared); with the 200/20 ratio;
 // 2. a Trafegus trip of 200 delivery places, each with its bill of lading and invoice: sent
 //    (registry look-ups, the trip document, the start) and cancelled;
-// 3. an ApisulLog SMP of 200 customer stops: sent (InsereSMP) and cancelled (CancelaSMP).
+// 3. an ApisulLog SMP of 200 customer stops: sent (InsereSMP) and cancelled (CancelaSMP);
+// before the Trafegus and ApisulLog sends, and for a Pathfind load list of 20 orders, the send
+// answered by a failure whose body is just under the HTTP client's 16 MB cap (stage 0): it must
+// end, with its pending row, in reasonable time.
 // Prints, per stage, the requests the fake received, the connections it accepted, seconds, the
 // baseline and memory. Each stage presses the button on a screen of its own, opened for the load
 // list as the user opens it.
@@ -60,12 +63,13 @@ struct Romaneio {
     int pedidos;
     qint64 base;  // orders, customers, invoices and bills are numbered base + 1 .. base + pedidos
 };
-constexpr int kEmpresaRavex = 1, kEmpresaTrafegus = 2, kEmpresaApisul = 3;
-constexpr int kApiRavex = 1, kApiTrafegus = 2, kApiApisul = 3;
+constexpr int kEmpresaRavex = 1, kEmpresaTrafegus = 2, kEmpresaApisul = 3, kEmpresaPathfind = 4;
+constexpr int kApiRavex = 1, kApiTrafegus = 2, kApiApisul = 3, kApiPathfind = 4;
 constexpr Romaneio kRavexPequeno{kEmpresaRavex, 101, 20, 10000};
 constexpr Romaneio kRavexGrande{kEmpresaRavex, 102, 200, 20000};
 constexpr Romaneio kTrafegus{kEmpresaTrafegus, 201, 200, 30000};
 constexpr Romaneio kApisul{kEmpresaApisul, 301, 200, 40000};
+constexpr Romaneio kPathfind{kEmpresaPathfind, 401, 20, 50000};
 
 // Fictitious values of the benchmark's own configuration.
 const char* const kTokenApisul = "73519246";
@@ -111,6 +115,17 @@ public:
         std::lock_guard<std::mutex> l(m_mutex);
         return m_pontosSmp;
     }
+    // While on, every request is answered by a failure whose body is just under the HTTP client's
+    // reply cap (a gateway's error page gone wild).
+    void falhaGrande(bool ligada) {
+        std::lock_guard<std::mutex> l(m_mutex);
+        if (ligada && m_falhaGrande.corpo.empty()) {
+            m_falhaGrande.status = 400;
+            m_falhaGrande.tipoConteudo = "text/plain";
+            m_falhaGrande.corpo.assign(static_cast<std::size_t>(kavro::platform::HttpRequest{}.maxReplyBytes) - 1024, 'x');
+        }
+        m_falhaGrandeLigada = ligada;
+    }
 
 private:
     struct ViagemRavex {
@@ -121,6 +136,7 @@ private:
 
     std::optional<RespostaRoteirizada> atende(const RequisicaoRecebida& r) {
         std::lock_guard<std::mutex> l(m_mutex);
+        if (m_falhaGrandeLigada) return m_falhaGrande;
         const std::string& p = r.caminhoDecodificado;
         if (p.rfind("/ravex/", 0) == 0) return ravex(r);
         if (p.rfind("/trafegus/", 0) == 0) return trafegus(r);
@@ -220,6 +236,8 @@ private:
     std::size_t m_itensRavex = 0;
     std::size_t m_locaisTrafegus = 0;
     std::size_t m_pontosSmp = 0;
+    RespostaRoteirizada m_falhaGrande;
+    bool m_falhaGrandeLigada = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -230,12 +248,14 @@ void semeiaConfiguracao(QSqlDatabase owner, const QString& url) {
 INSERT INTO kavro_mat.integracao_api (id_integracao_api, nome, usuario, senha, token, url) VALUES
   (%1, 'Ravex bench', 'bench.ravex', 'bench-senha-ficticia', NULL, %4),
   (%2, 'Trafegus bench', 'bench.trafegus', 'bench-senha-ficticia', NULL, %4),
-  (%3, 'ApisulLog bench', 'bench.apisul', 'bench-senha-ficticia', %5, %4);
+  (%3, 'ApisulLog bench', 'bench.apisul', 'bench-senha-ficticia', %5, %4),
+  (%6, 'Pathfind bench', 'bench.pathfind', 'bench-senha-ficticia', NULL, %4);
 )")
                    .arg(kApiRavex)
                    .arg(kApiTrafegus)
                    .arg(kApiApisul)
-                   .arg(literal(url), literal(kTokenApisul)));
+                   .arg(literal(url), literal(kTokenApisul))
+                   .arg(kApiPathfind));
     struct Recurso {
         int api;
         const char* nome;
@@ -266,6 +286,12 @@ INSERT INTO kavro_mat.integracao_api (id_integracao_api, nome, usuario, senha, t
         {kApiTrafegus, "AtualizarViagem", "/trafegus/viagem/:id_viagem/status"},
         {kApiTrafegus, "CancelarViagem", "/trafegus/viagem/:id_viagem/status"},
         {kApiApisul, "SMP", "/ApisulLog.Integracao.SMP.svc"},
+        {kApiPathfind, "Authenticate", "/pathfind/token"},
+        {kApiPathfind, "confirmarCarregamento", "/pathfind/carregamento"},
+        {kApiPathfind, "consultarliberacaoViagem", "/pathfind/rotas/:idRoute/liberacao"},
+        {kApiPathfind, "liberarViagem", "/pathfind/rotas/:idRoute/liberar"},
+        {kApiPathfind, "consultaliberacaoViagem", "/pathfind/rotas/:idRoute/situacao"},
+        {kApiPathfind, "reverterliberacaoViagem", "/pathfind/rotas/:idRoute/reverter"},
     };
     QStringList linhas;
     int id = 0;
@@ -283,14 +309,16 @@ INSERT INTO kavro.config_kavro (codigo_pais_empresa) VALUES (1058);
 INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social, nome_fantasia, cgc, endereco, numero, bairro, cidade, uf, cep)
   SELECT e, 'Frigorifico Bench ' || e || ' Ltda', 'Bench ' || e, '11.222.333/000' || e || '-0' || e, 'Rua das Palmeiras',
          '100', 'Distrito Industrial', 'Joinville', 'SC', '89219-500'
-    FROM generate_series(1, 3) e;
-INSERT INTO kavro.usuario_empresa (usuario, codigo_empresa) SELECT %1, e FROM generate_series(1, 3) e;
+    FROM generate_series(1, 4) e;
+INSERT INTO kavro.usuario_empresa (usuario, codigo_empresa) SELECT %1, e FROM generate_series(1, 4) e;
 INSERT INTO kavro_ven.parametros (codigo_empresa, frete_padrao, layout_integracao, id_api_ravex, id_empresa_ravex,
                                   id_embarcador_ravex, id_api_carga_trafegus, codigo_pgr_padrao, id_api_apisul,
                                   cnpj_embarcador_apisullog)
   VALUES (%2, 'C', 'X', %5, '3104', '877', NULL, NULL, NULL, NULL),
          (%3, 'C', 'T', NULL, NULL, NULL, %6, '12', NULL, NULL),
          (%4, 'C', 'A', NULL, NULL, NULL, NULL, NULL, %7, '11222333000303');
+INSERT INTO kavro_ven.parametros (codigo_empresa, frete_padrao, layout_integracao, id_api_carga_pathfind)
+  VALUES (%9, 'C', 'P', %10);
 INSERT INTO kavro_fin.cidade (id_cidade, codigo, descricao, uf, codigo_municipio_ibge) VALUES (1, 1, 'Joinville', 'SC', 4209102);
 INSERT INTO kavro_fin.tipo_cliente (sequencial_tipo_cliente, descricao) VALUES (1, 'Supermercado');
 INSERT INTO kavro_ven.entidade (id_entidade, cpf_cnpj, tipo_entidade) VALUES (9001, '529.982.247-25', 'F'),
@@ -306,7 +334,7 @@ INSERT INTO kavro_fro.equipamento (codigo_equipamento, ativo_inativo, numero_pla
                                    codigo_proprietario, codigo_tipo, tipo_rodado, rastreador, id_fabricante,
                                    id_tipo_comunicacao, id_integracao_ravex)
   SELECT e, 'A', 'BEN' || e || 'A2' || e, 'SC', 12000, 1, 1, '03', '77889' || e, 3, 2, '660' || e
-    FROM generate_series(1, 3) e;
+    FROM generate_series(1, 4) e;
 INSERT INTO kavro_ven.produto (sequencial_produto, codigo_produto, descricao, situacao, peso_bruto, peso_liquido,
                                codigo_unidade_medida, preco_venda, id_integracao_ravex)
   SELECT p, 'PB' || lpad(p::text, 5, '0'), 'Corte bench ' || p, 0, 1.25, 1.2, CASE WHEN p % 2 = 0 THEN 'KG' ELSE 'CX' END,
@@ -320,7 +348,9 @@ INSERT INTO kavro_ven.produto (sequencial_produto, codigo_produto, descricao, si
                    .arg(kApiRavex)
                    .arg(kApiTrafegus)
                    .arg(kApiApisul)
-                   .arg(kItensPorNota));
+                   .arg(kItensPorNota)
+                   .arg(kEmpresaPathfind)
+                   .arg(kApiPathfind));
 }
 
 // One invoiced load list on the company's vehicle, with the driver and the carrier: per order a
@@ -392,7 +422,12 @@ public:
         qputenv("KAVRO_TRAFEGUS_APP", kCodigoAplicacaoTrafegus);
         semeiaConfiguracao(m_banco.owner(), url);
         semeiaCadastros(m_banco.owner(), kavro::bench::env("KAVRO_PGUSER"));
-        for (const Romaneio& r : {kRavexPequeno, kRavexGrande, kTrafegus, kApisul}) semeiaRomaneio(m_banco.owner(), r);
+        for (const Romaneio& r : {kRavexPequeno, kRavexGrande, kTrafegus, kApisul, kPathfind})
+            semeiaRomaneio(m_banco.owner(), r);
+        // Pathfind's load list: its orders on one planned route, a point each.
+        run(m_banco.owner(), QString("UPDATE kavro_ven.pedido SET rota_monitoramento_id = 'RT-BENCH', "
+                                     "rota_monitoramento_poi = 'P' || numero_pedido WHERE sequencial_romaneio = %1")
+                                 .arg(kPathfind.numero));
         run(m_banco.owner(), "ANALYZE");
         aquece();
     }
@@ -428,6 +463,7 @@ public:
     std::vector<Etapa> trafegus() {
         const Romaneio& r = kTrafegus;
         std::vector<Etapa> etapas;
+        etapas.push_back(falhaGrande(r, "status_monitoramento = 0 AND id_viagem_trafegus IS NULL"));
         etapas.push_back(etapa("1 envio", r, &TF_IntegracaoMonitoramentoViagens::btn_EnviaClick));
         confere(contagem("SELECT count(*) FROM kavro_ven.romaneio WHERE sequencial_romaneio = :romaneio "
                          "AND status_monitoramento = 2 AND id_viagem_trafegus IS NOT NULL", r) == 1,
@@ -445,6 +481,7 @@ public:
     std::vector<Etapa> apisul() {
         const Romaneio& r = kApisul;
         std::vector<Etapa> etapas;
+        etapas.push_back(falhaGrande(r, "status_monitoramento = 0 AND id_integracao_apisul IS NULL"));
         etapas.push_back(etapa("1 envio", r, &TF_IntegracaoMonitoramentoViagens::btn_EnviaClick));
         confere(contagem("SELECT count(*) FROM kavro_ven.romaneio WHERE sequencial_romaneio = :romaneio "
                          "AND status_monitoramento = 7 AND id_integracao_apisul LIKE '%/2026'", r) == 1,
@@ -457,6 +494,29 @@ public:
                 "the SMP cancelled");
         kavro::bench::medeLinhasDeBase(m_servidor, etapas);
         return etapas;
+    }
+
+    // "Envia" answered by a failure of almost 16 MB: the action ends, the load list stays as it
+    // was (`intacto`), and a pending row keeps the reply's start (the SOAP reader, whose own
+    // limit is lower, keeps its error text instead).
+    Etapa falhaGrande(const Romaneio& r, const QString& intacto) {
+        const auto pendentes = [] {
+            return Query::scalar("SELECT count(*) FROM kavro_mat.integracao_log WHERE resolve_integracao = 1").toInt();
+        };
+        const int antes = pendentes();
+        m_servicos.falhaGrande(true);
+        Etapa e = etapa("0 falha com resposta de 16 MB", r, &TF_IntegracaoMonitoramentoViagens::btn_EnviaClick, true);
+        m_servicos.falhaGrande(false);
+        confere(contagem("SELECT count(*) FROM kavro_ven.romaneio WHERE sequencial_romaneio = :romaneio AND " + intacto,
+                         r) == 1,
+                "nothing stored by the failed send");
+        confere(pendentes() > antes, "the failed send left its pending row");
+        return e;
+    }
+
+    // Pathfind: only the failed send (no fake of its trip calls here).
+    std::vector<Etapa> pathfind() {
+        return {falhaGrande(kPathfind, "status_monitoramento = 0")};
     }
 
     // The end of the last stage's screen log, for a check that failed.
@@ -499,7 +559,9 @@ private:
     }
 
     // One button pressed on a screen of its own for the load list; a red line ends the stage.
-    Etapa etapa(const QString& nome, const Romaneio& r, void (TF_IntegracaoMonitoramentoViagens::*botao)()) {
+    // `falhaEsperada`: the stage's action fails by design (its screen may report it).
+    Etapa etapa(const QString& nome, const Romaneio& r, void (TF_IntegracaoMonitoramentoViagens::*botao)(),
+                bool falhaEsperada = false) {
         kavro::platform::setDialogs(&m_dialogos);
         m_inicioEtapa = m_servidor.recebidas().size();
         const kavro::bench::MarcaDoFalso antes(m_servidor);
@@ -516,7 +578,7 @@ private:
         });
         antes.registra(e);
         kavro::platform::setDialogs(nullptr);
-        confere(falha.isEmpty(), nome + ": the screen reported a failure:\n" + falha);
+        confere(falhaEsperada || falha.isEmpty(), nome + ": the screen reported a failure:\n" + falha);
         confere(m_dialogos.messages.isEmpty(), nome + ": " + m_dialogos.messages.join(" | "));
         return e;
     }
@@ -585,6 +647,10 @@ int main(int argc, char** argv) {
         tudo &= secao("ApisulLog SMP", rodada.ultimasLinhas(), [&] {
             kavro::bench::imprimeEtapasComRequisicoes(QString("ApisulLog SMP of %1 stops").arg(kApisul.pedidos),
                                                       rodada.apisul());
+        });
+        tudo &= secao("Pathfind trip", rodada.ultimasLinhas(), [&] {
+            kavro::bench::imprimeEtapasComRequisicoes(
+                QString("Pathfind trip of %1 orders, failed send").arg(kPathfind.pedidos), rodada.pathfind());
         });
         if (!tudo) throw std::runtime_error("some flows failed (see above)");
     });

@@ -349,3 +349,40 @@ TEST_F(ApisulSmpRespostas, AReplyOverEightMebibytesIsRefusedByTheGettersOwnClien
     EXPECT_EQ(GetISMP()->BuscaTipoCarga(kTokenSmp, &busca)->TransacaoOk, true);
     qunsetenv("KAVRO_APISUL_URL");
 }
+
+// Replies as large as the service's own client takes (its limit less a kilobyte; the element
+// count within its limit too), built once: a long list of messages is read whole, the same reply cut before its end is a malformed reply
+// that says so; neither hangs nor crashes.
+TEST_F(ApisulSmpRespostas, AReplyNearTheLimitIsReadWholeOrRefusedClearly) {
+    qputenv("KAVRO_APISUL_URL", QByteArray::fromStdString(servidor.base()));
+    const size_t limite = static_cast<size_t>(smpReadLimits().maxBytes) - 1024;
+    const std::string mensagem = "<b:RetornoMensagem><b:Codigo>7</b:Codigo><b:Mensagem>" + std::string(200, 'm') +
+                                 "</b:Mensagem></b:RetornoMensagem>";
+    const std::string vazia = resultado("InsereSMP", "<b:MensagensAviso></b:MensagensAviso>").corpo;
+    const size_t quantas = (limite - vazia.size()) / mensagem.size();
+    std::string lista;
+    lista.reserve(quantas * mensagem.size());
+    for (size_t i = 0; i < quantas; ++i) lista += mensagem;
+    const RespostaRoteirizada inteira = resultado(
+        "InsereSMP", "<b:MensagensAviso>" + lista + "</b:MensagensAviso><b:TransacaoOk>true</b:TransacaoOk>");
+    RespostaRoteirizada cortada = inteira;
+    cortada.corpo.resize(inteira.corpo.size() - 200);
+    ASSERT_LT(inteira.corpo.size(), limite + 1024);
+    ASSERT_GT(inteira.corpo.size(), limite - 1024);
+
+    const SMPModeloIntegracao smp;
+    servidor.responde("POST", kCaminhoRespostas, inteira);
+    const auto lida = GetISMP()->InsereSMP(kTokenSmp, &smp);
+    EXPECT_EQ(lida->TransacaoOk, true);
+    ASSERT_TRUE(lida->MensagensAviso.has_value());
+    EXPECT_EQ(lida->MensagensAviso->size(), quantas);
+    try {
+        servidor.responde("POST", kCaminhoRespostas, cortada);
+        GetISMP()->InsereSMP(kTokenSmp, &smp);
+        ADD_FAILURE() << "aceita";
+    } catch (const SoapError& e) {
+        EXPECT_EQ(e.kind(), SoapError::Kind::Malformed);
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    qunsetenv("KAVRO_APISUL_URL");
+}

@@ -1,5 +1,6 @@
 // Visilog's route service client: where the getter sends its calls (default endpoint, an
 // address, the description's address, a client given), and which replies give the result string.
+#include "platform/SoapEnvelope.h"
 #include "services/VisiLog_Rotas_PRO_WSSoap.h"
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorVisilog.h"
@@ -115,6 +116,26 @@ TEST(RespostaVisilog, OResultadoDaOperacao) {
     platform::SoapElement outroNamespace = elemento("getRotasPerResponse", "urn:outro");
     outroNamespace.children = {elemento("getRotasPerResult", "urn:outro", "[]")};
     EXPECT_TRUE(recusa(outroNamespace).endsWith("não é a resposta de getRotasPer."));
+}
+
+// A reply as large as the SOAP client reads (its limit less a kilobyte), whole and cut before its
+// end: the route text comes back whole, the cut envelope is a malformed reply; neither hangs.
+TEST(RespostaVisilog, PertoDoLimiteLidaInteiraOuRecusada) {
+    const QString ns = services::kVisilogNs;
+    const QByteArray inicio = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                              "<getRotasPerResponse xmlns=\"" + ns.toUtf8() + "\"><getRotasPerResult>[{\"ROT_PLACA\":\"";
+    const QByteArray fim = "\"}]</getRotasPerResult></getRotasPerResponse></s:Body></s:Envelope>";
+    const platform::SoapReadLimits limites;
+    const qsizetype letras = limites.maxBytes - 1024 - inicio.size() - fim.size();
+    const QByteArray inteira = inicio + QByteArray(letras, 'x') + fim;
+    const QString resultado = services::readVisilogResult(platform::readSoapReply(inteira, limites), "getRotasPer");
+    EXPECT_TRUE(resultado == "[{\"ROT_PLACA\":\"" + QString(letras, 'x') + "\"}]") << resultado.size();
+    try {
+        platform::readSoapReply(inteira.left(inteira.size() - 30), limites);
+        ADD_FAILURE() << "aceita";
+    } catch (const platform::SoapError& e) {
+        EXPECT_EQ(e.kind(), platform::SoapError::Kind::Malformed);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "monitoring/apisul/OperacoesApisulViagem.h"
 
 #include "monitoring/core/ConfiguracaoIntegracao.h"
+#include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/apisul/ConsultasApisul.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
@@ -9,6 +10,7 @@
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
+#include "platform/MascaraSegredos.h"
 #include "platform/Query.h"
 #include "services/ApisulSmp.h"
 #include "services/ApisulSmpLeitura.h"
@@ -76,6 +78,22 @@ qint32 leToken(TF_IntegracaoMonitoramentoViagens& tela) {
     return static_cast<qint32>(*numero);
 }
 
+// The text of the failure being handled, for a line and a row. A service may echo the request in
+// its fault, the token it carries included: the SMP's token (and the API row's credentials) are
+// masked with the screen's own secrets.
+QString textoDaFalhaMascarado(TF_IntegracaoMonitoramentoViagens& tela) {
+    const std::exception_ptr falha = std::current_exception();
+    QStringList segredos = segredosDaTela(tela);
+    try {
+        const ConfiguracaoRecurso configuracao = leConfiguracao(tela, tela.vIdApi, QLatin1String(kRecursoSmp));
+        segredos << configuracao.token << configuracao.senha
+                 << platform::credencialBasica(configuracao.usuario, configuracao.senha);
+    } catch (...) {
+        // No configuration to read: no token of it was sent either.
+    }
+    return platform::mascaraSegredos(textoDaFalha(falha), segredos);
+}
+
 QString chave(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
 QString logDaTela(const TF_IntegracaoMonitoramentoViagens& tela) { return tela.memoRetorno->toPlainText(); }
 QString copiaRequisicao(const TF_IntegracaoMonitoramentoViagens& tela) { return tela.mmRequest->toPlainText(); }
@@ -125,19 +143,27 @@ void mostraErros(TF_IntegracaoMonitoramentoViagens& tela, const CampoLista<Retor
     mostraMensagens(tela, erros, QStringLiteral(" - Mensagem: "), corVermelha());
 }
 
-// The reply of an accepted send: the SMP is kept on the load list whenever the service gave it a
-// number, so that it can be looked up and cancelled later.
+// One part of the SMP's id (its number or its year) as an identifier: present and above zero (the
+// service numbers from 1), else raises as any id that is none, naming the field.
+template <class Inteiro>
+QString parteDoSmp(const std::optional<Inteiro>& valor, const char* campo) {
+    CampoJson lido;
+    if (valor) lido = {QString::number(*valor), *valor > 0 ? CampoJson::Tipo::Numero : CampoJson::Tipo::Literal};
+    return identificadorValido(lido, QLatin1String(campo));
+}
+
+// The reply of an accepted send: the SMP is kept on the load list under "number/year", so that it
+// can be looked up and cancelled later. An accepted reply without both is a failure of the send:
+// nothing is kept, nothing said green, and the send stays pending.
 void registraSmpInserido(TF_IntegracaoMonitoramentoViagens& tela, const RetornoInsereSMP& retorno) {
+    const QString smp = parteDoSmp(retorno.NumeroSMP, "NumeroSMP") + QLatin1Char('/') +
+                        parteDoSmp(retorno.AnoSMP, "AnoSMP");
     mostraMensagens(tela, retorno.MensagensSucesso, QStringLiteral(" - "), corVerde());
-    const qint32 numero = retorno.NumeroSMP.value_or(0);
-    if (numero > 0) {
-        const QString smp = QString::number(numero) + QLatin1Char('/') + QString::number(retorno.AnoSMP.value_or(0));
-        platform::Query::execute(
-            QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = 7, "
-                           "id_integracao_apisul = :id_integracao_apisul WHERE sequencial_romaneio = :sequencial_romaneio"),
-            {{QStringLiteral(":id_integracao_apisul"), smp},
-             {QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
-    }
+    platform::Query::execute(
+        QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = 7, "
+                       "id_integracao_apisul = :id_integracao_apisul WHERE sequencial_romaneio = :sequencial_romaneio"),
+        {{QStringLiteral(":id_integracao_apisul"), smp},
+         {QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
     mostraMensagens(tela, retorno.MensagensAviso, QStringLiteral(" - "), corAzul());
     tela.exibirLog(QStringLiteral("SMP Inserido"), corVerde());
     gravaLinha(tela, kIdentificadorInsere, 200, copiaRequisicao(tela), logDaTela(tela), false);
@@ -153,7 +179,7 @@ void insereSmp(TF_IntegracaoMonitoramentoViagens& tela) {
     try {
         retorno = GetISMP(false, QString(), HTTPRIO(tela))->InsereSMP(token, &smp);
     } catch (...) {
-        const QString erro = QStringLiteral("Erro: ") + mascarado(tela, textoDaFalha(std::current_exception()));
+        const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(tela);
         tela.exibirLog(erro, corVermelha());
         gravaLinha(tela, kIdentificadorInsere, 500, copiaRequisicao(tela), erro, true);
         return;
@@ -169,7 +195,7 @@ void insereSmp(TF_IntegracaoMonitoramentoViagens& tela) {
 // A failed look-up or cancel call: its line and row, then the silent abort the button handler
 // receives.
 [[noreturn]] void falhaNaChamada(TF_IntegracaoMonitoramentoViagens& tela, const char* identificador, int status) {
-    const QString erro = QStringLiteral("Erro: ") + mascarado(tela, textoDaFalha(std::current_exception()));
+    const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(tela);
     tela.exibirLog(erro, corVermelha());
     gravaLinha(tela, identificador, status, QString(), erro, true);
     Abort();
@@ -186,7 +212,7 @@ void enviaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
     try {
         insereSmp(tela);
     } catch (...) {
-        const QString erro = QStringLiteral("Erro: ") + mascarado(tela, textoDaFalha(std::current_exception()));
+        const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(tela);
         tela.exibirLog(erro, corVermelha());
         gravaLinha(tela, kIdentificadorInsere, 500, copiaRequisicao(tela), erro, true);
     }

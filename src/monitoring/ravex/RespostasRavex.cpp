@@ -2,6 +2,7 @@
 
 #include "monitoring/core/ObjetoResposta.h"
 
+#include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/JsonCampos.h"
 #include "platform/Errors.h"
 
@@ -64,7 +65,9 @@ RotaRavex leRotaRavex(const Json& elemento) {
     if (!elemento.is_object()) throw AppError(QStringLiteral("Rota da Ravex sem dados."));
     const QString texto = textoDe(elemento);
     RotaRavex rota;
-    rota.id = getCamposJsonString(texto, QStringLiteral("id"));
+    // The route's id is kept on its load list and names the route's items: a value that is no id
+    // (null, "null", empty, an object, a control character) refuses the route before anything is written.
+    rota.id = identificadorValido(campoJson(texto, QStringLiteral("id")), QStringLiteral("id"));
     const auto veiculo = elemento.find("veiculo");
     if (veiculo != elemento.end() && (veiculo->is_object() || veiculo->is_array()))
         rota.placa = getCamposJsonString(textoDe(*veiculo), QStringLiteral("Placa"));

@@ -14,7 +14,8 @@ nlohmann::ordered_json dadosDaResposta(const QString& texto);
 
 // One planned route: its Ravex id (the first "id" found), the first "Placa" of its "veiculo"
 // ("" when it has none) and its distance in kilometres ("distanciaAjustadaemMetros" / 1000; 0
-// when absent). A distance that is not a number, or a route that is not an object, is refused.
+// when absent). A distance that is not a number, an id that is none (see identificadorValido),
+// or a route that is not an object, is refused.
 struct RotaRavex {
     QString id;
     QString placa;

@@ -5,6 +5,7 @@
 #include "monitoring/apisul/FixtureApisul.h"
 #include "monitoring/apisul/OperacoesApisulViagem.h"
 #include "platform/Errors.h"
+#include "platform/TextoResposta.h"
 
 namespace kavro::test::monitoramento {
 namespace {
@@ -233,12 +234,13 @@ TEST_F(ApisulViagem, CadaDesfechoDoEnvioTemSuasLinhasSeuRegistroESeuSmp) {
          {{"SMP Inserido", verde(), true}},
          {7, "88/2026"},
          {"InsereSMP INCLUSÃO", kConcluida, 0}},
+        // Accepted without the SMP's number: nothing to look up or cancel later, so the send failed.
         {"aceito sem número",
          respostaSmp("InsereSMP", "<b:MensagensSucesso>" + mensagemSmp(1, "ok") + "</b:MensagensSucesso>"
                                   "<b:TransacaoOk>true</b:TransacaoOk>"),
-         {{"Código: 1 - ok", verde(), true}, {"SMP Inserido", verde(), true}},
+         {{"", vermelho(), true}},
          {0, "<null>"},
-         {"InsereSMP INCLUSÃO", kConcluida, 0}},
+         {"InsereSMP INCLUSÃO", kServidor, 1}},
         {"recusado",
          respostaSmp("InsereSMP", "<b:MensagensErro>" + mensagemSmp(10, "Placa inválida") +
                                       mensagemSmp(11, "Motorista bloqueado") +
@@ -305,6 +307,50 @@ TEST_F(ApisulViagem, CadaDesfechoDoEnvioTemSuasLinhasSeuRegistroESeuSmp) {
         EXPECT_EQ(xmlCanonico(registros[0].jsonEnvio.toUtf8()), xmlCanonico(envelopeEsperado("***")));
         if (caso.registro.situacao == kServidor) EXPECT_EQ(registros[0].jsonRetorno, vistas.back().texto);
         else EXPECT_EQ(registros[0].jsonRetorno, tela->memoRetorno->toPlainText());
+        tokenNuncaVisivel();
+    }
+}
+
+// An accepted send whose SMP number or year is no id (missing, nil, empty, "null", an element,
+// zero or below, past its type, a control character): nothing is kept on the load list, no green
+// line, one red line naming the field and one pending row.
+TEST_F(ApisulViagem, SmpAceitoSemIdentificadorNaoEGuardado) {
+    const std::string ok = "<b:TransacaoOk>true</b:TransacaoOk>";
+    const std::string ano = "<a:AnoSMP>2026</a:AnoSMP>";
+    const std::string numero = "<a:NumeroSMP>88</a:NumeroSMP>";
+    const std::vector<std::tuple<const char*, std::string, QString>> casos = {
+        {"sem_numero", ok + ano, "NumeroSMP"},
+        {"numero_nulo", ok + ano + R"(<a:NumeroSMP i:nil="true"/>)", "NumeroSMP"},
+        {"numero_vazio", ok + ano + "<a:NumeroSMP></a:NumeroSMP>", "NumeroSMP"},
+        {"numero_texto_null", ok + ano + "<a:NumeroSMP>null</a:NumeroSMP>", "NumeroSMP"},
+        {"numero_elemento", ok + ano + "<a:NumeroSMP><a:Valor>88</a:Valor></a:NumeroSMP>", "NumeroSMP"},
+        {"numero_zero", ok + ano + "<a:NumeroSMP>0</a:NumeroSMP>", "NumeroSMP"},
+        {"numero_negativo", ok + ano + "<a:NumeroSMP>-88</a:NumeroSMP>", "NumeroSMP"},
+        {"numero_grande", ok + ano + "<a:NumeroSMP>99999999999</a:NumeroSMP>", "NumeroSMP"},
+        // Refused by the XML reader itself: its line need not name the field.
+        {"numero_com_controle", ok + ano + "<a:NumeroSMP>8&#x1B;8</a:NumeroSMP>", ""},
+        {"sem_ano", ok + numero, "AnoSMP"},
+        {"ano_nulo", ok + R"(<a:AnoSMP i:nil="true"/>)" + numero, "AnoSMP"},
+        {"ano_zero", ok + "<a:AnoSMP>0</a:AnoSMP>" + numero, "AnoSMP"},
+    };
+    for (const auto& [nome, conteudo, campo] : casos) {
+        SCOPED_TRACE(nome);
+        servidor.limpa();
+        apagaLogs();
+        abreRomaneio520(0, QVariant());
+        respondeSmp(respostaSmp("InsereSMP", "<b:MensagensSucesso>" + mensagemSmp(1, "SMP gerada") +
+                                                 "</b:MensagensSucesso>" + conteudo));
+        enviaApisul(*tela);
+
+        EXPECT_EQ(smpGravado(), (SmpGravado{0, "<null>"}));
+        const std::vector<LinhaTela> vistas = linhas(*tela);
+        EXPECT_EQ(vistas.size(), 2u);
+        if (vistas.size() != 2u) continue;  // the next cases are still judged
+        EXPECT_EQ(vistas[1].cor, vermelho());
+        EXPECT_TRUE(vistas[1].texto.startsWith("Erro: ")) << vistas[1];
+        if (!campo.isEmpty()) EXPECT_TRUE(vistas[1].texto.contains(campo)) << vistas[1];
+        EXPECT_FALSE(platform::temControle(vistas[1].texto)) << vistas[1];
+        EXPECT_EQ(linhasLog(), (std::vector<LinhaApisul>{{"InsereSMP INCLUSÃO", kServidor, 1}}));
         tokenNuncaVisivel();
     }
 }

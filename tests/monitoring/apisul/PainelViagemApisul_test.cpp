@@ -4,8 +4,11 @@
 // SMP and the log rows.
 #include "monitoring/apisul/FixtureApisul.h"
 #include "platform/DataSet.h"
+#include "platform/MascaraSegredos.h"
 
 #include <QPushButton>
+#include <QUrl>
+#include <nlohmann/json.hpp>
 
 namespace kavro::test::monitoramento {
 namespace {
@@ -107,6 +110,102 @@ TEST_F(PainelViagemApisul, CancelaNaoConfirmadoNadaFaz) {
     EXPECT_TRUE(logs().empty());
     EXPECT_EQ(smpGravado(), (SmpGravado{7, "4567/2026"}));
 }
+
+// Every form a secret can come back in: as it is, percent-encoded, escaped inside a JSON string.
+QStringList formasDoSegredo(const QString& segredo) {
+    const QString json = QString::fromStdString(nlohmann::json(segredo.toStdString()).dump());
+    return {segredo, QString::fromLatin1(QUrl::toPercentEncoding(segredo)), json.mid(1, json.size() - 2)};
+}
+
+// The ApisulLog risk-management service, echoing the whole request (headers, then the envelope
+// with its token) in the fault of every reply, in one of the forms a gateway may write it.
+struct EcoSoap {
+    const char* nome;
+    std::string (*escreve)(const simulator::RequisicaoRecebida&);
+};
+
+std::string xmlEscapado(const std::string& texto) {
+    std::string r;
+    for (char c : texto) {
+        if (c == '<') r += "&lt;";
+        else if (c == '>') r += "&gt;";
+        else if (c == '&') r += "&amp;";
+        else r += c;
+    }
+    return r;
+}
+
+std::string ecoComoVeio(const simulator::RequisicaoRecebida& r) {
+    std::string eco = r.corpo + "\n";
+    for (const auto& [nome, valor] : r.cabecalhos) eco += nome + ": " + valor + "\n";
+    return eco;
+}
+std::string ecoEmJson(const simulator::RequisicaoRecebida& r) {
+    nlohmann::json eco = {{"body", r.corpo}, {"headers", r.cabecalhos}};
+    return eco.dump();
+}
+// The envelope's Body as a form value (from the Body on: the fault's text is cut at 1000 characters).
+std::string ecoCodificado(const simulator::RequisicaoRecebida& r) {
+    const std::string corpo = r.corpo.substr(std::min(r.corpo.find("Body>"), r.corpo.size()));
+    return "pedido=" + QUrl::toPercentEncoding(QString::fromStdString(corpo)).toStdString();
+}
+
+struct CasoEcoSoap {
+    const char* botao;  // "Envia", "Resolve", "Cancela"
+    EcoSoap eco;
+};
+
+class SmpEcoado : public FixtureApisul, public ::testing::WithParamInterface<CasoEcoSoap> {};
+
+TEST_P(SmpEcoado, TokenEcoadoNaoAparece) {
+    const EcoSoap eco = GetParam().eco;
+    servidor.trata([eco](const simulator::RequisicaoRecebida& r) -> std::optional<simulator::RespostaRoteirizada> {
+        simulator::RespostaRoteirizada resposta;
+        resposta.status = 500;
+        resposta.tipoConteudo = "text/xml; charset=utf-8";
+        resposta.corpo = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><s:Fault>)"
+                         "<faultcode>s:Client</faultcode><faultstring>Pedido recusado: " +
+                         xmlEscapado(eco.escreve(r)) + "</faultstring></s:Fault></s:Body></s:Envelope>";
+        return resposta;
+    });
+    const std::string botao = GetParam().botao;
+    if (botao != "Envia") defineSmp(7, "4567/2026");
+    tela = novaTela(4, 0);
+    tela->vSequencialRomaneio = 520;
+    tela->show();
+    if (botao == "Envia") {
+        tela->btn_Envia->click();
+    } else if (botao == "Resolve") {
+        tela->btnCorrige->click();
+    } else {
+        dialogos->answerNext(platform::ButtonYes);
+        tela->btnCancela->click();
+    }
+    ASSERT_EQ(servidor.recebidas().size(), 1u);
+    ASSERT_TRUE(servidor.recebidas()[0].corpo.find(kTokenApisul.toStdString()) != std::string::npos);
+
+    std::vector<QString> textos = textosVisiveis(*tela);
+    textos.push_back(copiaRequisicao());
+    for (const QString& m : dialogos->messageTexts()) textos.push_back(m);
+    QStringList segredos{kTokenApisul, kSenhaApi, platform::credencialBasica("usuario.teste", kSenhaApi)};
+    segredos << "Basic " + segredos.back();
+    for (const QString& segredo : segredos)
+        for (const QString& forma : formasDoSegredo(segredo))
+            for (const QString& t : textos) EXPECT_FALSE(t.contains(forma)) << forma.toStdString() << " em " << t.toStdString();
+    // The echo did reach the screen, the token masked.
+    bool ecoMostrado = false;
+    for (const LinhaTela& l : linhas(*tela)) ecoMostrado |= l.texto.startsWith("Erro: Pedido recusado: ") && l.texto.contains("token");
+    EXPECT_TRUE(ecoMostrado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ecos, SmpEcoado,
+    ::testing::Values(CasoEcoSoap{"Envia", {"como_veio", ecoComoVeio}}, CasoEcoSoap{"Envia", {"json", ecoEmJson}},
+                      CasoEcoSoap{"Envia", {"codificado", ecoCodificado}},
+                      CasoEcoSoap{"Resolve", {"como_veio", ecoComoVeio}}, CasoEcoSoap{"Resolve", {"json", ecoEmJson}},
+                      CasoEcoSoap{"Cancela", {"como_veio", ecoComoVeio}},
+                      CasoEcoSoap{"Cancela", {"codificado", ecoCodificado}}),
+    [](const auto& info) { return std::string(info.param.botao) + "_" + info.param.eco.nome; });
 
 }  // namespace
 }  // namespace kavro::test::monitoramento

@@ -5,6 +5,7 @@
 #include "monitoring/ravex/ImportacaoRotasRavex.h"
 #include "monitoring/ravex/RespostasRavex.h"
 #include "platform/Errors.h"
+#include "platform/TextoResposta.h"
 #include "monitoring/core/LinhasRetorno.h"
 
 #include <gmock/gmock.h>
@@ -440,6 +441,51 @@ INSTANTIATE_TEST_SUITE_P(
         FalhaResposta{"item_sem_pedido", 200, kUmaRota, 200, dados({item(88001, "1"), R"({"id":9})"}), 200, nullptr},
         FalhaResposta{"item_sem_numero", 200, kUmaRota, 200, dados({R"({"pedido":{"ordemCarregamento":1}})"}), 200,
                       nullptr}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+// A route whose id is no id: the import stops on it before anything of it is written, with the
+// import's pending failure. Every items call is answered, so only the id check can stop it.
+struct CasoIdRotaRavex {
+    const char* caso;
+    std::string id;  // the JSON value of the route's "id"
+};
+
+class IdRotaRavexHostilTest : public ImportacaoRotasRavexTest, public ::testing::WithParamInterface<CasoIdRotaRavex> {};
+
+TEST_P(IdRotaRavexHostilTest, RotaRecusadaSemNadaGravado) {
+    respondeRotas(R"({"success":true,"data":[{"id":)" + GetParam().id +
+                  R"(,"veiculo":{"Placa":"ABC-1D23"},"distanciaAjustadaemMetros":1000}]})");
+    servidor.trata([](const simulator::RequisicaoRecebida& r) -> std::optional<simulator::RespostaRoteirizada> {
+        if (r.caminhoDecodificado.rfind("/api/rotas/", 0) != 0) return std::nullopt;
+        simulator::RespostaRoteirizada itens;
+        itens.corpo = dados({item(88001, "1")});
+        return itens;
+    });
+
+    EXPECT_TRUE(importa());
+
+    EXPECT_EQ(planos(), 0);
+    EXPECT_TRUE(romaneios().empty());
+    EXPECT_EQ(pedidosVinculados(), 0);
+    EXPECT_EQ(ponteiro(kRecursoRotas), kPonteiroInicial);
+    EXPECT_EQ(tela->vIdentificador, "Atualização de Rotas Pendente");
+    const auto vistas = linhas(*tela);
+    ASSERT_FALSE(vistas.empty());
+    EXPECT_EQ(vistas.back(), vermelha("Atenção! Falha na Atualização de Rotas"));
+    for (const LinhaTela& l : vistas) EXPECT_FALSE(platform::temControle(l.texto)) << l.texto.toStdString();
+    EXPECT_TRUE(identificadores().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, IdRotaRavexHostilTest,
+    ::testing::Values(CasoIdRotaRavex{"nulo", "null"}, CasoIdRotaRavex{"texto_null", R"("null")"},
+                      CasoIdRotaRavex{"texto_vazio", R"("")"}, CasoIdRotaRavex{"brancos", R"("  ")"},
+                      CasoIdRotaRavex{"objeto", R"({"x":1})"}, CasoIdRotaRavex{"lista", "[]"},
+                      CasoIdRotaRavex{"booleano", "true"}, CasoIdRotaRavex{"decimal", "1.5"},
+                      CasoIdRotaRavex{"nul_escapado", R"("R\u00001")"},
+                      CasoIdRotaRavex{"controle_escapado", R"("R\u001b1")"},
+                      CasoIdRotaRavex{"inteiro_grande", "123456789012345678901234567890"},
+                      CasoIdRotaRavex{"longo_demais", "\"" + std::string(101, 'R') + "\""}),
     [](const auto& info) { return std::string(info.param.caso); });
 
 // --- the plate rules and the readers of the replies --------------------------------------------

@@ -1,6 +1,7 @@
 // Reading the tax registry's replies: the tag search, the entity decoding, the document checks
 // and the rules that make a reply a result (0 enabled, 1 not enabled, -1 another status, 9 no
 // usable answer).
+#include "routing/registry/ApiCadastro.h"
 #include "routing/registry/RespostaCadastro.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,14 @@ TEST(RespostaCadastro, RepliesGiveTheirResults) {
         const char* nomeContribuinte;
     };
     const QString excecao = "EspdManNFeException|EXCEPTION; Falha; ao acessar a SEFAZ|exception";
+    // A reply as large as the client hands over (its cap less a kilobyte), whole and cut before its end.
+    const QString vazia = respostaCadastro("111", bloco("100", "1", kEndereco + "<xFant></xFant>"));
+    const QString grande = respostaCadastro(
+        "111", bloco("100", "1", kEndereco + "<xFant>" + QString(kTamanhoMaximoResposta - 1024 - vazia.size(), 'x') +
+                                     "</xFant>"));
     const Caso casos[] = {
+        {"perto do limite", grande, 0, "111", {}, "NOME 100"},
+        {"perto do limite, cortada", grande.left(grande.size() - 200), 9, "111", kMotivoSemCSit, ""},
         {"111 habilitado", respostaCadastro("111", bloco("100", "1", kEndereco)), 0, "111", {}, "NOME 100"},
         {"111 não habilitado", respostaCadastro("111", bloco("100", "0", kEndereco)), 1, "111", {}, "NOME 100"},
         {"111 situação 2", respostaCadastro("111", bloco("100", "2")), 1, "111", {}, "NOME 100"},
