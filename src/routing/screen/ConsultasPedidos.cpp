@@ -79,7 +79,9 @@ QString totaisItens() {
 }
 
 // The customer (the remittance customer when the order has one), the delivery place, their
-// states, the sales region, the representative and the delivery sector.
+// states, the sales region, the representative, the delivery sector and the customer's telephone.
+// The telephone (shown as TELEFONE and FAX) is looked up once per row: the routine cannot be
+// inlined, and without the OFFSET the server would copy the call into both columns.
 const char* const kJuncoes = R"SQL(
     JOIN KAVRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)
     JOIN KAVRO_MAT.ESTADO EC ON EC.UF = C.UF
@@ -87,7 +89,11 @@ const char* const kJuncoes = R"SQL(
     LEFT JOIN KAVRO_MAT.ESTADO EL ON EL.UF = L.UF
     LEFT JOIN KAVRO_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA
     JOIN KAVRO_FIN.REPRESENTANTE RP ON RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE
-    LEFT JOIN KAVRO_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = C.ID_SETOR_ENTREGA)SQL";
+    LEFT JOIN KAVRO_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = C.ID_SETOR_ENTREGA
+    CROSS JOIN LATERAL (
+  SELECT SUBSTR(KAVRO.SO_NUMERO(PKG_ENTIDADE.TELEFONE_ENTIDADE(C.ID_ENTIDADE, NULL)), 1, 20) AS TELEFONE
+  OFFSET 0
+    ) F)SQL";
 
 const char* const kJuncoesCategoria = R"SQL(
     JOIN KAVRO_VEN.CATEGORIA_PEDIDO CP ON CP.ID_CATEGORIA_PEDIDO = P.ID_CATEGORIA_PEDIDO
@@ -133,7 +139,7 @@ const QMap<QString, QString>& expressoes() {
         m["UF"] = QString("COALESCE(%1, ' ')").arg(doLocalPedidos("UF"));
         m["ESTADO"] = "COALESCE(CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN EL.NOME ELSE EC.NOME END, ' ')";
         m["CEP"] = QString("SUBSTR(KAVRO.SO_NUMERO(%1), 1, 10)").arg(doLocalPedidos("CEP"));
-        m["TELEFONE"] = "SUBSTR(KAVRO.SO_NUMERO(PKG_ENTIDADE.TELEFONE_ENTIDADE(C.ID_ENTIDADE, NULL)), 1, 20)";
+        m["TELEFONE"] = "F.TELEFONE";
         m["FAX"] = m["TELEFONE"];
         m["ID_ENTRADA"] = "'A'";
         m["SEQUENCIAL_REGIAO_VENDA"] = "RV.SEQUENCIAL_REGIAO_VENDA";
