@@ -34,10 +34,13 @@ const char* const kProducaoEncomenda = R"SQL(
 const char* const kDivisorVolume = "COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)";
 
 // Totals over the items of each candidate order; only orders with an unlabelled item are kept.
+// Summed per order beside it (a lateral join over the items' index) rather than in a common table
+// over every candidate: that one made the server keep the candidates' whole rows aside, and its
+// hashed totals outgrew the memory and spilled to disk at some thousands of orders.
 QString totaisItens() {
     const QString divisor = kDivisorVolume;
     return QString(R"SQL(
-ITENS AS (
+    CROSS JOIN LATERAL (
   SELECT I.SEQUENCIAL_PEDIDO,
          SUM(CASE
                WHEN I.EXPEDIDO = 1 THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE)
@@ -66,26 +69,31 @@ ITENS AS (
                    THEN I.QUANTIDADE * PR.PESO_LIQUIDO
                  ELSE I.QUANTIDADE
                END * I.VALOR_UNITARIO, 2), 0)) AS VALOR_TOTAL
-    FROM CANDIDATOS P
-    JOIN KAVRO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
+    FROM KAVRO_VEN.ITEM_PEDIDO I
     LEFT JOIN KAVRO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+   WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
    GROUP BY I.SEQUENCIAL_PEDIDO
   HAVING COUNT(*) FILTER (WHERE COALESCE(I.ROTULO, '') = '') > 0
-))SQL")
+    ) T)SQL")
         .arg(divisor);
 }
 
 // The customer (the remittance customer when the order has one), the delivery place, their
-// states, the sales region, the representative and the delivery sector.
+// states, the sales region, the representative, the delivery sector and the customer's telephone.
+// The telephone (shown as TELEFONE and FAX) is looked up once per row: the routine cannot be
+// inlined, and without the OFFSET the server would copy the call into both columns.
 const char* const kJuncoes = R"SQL(
-    JOIN ITENS T ON T.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
     JOIN KAVRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)
     JOIN KAVRO_MAT.ESTADO EC ON EC.UF = C.UF
     LEFT JOIN KAVRO_FIN.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA
     LEFT JOIN KAVRO_MAT.ESTADO EL ON EL.UF = L.UF
     LEFT JOIN KAVRO_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA
     JOIN KAVRO_FIN.REPRESENTANTE RP ON RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE
-    LEFT JOIN KAVRO_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = C.ID_SETOR_ENTREGA)SQL";
+    LEFT JOIN KAVRO_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = C.ID_SETOR_ENTREGA
+    CROSS JOIN LATERAL (
+  SELECT SUBSTR(KAVRO.SO_NUMERO(PKG_ENTIDADE.TELEFONE_ENTIDADE(C.ID_ENTIDADE, NULL)), 1, 20) AS TELEFONE
+  OFFSET 0
+    ) F)SQL";
 
 const char* const kJuncoesCategoria = R"SQL(
     JOIN KAVRO_VEN.CATEGORIA_PEDIDO CP ON CP.ID_CATEGORIA_PEDIDO = P.ID_CATEGORIA_PEDIDO
@@ -131,7 +139,7 @@ const QMap<QString, QString>& expressoes() {
         m["UF"] = QString("COALESCE(%1, ' ')").arg(doLocalPedidos("UF"));
         m["ESTADO"] = "COALESCE(CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN EL.NOME ELSE EC.NOME END, ' ')";
         m["CEP"] = QString("SUBSTR(KAVRO.SO_NUMERO(%1), 1, 10)").arg(doLocalPedidos("CEP"));
-        m["TELEFONE"] = "SUBSTR(KAVRO.SO_NUMERO(PKG_ENTIDADE.TELEFONE_ENTIDADE(C.ID_ENTIDADE, NULL)), 1, 20)";
+        m["TELEFONE"] = "F.TELEFONE";
         m["FAX"] = m["TELEFONE"];
         m["ID_ENTRADA"] = "'A'";
         m["SEQUENCIAL_REGIAO_VENDA"] = "RV.SEQUENCIAL_REGIAO_VENDA";
@@ -218,8 +226,8 @@ QString sqlParametros() {
 }
 
 QString sqlPedidosPendentes() {
-    return "WITH" + candidatosRoteirizar(true) + "," + totaisItens() + "\nSELECT\n" + colunasConsultaPedidos(colunasPendentesConsulta()) +
-           "\n  FROM CANDIDATOS P" + kJuncoes + kJuncoesCategoria + R"SQL(
+    return "WITH" + candidatosRoteirizar(true) + "\nSELECT\n" + colunasConsultaPedidos(colunasPendentesConsulta()) +
+           "\n  FROM CANDIDATOS P" + totaisItens() + kJuncoes + kJuncoesCategoria + R"SQL(
  WHERE P.SITUACAO NOT IN ('C', 'R')
    AND COALESCE(P.SITUACAO_SINTEGRA, 'N') <> 'B')SQL" +
            kFiltroJanela + "\n ORDER BY P.SEQUENCIAL_PEDIDO";
@@ -227,8 +235,8 @@ QString sqlPedidosPendentes() {
 
 QString sqlPedidosInconsistentes() {
     const QMap<QString, QString> motivo = {{"SITUACAO_SINTEGRA", "'Bloqueado na SEFAZ'"}};
-    return "WITH" + candidatosRoteirizar(false) + "," + totaisItens() + "\nSELECT\n" +
-           colunasConsultaPedidos(colunasInconsistentesConsulta(), motivo) + "\n  FROM CANDIDATOS P" + kJuncoes + R"SQL(
+    return "WITH" + candidatosRoteirizar(false) + "\nSELECT\n" +
+           colunasConsultaPedidos(colunasInconsistentesConsulta(), motivo) + "\n  FROM CANDIDATOS P" + totaisItens() + kJuncoes + R"SQL(
  WHERE P.SITUACAO NOT IN ('C', 'R')
    AND P.SITUACAO_SINTEGRA = 'B')SQL" +
            kFiltroJanela + "\n ORDER BY P.SEQUENCIAL_PEDIDO";
@@ -245,8 +253,8 @@ CANDIDATOS AS (
      AND PI.SITUACAO_INTEGRACAO = 'E'%1
 ))SQL")
                                    .arg(QString(kFiltroPeriodo));
-    return "WITH" + candidatos + "," + totaisItens() + "\nSELECT\n" + colunasConsultaPedidos(colunasEnviadosConsulta()) +
-           "\n  FROM CANDIDATOS P" + kJuncoes + "\n WHERE 1 = 1" + kFiltroJanela +
+    return "WITH" + candidatos + "\nSELECT\n" + colunasConsultaPedidos(colunasEnviadosConsulta()) +
+           "\n  FROM CANDIDATOS P" + totaisItens() + kJuncoes + "\n WHERE 1 = 1" + kFiltroJanela +
            "\n ORDER BY P.SEQUENCIAL_PEDIDO";
 }
 
