@@ -302,9 +302,12 @@ namespace {
 
 using ClientesMantidos = std::map<QString, std::unique_ptr<HttpClient>>;
 
+// An object, not a pointer to one: the library may be unloaded (the host's dlclose), and a map
+// left on the heap would then be a leak. By then it is empty (LibExit or the application's end
+// closed the clients), so its destruction touches nothing of Qt's.
 ClientesMantidos& clientesMantidos() {
-    static ClientesMantidos* mantidos = new ClientesMantidos;
-    return *mantidos;
+    static ClientesMantidos mantidos;
+    return mantidos;
 }
 
 // The application's end closes what LibExit did not (a host or a test without it): the
