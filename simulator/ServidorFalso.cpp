@@ -151,7 +151,17 @@ ServidorFalso::ServidorFalso(int porta) : m_estado(std::make_unique<Estado>()) {
     while (!e.servidor.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+namespace {
+std::function<void()>& acaoAntesDeParar() {
+    static std::function<void()> acao;
+    return acao;
+}
+}  // namespace
+
+void ServidorFalso::antesDeParar(std::function<void()> acao) { acaoAntesDeParar() = std::move(acao); }
+
 ServidorFalso::~ServidorFalso() {
+    if (acaoAntesDeParar()) acaoAntesDeParar()();
     m_estado->servidor.stop();
     if (m_estado->linha.joinable()) m_estado->linha.join();
 }

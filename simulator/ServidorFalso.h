@@ -45,6 +45,12 @@ public:
     ServidorFalso(const ServidorFalso&) = delete;
     ServidorFalso& operator=(const ServidorFalso&) = delete;
 
+    // Run by every fake server just before it stops. A server stops only when the connections
+    // it accepted end, and a client kept alive for the life of the program (the library keeps
+    // one per service) would hold it there until the keep-alive time-out: the tests close those
+    // clients here.
+    static void antesDeParar(std::function<void()> acao);
+
     int porta() const;
     std::string base() const;  // "http://127.0.0.1:<porta>"
 

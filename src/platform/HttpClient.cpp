@@ -48,6 +48,10 @@ QNetworkRequest montaRequisicao(const HttpRequest& request) {
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     req.setTransferTimeout(request.timeoutMs);
+    // Bodies as sent, never compressed: Qt drops (or cuts) a compressed body that inflates past
+    // 10 MB at a high ratio, leaving a reply with its status and no body, so a service's long,
+    // repetitive error page read as empty. Uncompressed, the reply's cap bounds what is read.
+    req.setRawHeader("Accept-Encoding", "identity");
     for (const auto& [nome, valor] : request.headers) req.setRawHeader(nome, valor);
     if (!request.contentType.isEmpty()) req.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
     if (!request.basicUser.isEmpty() || !request.basicPassword.isEmpty()) {

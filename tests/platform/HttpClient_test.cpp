@@ -234,3 +234,15 @@ TEST_F(HttpClientTest, EncodedComponentsReachTheServerAsTheSameValue) {
 }
 
 }  // namespace
+
+// A long, repetitive body just under the cap (a service's error page gone wild) is read whole with
+// its status: compressed on the way, Qt's zip-bomb guard dropped it and the reply read as empty.
+TEST_F(HttpClientTest, AReplyJustUnderTheCapIsReadWhole) {
+    const qint64 quase = HttpRequest{}.maxReplyBytes - 1024;
+    servidor.responde("GET", "/quase", resposta(400, std::string(static_cast<size_t>(quase), 'x')));
+    const HttpReply r = cliente.send(pedido("/quase"));
+    EXPECT_EQ(r.failure, HttpFailure::None) << r.errorText.toStdString();
+    EXPECT_EQ(r.status, 400);
+    EXPECT_EQ(r.body.size(), quase);
+    EXPECT_EQ(r.body.count('x'), quase);
+}

@@ -1,6 +1,8 @@
 #include "support/TestDatabase.h"
 #include "support/TestProgram.h"
+#include "platform/HttpClient.h"
 #include "platform/Session.h"
+#include "simulator/ServidorFalso.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     if (!kavro::test::selectTestsOfFile()) return 1;
+    // A fake server waits for the connections the library keeps to it: close them first.
+    kavro::simulator::ServidorFalso::antesDeParar([] { kavro::platform::closeKeptHttpClients(); });
     const int result = RUN_ALL_TESTS();
     kavro::platform::Session::detach();
     kavro::test::TestDatabase::cleanUp();

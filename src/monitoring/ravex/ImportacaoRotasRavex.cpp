@@ -286,7 +286,7 @@ bool importaRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const n
     tela.vStatusCode = resposta.lida ? resposta.status : 0;
     tela.vRecurso = QStringLiteral("obterRotas");
     tela.vJsonEnvio = QString::fromLatin1(kCorpoVazio);
-    tela.vJsonRetorno = resposta.texto;
+    tela.vJsonRetorno = textoDaResposta(resposta);
     tela.vIdentificador = QStringLiteral("Atualização de Rotas Pendente");
     tela.exibirLog(QStringLiteral("Atenção! Falha na Atualização de Rotas"), corVermelha());
     Abort();

@@ -423,6 +423,8 @@ TEST_P(FalhasRespostaTest, NadaDaRotaFicaEOPonteiroNaoMuda) {
         EXPECT_EQ(vistas[vistas.size() - 2].texto, QString::fromUtf8(f.linhaItens));
     }
     EXPECT_TRUE(identificadores().isEmpty());
+    // The pending row says what came back, also when nothing did.
+    if (f.rotas.empty()) EXPECT_EQ(tela->vJsonRetorno, "(resposta vazia)");
 }
 
 const std::string kUmaRota = dados({rota("R1", "ABC-1D23", "1000")});
@@ -434,6 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
         FalhaResposta{"rotas_201", 201, R"({"success":true,"data":[]})", 0, "", 201, nullptr},
         FalhaResposta{"rotas_sem_data", 200, R"({"success":true})", 0, "", 200, nullptr},
         FalhaResposta{"rotas_500", 500, R"({"erro":"interno"})", 0, "", 500, nullptr},
+        FalhaResposta{"rotas_502_vazia", 502, "", 0, "", 502, nullptr},
         FalhaResposta{"itens_recusados", 200, kUmaRota, 200, kItensRecusados, 200,
                       "Atenção! Falha na Atualização de Ítens Rotas - {\"success\":false,\"data\":[]}, verifique no "
                       "console de integração"},
