@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QNetworkAccessManager>
@@ -42,7 +43,10 @@ bool mesmaOrigem(const QUrl& de, const QUrl& para) {
 
 QNetworkRequest montaRequisicao(const HttpRequest& request) {
     QNetworkRequest req(request.url);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Redirects are followed by the client itself, one complete request after another: Qt's own
+    // following, on a kept connection, now and then read the redirect's target twice or left its
+    // objects behind after a redirect loop.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -82,6 +86,20 @@ QString textoErroRede(QNetworkReply::NetworkError erro) {
     }
 }
 
+// The statuses that send a call to the address in Location.
+bool redirecionamento(int codigo) { return codigo == 301 || codigo == 302 || codigo == 303 || codigo == 307 || codigo == 308; }
+
+HttpReply falhaDeComunicacao(const QString& servico, const QString& motivo) {
+    HttpReply r;
+    r.failure = HttpFailure::Network;
+    r.errorText = QString("Falha de comunicação com %1: %2.").arg(servico, motivo);
+    return r;
+}
+
+HttpReply semRespostaFinal(const QString& servico) {
+    return falhaDeComunicacao(servico, QStringLiteral("o servidor não deu uma resposta final"));
+}
+
 // The body of a request that must never be sent twice. Qt Network sends a request again on a
 // new connection when the kept one turns out closed, rewinding the body first: this body cannot
 // be rewound, so such a request fails instead of reaching the server a second time. (Nor is it
@@ -115,17 +133,17 @@ class Chamada {
 public:
     Chamada(const HttpRequest& request, QNetworkReply* reply) : m_request(request), m_reply(reply) {}
 
-    HttpReply aguarda() {
+    // Waits at most `restanteMs` (what is left of the whole call's time).
+    HttpReply aguarda(qint64 restanteMs) {
         QEventLoop loop;
         QTimer limite;
         limite.setSingleShot(true);
         QObject::connect(&limite, &QTimer::timeout, [this] { interrompe(HttpFailure::Timeout); });
         QObject::connect(m_reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QObject::connect(m_reply, &QNetworkReply::redirected, [this](const QUrl& destino) { redireciona(destino); });
         QObject::connect(m_reply, &QNetworkReply::downloadProgress, [this](qint64 recebidos, qint64 total) {
             if (recebidos > m_request.maxReplyBytes || total > m_request.maxReplyBytes) interrompe(HttpFailure::TooLarge);
         });
-        limite.start(m_request.timeoutMs);
+        limite.start(int(qMax<qint64>(0, restanteMs)));
         // Screens repaint meanwhile; clicks and keys wait until the call ends.
         if (!m_reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
         limite.stop();
@@ -139,14 +157,11 @@ private:
         m_reply->abort();
     }
 
-    void redireciona(const QUrl& destino) {
-        const QUrl atual = m_request.url;
-        const QUrl alvo = atual.resolved(destino);
-        ++m_redirecionamentos;
-        if (mesmaOrigem(atual, alvo)) emit m_reply->redirectAllowed();
-        else interrompe(HttpFailure::Redirect);
-    }
+public:
+    // Where a redirect sent the call (resolved against the request's address); empty otherwise.
+    const QUrl& destino() const { return m_destino; }
 
+private:
     HttpReply resultado() {
         HttpReply r;
         const QString servico = origem(m_request.url);
@@ -170,10 +185,6 @@ private:
                               .arg(servico)
                               .arg(m_request.maxReplyBytes);
             return r;
-        case HttpFailure::Redirect:
-            r.failure = HttpFailure::Redirect;
-            r.errorText = QString("Redirecionamento recusado: %1 indicou outro endereço de origem.").arg(servico);
-            return r;
         default: break;
         }
         // A connection lost after the status line leaves a cut body: no reply was read.
@@ -184,19 +195,17 @@ private:
             r.errorText = QString("Falha de comunicação com %1: %2.").arg(servico, textoErroRede(m_reply->error()));
             return r;
         }
-        // No final reply: a redirect still standing, an interim status, or a status no server
-        // gives (Qt reads any number). Qt gives up on a redirect that keeps leading back where it
-        // came from without an error, ending on such a status.
         const int codigo = status.toInt();
-        if (codigo < 200 || codigo > 999 ||
-            (codigo <= 399 && codigo >= 300 && !m_reply->rawHeader("Location").isEmpty())) {
-            r.failure = HttpFailure::Network;
-            r.errorText = QString("Falha de comunicação com %1: %2.")
-                              .arg(servico, m_redirecionamentos > 0
-                                                ? textoErroRede(QNetworkReply::TooManyRedirectsError)
-                                                : QStringLiteral("o servidor não deu uma resposta final"));
+        const QByteArray location = m_reply->rawHeader("Location").trimmed();
+        if (redirecionamento(codigo) && !location.isEmpty()) {
+            m_destino = m_request.url.resolved(QUrl::fromEncoded(location));
+            r.status = codigo;
             return r;
         }
+        // No final reply: an interim status, a redirect without its target, or a status no
+        // server gives (Qt reads any number).
+        if (codigo < 200 || codigo > 999 || (codigo <= 399 && codigo >= 300 && !location.isEmpty()))
+            return semRespostaFinal(servico);
         r.status = codigo;
         r.body = m_reply->readAll();
         // Qt may also end a reply cut by a closed connection as finished and without error: a
@@ -222,7 +231,7 @@ private:
     const HttpRequest& m_request;
     QNetworkReply* m_reply;
     HttpFailure m_interrupcao = HttpFailure::None;
-    int m_redirecionamentos = 0;
+    QUrl m_destino;
 };
 
 // Qt Network ties clean-up of its own to the application's end. When the host does not link it,
@@ -242,6 +251,9 @@ void mantemQtNetworkCarregado() {
 // A GET or PUT sent twice does what it does once; a POST or DELETE may not.
 bool repetivel(HttpMethod method) { return method == HttpMethod::Get || method == HttpMethod::Put; }
 
+// Browsers give up after as many; no service needs more than a few.
+constexpr int kMaximoRedirecionamentos = 20;
+
 }  // namespace
 
 struct HttpClient::Conexoes {
@@ -251,6 +263,8 @@ struct HttpClient::Conexoes {
     // The TLS session of each origin, resumed by a later connection to it.
     QHash<QString, QByteArray> sessoesTls;
 #endif
+    // One request and its reply; `destino` is where a redirect sent it, if one did.
+    HttpReply envia(QNetworkAccessManager& manager, const HttpRequest& request, qint64 restanteMs, QUrl& destino);
 };
 
 HttpClient::HttpClient() : m_conexoes(std::make_unique<Conexoes>()) {}
@@ -270,6 +284,38 @@ HttpReply HttpClient::send(const HttpRequest& request) {
         avulso = std::make_unique<QNetworkAccessManager>();
         manager = avulso.get();
     }
+    const QDeadlineTimer prazo(request.timeoutMs);
+    const QString servico = origem(request.url);
+    HttpRequest salto = request;
+    QList<QUrl> percorridos{request.url};
+    for (;;) {
+        QUrl destino;
+        const HttpReply resposta = m_conexoes->envia(*manager, salto, prazo.remainingTime(), destino);
+        if (destino.isEmpty()) return resposta;
+        if (!mesmaOrigem(salto.url, destino)) {
+            HttpReply r;
+            r.failure = HttpFailure::Redirect;
+            r.errorText = QString("Redirecionamento recusado: %1 indicou outro endereço de origem.").arg(servico);
+            return r;
+        }
+        // 307 and 308 ask for the same request again, which a POST or DELETE never is; the
+        // others are followed with a GET without body, as browsers do.
+        const bool mesmoMetodo = resposta.status == 307 || resposta.status == 308;
+        if (mesmoMetodo && !repetivel(salto.method)) return semRespostaFinal(servico);
+        if (percorridos.contains(destino) || percorridos.size() > kMaximoRedirecionamentos)
+            return falhaDeComunicacao(servico, textoErroRede(QNetworkReply::TooManyRedirectsError));
+        percorridos.append(destino);
+        salto.url = destino;
+        if (!mesmoMetodo) {
+            salto.method = HttpMethod::Get;
+            salto.body.clear();
+            salto.contentType.clear();
+        }
+    }
+}
+
+HttpReply HttpClient::Conexoes::envia(QNetworkAccessManager& manager, const HttpRequest& request, qint64 restanteMs,
+                                      QUrl& destino) {
     QNetworkRequest req = montaRequisicao(request);
 #ifndef QT_NO_SSL
     const QString servico = origem(request.url);
@@ -277,7 +323,7 @@ HttpReply HttpClient::send(const HttpRequest& request) {
     if (tls) {
         QSslConfiguration tlsConfig = QSslConfiguration::defaultConfiguration();
         tlsConfig.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
-        tlsConfig.setSessionTicket(m_conexoes->sessoesTls.value(servico));
+        tlsConfig.setSessionTicket(sessoesTls.value(servico));
         req.setSslConfiguration(tlsConfig);
     }
 #endif
@@ -286,16 +332,17 @@ HttpReply HttpClient::send(const HttpRequest& request) {
     if (!repetivel(request.method)) {
         req.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
         req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        reply = manager->sendCustomRequest(req, verbo(request.method), &corpoDeUmaVez);
+        reply = manager.sendCustomRequest(req, verbo(request.method), &corpoDeUmaVez);
     } else {
-        reply = manager->sendCustomRequest(req, verbo(request.method), request.body);
+        reply = manager.sendCustomRequest(req, verbo(request.method), request.body);
     }
     Chamada chamada(request, reply);
-    HttpReply resposta = chamada.aguarda();
+    HttpReply resposta = chamada.aguarda(restanteMs);
+    destino = chamada.destino();
 #ifndef QT_NO_SSL
     if (tls && resposta.ok()) {
         const QByteArray sessao = reply->sslConfiguration().sessionTicket();
-        if (!sessao.isEmpty()) m_conexoes->sessoesTls.insert(servico, sessao);
+        if (!sessao.isEmpty()) sessoesTls.insert(servico, sessao);
     }
 #endif
     delete reply;

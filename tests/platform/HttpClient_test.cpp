@@ -163,6 +163,61 @@ TEST_F(HttpClientTest, RedirectLoopSaysWhatHappened) {
     EXPECT_TRUE(r.errorText.contains("redirecionamentos em laço")) << r.errorText.toStdString();
 }
 
+// What each redirect status does to the request it answers: 301, 302 and 303 lead on with a GET
+// without body; 307 and 308 repeat the request, which a POST never is.
+TEST_F(HttpClientTest, ARedirectLeadsOnAsItsStatusSays) {
+    struct Caso {
+        HttpMethod metodo;
+        std::string nome;
+        int status;
+        std::string seguidoCom;  // the method that reached the target; empty: not followed
+    };
+    for (const Caso& c : {Caso{HttpMethod::Post, "POST", 302, "GET"}, Caso{HttpMethod::Post, "POST", 303, "GET"},
+                          Caso{HttpMethod::Put, "PUT", 301, "GET"}, Caso{HttpMethod::Put, "PUT", 307, "PUT"},
+                          Caso{HttpMethod::Get, "GET", 308, "GET"}, Caso{HttpMethod::Post, "POST", 307, ""},
+                          Caso{HttpMethod::Delete, "DELETE", 308, ""}}) {
+        const std::string rotulo = c.nome + " " + std::to_string(c.status);
+        servidor.limpa();
+        RespostaRoteirizada leva = resposta(c.status, "");
+        leva.cabecalhos = {{"Location", "/alvo"}};
+        servidor.responde(c.nome, "/origem", leva);
+        servidor.responde(c.seguidoCom.empty() ? c.nome : c.seguidoCom, "/alvo", resposta(200, "chegou"));
+        HttpRequest r = pedido("/origem", c.metodo);
+        r.body = "corpo-do-pedido";
+        r.contentType = "text/plain";
+        const HttpReply recebida = cliente.send(r);
+        const auto pedidos = servidor.recebidas();
+        if (c.seguidoCom.empty()) {
+            EXPECT_EQ(recebida.failure, HttpFailure::Network) << rotulo;
+            EXPECT_TRUE(recebida.errorText.contains("não deu uma resposta final")) << rotulo;
+            ASSERT_EQ(pedidos.size(), 1u) << rotulo;
+            continue;
+        }
+        EXPECT_EQ(recebida.status, 200) << rotulo;
+        EXPECT_EQ(recebida.body, "chegou") << rotulo;
+        ASSERT_EQ(pedidos.size(), 2u) << rotulo;
+        EXPECT_EQ(pedidos[1].metodo, c.seguidoCom) << rotulo;
+        EXPECT_EQ(pedidos[1].caminho, "/alvo") << rotulo;
+        // The same request again, or a GET without body. (The fake reads no body of a GET.)
+        const bool mesmoPedido = c.status == 307 || c.status == 308;
+        if (c.seguidoCom != "GET") EXPECT_EQ(pedidos[1].corpo, "corpo-do-pedido") << rotulo;
+        EXPECT_EQ(pedidos[1].cabecalhos.count("content-type"), mesmoPedido ? 1u : 0u) << rotulo;
+    }
+}
+
+// A chain of redirects that never ends, through ever new addresses, is given up too.
+TEST_F(HttpClientTest, AnEndlessChainOfRedirectsIsGivenUp) {
+    for (int i = 0; i < 40; ++i) {
+        RespostaRoteirizada proximo = resposta(302, "");
+        proximo.cabecalhos = {{"Location", "/passo/" + std::to_string(i + 1)}};
+        servidor.responde("GET", "/passo/" + std::to_string(i), proximo);
+    }
+    const HttpReply r = cliente.send(pedido("/passo/0"));
+    EXPECT_EQ(r.failure, HttpFailure::Network);
+    EXPECT_TRUE(r.errorText.contains("redirecionamentos em laço")) << r.errorText.toStdString();
+    EXPECT_LT(servidor.recebidas().size(), 40u);
+}
+
 // A status line no server sends (Qt reads any number) is no reply.
 TEST_F(HttpClientTest, AStatusPast999IsNoReply) {
     servidor.responde("GET", "/estranho", resposta(3902, "corpo"));
