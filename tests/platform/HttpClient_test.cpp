@@ -200,7 +200,9 @@ TEST_F(HttpClientTest, ARedirectLeadsOnAsItsStatusSays) {
         EXPECT_EQ(pedidos[1].caminho, "/alvo") << rotulo;
         // The same request again, or a GET without body. (The fake reads no body of a GET.)
         const bool mesmoPedido = c.status == 307 || c.status == 308;
-        if (c.seguidoCom != "GET") EXPECT_EQ(pedidos[1].corpo, "corpo-do-pedido") << rotulo;
+        if (c.seguidoCom != "GET") {
+            EXPECT_EQ(pedidos[1].corpo, "corpo-do-pedido") << rotulo;
+        }
         EXPECT_EQ(pedidos[1].cabecalhos.count("content-type"), mesmoPedido ? 1u : 0u) << rotulo;
     }
 }
