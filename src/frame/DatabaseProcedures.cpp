@@ -138,7 +138,8 @@ void InsereClausulaInNumeros(int chave, const QList<double>& numeros) {
         if (!std::isfinite(numero)) throw AppError("Número inválido na lista de chaves!");
         textos << textoDoDado(numero, Coluna::Numero).toString();
     }
-    Query::execute("INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO) SELECT :CHAVE, unnest(CAST(:NUMEROS AS numeric[]))",
+    // Through the routine, which works the session out once, not once per number.
+    Query::execute("SELECT KAVRO.INSERE_CLAUSULA_IN_NUMEROS(CAST(:CHAVE AS integer), CAST(:NUMEROS AS numeric[]))",
                    {{"CHAVE", chave}, {"NUMEROS", u'{' + textos.join(u',') + u'}'}});
 }
 

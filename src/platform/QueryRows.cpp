@@ -6,6 +6,7 @@
 #include "platform/Session.h"
 
 #include <atomic>
+#include <charconv>
 
 namespace kavro::platform {
 
@@ -175,26 +176,68 @@ bool convertido(Oid type) {
 constexpr qsizetype kMaximoTextosLembrados = 4096;
 }  // namespace
 
+// The batch holding `row`, the row and column checked.
+const PGresult* QueryRows::batchOf(int row, int column) const {
+    if (column < 0 || column >= m_fields.size()) throw AppError(QString("Campo %1 não encontrado.").arg(column));
+    checkRow(row);
+    loadBatchOf(row);
+    return m_batch.get();
+}
+
+// The text of a number, date or flag, made once per different value of its column.
+const QString& QueryRows::convertedText(const PGresult* batch, int line, int column) const {
+    const char* bruto = PQgetvalue(batch, line, column);
+    if (m_texts.size() != m_fields.size()) m_texts.resize(m_fields.size());
+    QHash<QByteArray, QString>& feitos = m_texts[column];
+    const auto achado = feitos.constFind(QByteArray::fromRawData(bruto, PQgetlength(batch, line, column)));
+    if (achado != feitos.cend()) return *achado;
+    m_viewed = pgValue(batch, line, column).toString();
+    if (feitos.size() < kMaximoTextosLembrados) return *feitos.insert(QByteArray(bruto), m_viewed);
+    return m_viewed;
+}
+
 QString QueryRows::text(int row, int column) const {
     if (m_whole) {
         const QVariant v = value(row, column);
         return v.isNull() ? QString() : v.toString();
     }
-    if (column < 0 || column >= m_fields.size()) throw AppError(QString("Campo %1 não encontrado.").arg(column));
-    checkRow(row);
-    loadBatchOf(row);
-    const PGresult* batch = m_batch.get();
+    const PGresult* batch = batchOf(row, column);
     const int linha = row - m_batchStart;
     if (PQgetisnull(batch, linha, column)) return QString();
+    if (!convertido(PQftype(batch, column))) return QString::fromUtf8(PQgetvalue(batch, linha, column));
+    return convertedText(batch, linha, column);
+}
+
+qint64 QueryRows::integer(int row, int column) const {
+    if (m_whole) return value(row, column).toLongLong();
+    const PGresult* batch = batchOf(row, column);
+    const int linha = row - m_batchStart;
+    enum : Oid { kInt8 = 20, kInt2 = 21, kInt4 = 23 };
+    const Oid tipo = PQftype(batch, column);
+    if (PQgetisnull(batch, linha, column) || (tipo != kInt8 && tipo != kInt2 && tipo != kInt4))
+        return value(row, column).toLongLong();
     const char* bruto = PQgetvalue(batch, linha, column);
-    if (!convertido(PQftype(batch, column))) return QString::fromUtf8(bruto);
-    if (m_texts.size() != m_fields.size()) m_texts.resize(m_fields.size());
-    QHash<QByteArray, QString>& feitos = m_texts[column];
-    const auto achado = feitos.constFind(QByteArray::fromRawData(bruto, qsizetype(qstrlen(bruto))));
-    if (achado != feitos.cend()) return *achado;
-    const QString texto = pgValue(batch, linha, column).toString();
-    if (feitos.size() < kMaximoTextosLembrados) feitos.insert(QByteArray(bruto), texto);
-    return texto;
+    const char* fim = bruto + PQgetlength(batch, linha, column);
+    qint64 numero = 0;
+    const std::from_chars_result lido = std::from_chars(bruto, fim, numero);
+    if (lido.ec != std::errc() || lido.ptr != fim) return value(row, column).toLongLong();
+    return numero;
+}
+
+QStringView QueryRows::textView(int row, int column) const {
+    if (m_whole) {
+        m_viewed = text(row, column);
+        return m_viewed;
+    }
+    const PGresult* batch = batchOf(row, column);
+    const int linha = row - m_batchStart;
+    if (PQgetisnull(batch, linha, column)) return {};
+    if (convertido(PQftype(batch, column))) return convertedText(batch, linha, column);
+    const QByteArrayView bruto(PQgetvalue(batch, linha, column), PQgetlength(batch, linha, column));
+    m_viewed.resize(m_utf8.requiredSpace(bruto.size()));
+    const QChar* fim = m_utf8.appendToBuffer(m_viewed.data(), bruto);
+    m_viewed.truncate(fim - m_viewed.constData());
+    return m_viewed;
 }
 
 }  // namespace kavro::platform

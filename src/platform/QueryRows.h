@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
 #include <libpq-fe.h>
@@ -41,6 +42,13 @@ public:
     // date is turned into its text once per different value of its column: a file of tens of
     // thousands of lines repeats the same weights and quantities.
     QString text(int row, int column) const;
+    // The same text as a view, valid until the next call on this object: a writer copies each
+    // field straight into its record, and a text column's value is then turned into UTF-16 in
+    // one buffer kept for the purpose, without a string of its own for every field.
+    QStringView textView(int row, int column) const;
+    // The field as value(row, column).toLongLong() gives it; an integer column's number is read
+    // from the server's text with no value made for it (a writer matches every item to its order).
+    qint64 integer(int row, int column) const;
 
 private:
     struct ClearResult {
@@ -54,6 +62,8 @@ private:
     Result runChecked(const QByteArray& sql, const PgStatement* statement = nullptr) const;
     void loadBatchOf(int row) const;
     void checkRow(int row) const;
+    const PGresult* batchOf(int row, int column) const;
+    const QString& convertedText(const PGresult* batch, int line, int column) const;
     void close();
 
     QSqlDatabase m_db;
@@ -68,6 +78,9 @@ private:
     mutable int m_cursorAt = 0;   // rows before the cursor's next row
     mutable std::optional<Query> m_whole;  // not PostgreSQL: the whole result
     mutable QVector<QHash<QByteArray, QString>> m_texts;  // per column, by the value as the server sent it
+    mutable QString m_viewed;                              // what the last textView gave
+    // As QString::fromUtf8: each value on its own, an initial byte-order mark dropped.
+    mutable QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 }  // namespace kavro::platform

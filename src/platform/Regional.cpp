@@ -23,15 +23,25 @@ std::optional<QDate> parseDate(const QString& text) {
 }
 
 QString formatNumber(double value, int decimals, bool thousands) {
-    QString plain = QLocale::c().toString(std::fabs(value), 'f', decimals);
-    QString whole = plain.section('.', 0, 0);
-    QString fraction = decimals > 0 ? plain.section('.', 1, 1) : QString();
-    if (thousands)
-        for (int i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, thousandsSeparator);
-    QString text = whole;
-    if (decimals > 0) text += decimalSeparator + fraction;
-    bool isZero = QLocale::c().toDouble(plain) == 0.0;
-    if (value < 0 && !isZero) text.prepend('-');
+    // One pass over the C locale's digits: an export formats the weights of every order.
+    const QString plain = QLocale::c().toString(std::fabs(value), 'f', decimals);
+    const qsizetype ponto = decimals > 0 ? plain.indexOf(u'.') : -1;
+    const QStringView whole = ponto >= 0 ? QStringView(plain).first(ponto) : QStringView(plain);
+    QString text;
+    text.reserve(plain.size() + 1 + (thousands ? whole.size() / 3 : 0));
+    // Zero when only zeros are written: a negative that rounds to zero takes no sign.
+    bool isZero = !plain.isEmpty();
+    for (const QChar c : plain)
+        if (c != u'0' && c != u'.') isZero = false;
+    if (value < 0 && !isZero) text += u'-';
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (thousands && i > 0 && (whole.size() - i) % 3 == 0) text += thousandsSeparator;
+        text += whole[i];
+    }
+    if (decimals > 0) {
+        text += decimalSeparator;
+        if (ponto >= 0) text += QStringView(plain).sliced(ponto + 1);
+    }
     return text;
 }
 

@@ -52,6 +52,19 @@ TEST_F(SessionPrivacy, KeyListsAreSeenOnlyByTheirSession) {
                         "(SELECT 1 FROM kavro.clausula_in c WHERE c.chave = 1 AND c.numero = g)").toInt(), 1);
 }
 
+// The routine that adds a whole list at once writes the base table itself: its rows belong to
+// the calling session as the view's own inserts do.
+TEST_F(SessionPrivacy, KeyListsAddedByTheListRoutineAreSeenOnlyByTheirSession) {
+    run(a, "SELECT kavro.insere_clausula_in_numeros(4, CAST(? AS numeric[]))", {"{40,41,2.5}"});
+    run(b, "SELECT kavro.insere_clausula_in_numeros(4, CAST(? AS numeric[]))", {"{42}"});
+    addKey(b, 4, 43);
+    EXPECT_EQ(keys(a, 4), QStringList({"2.5", "40", "41"}));
+    EXPECT_EQ(keys(b, 4), QStringList({"42", "43"}));
+    run(a, "DELETE FROM kavro.clausula_in WHERE chave = 4");
+    EXPECT_TRUE(keys(a, 4).isEmpty());
+    EXPECT_EQ(keys(b, 4), QStringList({"42", "43"}));
+}
+
 TEST_F(SessionPrivacy, DeleteWithoutSessionConditionLeavesOtherSessionsRows) {
     addKey(a, 1, 10);
     addKey(a, 2, 20);

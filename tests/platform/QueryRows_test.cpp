@@ -94,3 +94,80 @@ TEST_F(QueryRowsTest, ReaderOutlivingItsTransactionEndsQuietly) {
     EXPECT_EQ(scalar("SELECT 7").toInt(), 7);
     EXPECT_EQ(openCursors(), 0);
 }
+
+// A field's text, as a string or as a view, is the text of its value (value().toString()), for
+// the values a file writer meets: numbers with a sign, zero, round and long ones, NULL, dates and
+// times, and texts with characters outside ASCII. A number or date repeated down a column keeps
+// its text, and a view taken after another field's is that field's own.
+TEST_F(QueryRowsTest, TextAndTextViewAreTheValuesTextForEveryKindOfField) {
+    struct Case {
+        const char* expressao;
+        const char* esperado;  // nullptr: only the value's own text
+    };
+    const Case cases[] = {
+        {"CAST(-12.5 AS numeric)", "-12.5"},
+        {"CAST(0 AS numeric)", "0"},
+        {"CAST(0 AS integer)", "0"},
+        {"CAST(-7 AS bigint)", "-7"},
+        // Whole numbers of integer columns and numbers formatted by the server never take an
+        // exponent; a numeric or double 1000000 becomes Qt's shortest form, "1e+06", which is why
+        // the files' number fields come from integer columns or to_char.
+        {"CAST(1000000 AS bigint)", "1000000"},
+        {"CAST(1000000 AS integer)", "1000000"},
+        {"to_char(CAST(1000000 AS numeric), 'FM9999999999999.00')", "1000000.00"},
+        {"CAST(1000000 AS numeric)", nullptr},
+        {"CAST(1000000 AS double precision)", nullptr},
+        {"CAST(123456789012 AS numeric)", "123456789012"},
+        {"CAST(0.1234567890123 AS numeric)", "0.1234567890123"},
+        {"CAST(2.500 AS numeric)", "2.5"},
+        {"CAST(NULL AS numeric)", ""},
+        {"CAST(NULL AS text)", ""},
+        {"CAST('' AS text)", ""},
+        {"CAST('2026-03-07' AS date)", "2026-03-07"},
+        {"CAST('2026-03-07 08:09:10' AS timestamp)", "2026-03-07T08:09:10.000"},
+        {"to_char(CAST(1234.5 AS numeric), 'FM9999999999999.00')", "1234.50"},
+        {"CAST('  Açougue São João ' AS varchar)", "  Açougue São João "},
+        {"CAST(U&'\\FEFFmarca' AS text)", "marca"},  // a leading byte-order mark is dropped
+        {"CAST(U&'a\\FEFFb' AS text)", "a\xEF\xBB\xBF" "b"},
+        {"CAST('€ 😀' AS text)", "€ 😀"},
+        {"true", "true"},
+    };
+    QStringList colunas;
+    for (const Case& c : cases) colunas << QString::fromUtf8(c.expressao) + " AS c" + QString::number(colunas.size());
+    // Three rows of the same values: the second and third read the texts kept from the first.
+    QueryRows linhas(Query("SELECT " + colunas.join(", ") + " FROM generate_series(1, 3)"));
+    ASSERT_EQ(linhas.rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        for (int c = 0; c < int(std::size(cases)); ++c) {
+            const QVariant valor = linhas.value(row, c);
+            const QString esperado = valor.isNull() ? QString() : valor.toString();
+            if (cases[c].esperado) EXPECT_EQ(esperado, QString::fromUtf8(cases[c].esperado)) << cases[c].expressao;
+            EXPECT_EQ(linhas.text(row, c), esperado) << cases[c].expressao;
+            const QStringView vista = linhas.textView(row, c);
+            EXPECT_EQ(vista.toString(), esperado) << cases[c].expressao << " row " << row;
+            // Another field read in between: the next view is still its own field's.
+            linhas.textView(row, (c + 1) % int(std::size(cases)));
+            EXPECT_EQ(linhas.textView(row, c).toString(), esperado) << cases[c].expressao;
+        }
+    }
+    EXPECT_THROW(linhas.textView(3, 0), AppError);
+    EXPECT_THROW(linhas.textView(0, int(std::size(cases))), AppError);
+}
+
+// A field read as a whole number is what value().toLongLong() gives, whatever the column's type.
+TEST_F(QueryRowsTest, IntegerIsTheValuesWholeNumberForEveryKindOfColumn) {
+    const char* const expressoes[] = {
+        "CAST(100001 AS bigint)",  "CAST(-9223372036854775807 AS bigint)", "CAST(9223372036854775807 AS bigint)",
+        "CAST(-32768 AS smallint)", "CAST(0 AS integer)",  "CAST(2147483647 AS integer)", "CAST(NULL AS bigint)",
+        "CAST(100001.0 AS numeric)", "CAST(7.9 AS numeric)", "CAST('12' AS text)", "CAST('x' AS text)",
+    };
+    QStringList colunas;
+    for (const char* e : expressoes) colunas << QString::fromLatin1(e) + " AS c" + QString::number(colunas.size());
+    QueryRows linhas(Query("SELECT " + colunas.join(", ")));
+    ASSERT_EQ(linhas.rowCount(), 1);
+    for (int c = 0; c < int(std::size(expressoes)); ++c)
+        EXPECT_EQ(linhas.integer(0, c), linhas.value(0, c).toLongLong()) << expressoes[c];
+    EXPECT_EQ(linhas.integer(0, 0), 100001);
+    EXPECT_EQ(linhas.integer(0, 1), -9223372036854775807LL);
+    EXPECT_EQ(linhas.integer(0, 6), 0);
+}

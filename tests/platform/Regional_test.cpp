@@ -12,6 +12,12 @@ TEST(Regional, NumbersUseBrazilianSeparators) {
         {-1234.5, 1, true, "-1.234,5"},         {0.004, 2, true, "0,00"},
         {-0.001, 2, true, "0,00"},              {999, 0, true, "999"},
         {1000, 0, true, "1.000"},
+        // Round, large, long and signed zero values, as an export's weights and volumes meet them.
+        {1000000, 6, false, "1000000,000000"},  {1e15, 0, true, "1.000.000.000.000.000"},
+        {-1000, 0, true, "-1.000"},             {123.4567894, 6, false, "123,456789"},
+        {-0.0, 2, false, "0,00"},               {0, 0, false, "0"},
+        {-0.0000004, 6, false, "0,000000"},     {-0.0000006, 6, false, "-0,000001"},
+        {100, 3, true, "100,000"},
     };
     for (const Case& c : cases) EXPECT_EQ(Regional::formatNumber(c.v, c.dec, c.thousands), c.text) << c.text;
     EXPECT_DOUBLE_EQ(*Regional::parseNumber("1.234,56"), 1234.56);

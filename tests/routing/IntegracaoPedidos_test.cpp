@@ -61,6 +61,23 @@ TEST_F(IntegracaoPedidosTest, InsertsThenUpdatesOneRowPerOrderDrawingAValueEachT
     EXPECT_EQ(sequencia("kavro_ven.sq_pedido_integracao") - antes, 3);
 }
 
+// The states go to the server as one array literal: quotes, backslashes, commas and braces
+// arrive as typed, and an empty state is NULL.
+TEST_F(IntegracaoPedidosTest, StatesWithTheArraysOwnCharactersAreRecordedAsTyped) {
+    ListaPedidosRoteirizador lista;
+    adicionaPedido(lista, "9001", "a\"b");
+    adicionaPedido(lista, "9002", "c\\d,{x} NULL");
+    adicionaPedido(lista, "9003", "");
+    atualizaPedidoIntegracao(lista, "ARQ.txt");
+    const auto situacao = [](qint64 pedido) {
+        return scalar("SELECT COALESCE(situacao_pedido, '<nulo>') FROM kavro_ven.pedido_integracao "
+                      "WHERE sequencial_pedido = :p", {{"p", pedido}}).toString();
+    };
+    EXPECT_EQ(situacao(9001), "a\"b");
+    EXPECT_EQ(situacao(9002), "c\\d,{x} NULL");
+    EXPECT_EQ(situacao(9003), "<nulo>");
+}
+
 TEST_F(IntegracaoPedidosTest, FileNameIsCutTo100ForOrdersAndKeptWholeForCustomers) {
     const QString longo = "/export/" + QString(120, u'x') + ".txt";
     ListaPedidosRoteirizador pedidos;

@@ -21,18 +21,28 @@ struct PedidoEnviado {
 
 // A PostgreSQL array literal of texts; an empty text is NULL, as the suite's database stores it.
 QString arrayLiteral(const QStringList& elements) {
-    QStringList quoted;
-    quoted.reserve(elements.size());
-    for (const QString& e : elements) {
+    // Written in one string: a run records tens of thousands of orders.
+    QString literal;
+    qsizetype tamanho = 2;
+    for (const QString& e : elements) tamanho += e.size() + 3;
+    literal.reserve(tamanho);
+    literal += u'{';
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (i > 0) literal += u',';
+        const QString& e = elements[i];
         if (e.isEmpty()) {
-            quoted << "NULL";
+            literal += QLatin1String("NULL");
             continue;
         }
-        QString escaped = e;
-        escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
-        quoted << u'"' + escaped + u'"';
+        literal += u'"';
+        for (const QChar c : e) {
+            if (c == u'\\' || c == u'"') literal += u'\\';
+            literal += c;
+        }
+        literal += u'"';
     }
-    return u'{' + quoted.join(u',') + u'}';
+    literal += u'}';
+    return literal;
 }
 
 qint64 numeroDoPedido(const QString& texto) {

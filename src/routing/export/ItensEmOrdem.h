@@ -14,7 +14,7 @@ public:
     // Calls `escreve(linha)` for each item row of the order `pedido`, in the query's order.
     template <typename Escreve>
     void doPedido(qint64 pedido, Escreve escreve) {
-        for (; m_proximo < m_itens.rowCount() && m_itens.value(m_proximo, m_colunaPedido).toLongLong() == pedido;
+        for (; m_proximo < m_itens.rowCount() && m_itens.integer(m_proximo, m_colunaPedido) == pedido;
              ++m_proximo)
             escreve(m_proximo);
     }

@@ -25,24 +25,25 @@ public:
     }
 
     QString valor(const char* campo) const { return m_consulta.text(m_linha, coluna(campo)); }
+    // The field's text, valid until the next field is read.
+    QStringView vista(const char* campo) const { return m_consulta.textView(m_linha, coluna(campo)); }
     Registro& fixo(QLatin1StringView texto) { m_texto += texto; return *this; }
     Registro& brancos(int largura) { m_texto.resize(m_texto.size() + largura, u' '); return *this; }
     Registro& zeros(int largura) { m_texto.resize(m_texto.size() + largura, u'0'); return *this; }
-    Registro& texto(const char* campo, int largura) { return textoLivre(valor(campo), largura); }
-    Registro& textoLivre(const QString& texto, int largura) {
+    Registro& texto(const char* campo, int largura) { return textoLivre(vista(campo), largura); }
+    Registro& textoLivre(QStringView texto, int largura) {
         acrescentaCampo(m_texto, texto, u'A', largura);
         return *this;
     }
     Registro& textoLimpo(const char* campo, int largura) { return textoLivre(frame::RemoveAcentos(valor(campo), 1), largura); }
     // A code held as text ('A') that must not be cut.
-    Registro& codigo(const char* campo, int largura, const QString& texto) {
+    Registro& codigo(const char* campo, int largura, QStringView texto) {
         acrescentaCampo(m_texto, numero(campo, texto, largura), u'A', largura);
         return *this;
     }
-    Registro& codigo(const char* campo, int largura) { return codigo(campo, largura, valor(campo)); }
+    Registro& codigo(const char* campo, int largura) { return codigo(campo, largura, vista(campo)); }
     Registro& numero(const char* campo, int largura) {
-        const QString texto = valor(campo);
-        acrescentaCampo(m_texto, numero(campo, texto, largura), u'N', largura);
+        acrescentaCampo(m_texto, numero(campo, vista(campo), largura), u'N', largura);
         return *this;
     }
     const QString& resultado() const { return m_texto; }
@@ -53,11 +54,13 @@ private:
         return c >= 0 ? int(c) : m_consulta.fieldIndex(QString::fromLatin1(campo));
     }
     // The number as its field takes it; a number with a sign or too long stops the record.
-    QStringView numero(const char* campo, const QString& texto, int largura) const {
+    QStringView numero(const char* campo, QStringView texto, int largura) const {
         ProblemaNumero problema;
         const QStringView ajustado = numeroParaCampo(texto, largura, problema);
         if (problema == ProblemaNumero::Nenhum) return ajustado;
-        ajustaNumero(texto, largura, QString::fromLatin1(campo), m_dono(m_consulta, m_linha));  // throws its error
+        // The field's text is copied before the owner's description reads other fields.
+        const QString copia = texto.toString();
+        ajustaNumero(copia, largura, QString::fromLatin1(campo), m_dono(m_consulta, m_linha));  // throws its error
         return ajustado;
     }
 

@@ -55,7 +55,7 @@ std::optional<QString> exportaPedidosPathfind(const QString& pasta, int codigoEm
         return quantos;
     };
     arquivo.escreveRegistro = [&](ArquivoTextoRemessa& texto, int linha) {
-        const qint64 pedido = linhasPedidos->value(linha, colunaPedido).toLongLong();
+        const qint64 pedido = linhasPedidos->integer(linha, colunaPedido);
         texto.escreve(partePedidoPathfind(*linhasPedidos, linha));
         itensDoPedido->doPedido(pedido, [&](int item) { texto.escreve(parteItemPathfind(*linhasItens, item)); });
         if (execucao) execucao->carrega(pedido);

@@ -40,7 +40,7 @@ QString escrevePedidosEItens(const QString& pasta, const platform::QueryRows& pe
     int numeroItem = 1;  // runs across the whole file, not restarted for each order
     for (int linha = 0; linha < pedidos.rowCount(); ++linha) {
         if (progresso) progresso->avanca(linha);
-        const qint64 pedido = pedidos.value(linha, colunaPedido).toLongLong();
+        const qint64 pedido = pedidos.integer(linha, colunaPedido);
         arquivoPedidos.escreveLinha(linhaPedidoRoadnet(pedidos, linha));
         itensDoPedido.doPedido(pedido, [&](int item) {
             arquivoItens.escreveLinha(linhaItemRoadnet(itens, item, numeroItem++));
