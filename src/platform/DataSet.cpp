@@ -7,7 +7,28 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace kavro::platform {
+
+namespace {
+// A list of thousands of rows fills megabytes at once: asked for in large pages, the system maps
+// them a few at a time instead of one small page after another (each a costly fault). Only
+// advice: where large pages are off, nothing changes.
+void aconselhaPaginasGrandes(void* inicio, qsizetype bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr quintptr kPaginaGrande = 2 * 1024 * 1024;
+    const quintptr de = (quintptr(inicio) + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+    const quintptr ate = (quintptr(inicio) + quintptr(bytes)) & ~(kPaginaGrande - 1);
+    if (ate > de) madvise(reinterpret_cast<void*>(de), ate - de, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(inicio);
+    Q_UNUSED(bytes);
+#endif
+}
+}  // namespace
 
 void DataSet::setParam(const QString& name, const QVariant& value) {
     for (auto& p : m_params) {
@@ -66,6 +87,7 @@ void DataSet::open() {
         PgResultReader leitor(resultado);
         rowCount = leitor.rowCount();
         cells.reserve(qsizetype(rowCount) * fields.size());
+        aconselhaPaginasGrandes(cells.data(), cells.capacity() * qsizetype(sizeof(QVariant)));
         for (int r = 0; r < rowCount; ++r) {
             for (int c = 0; c < selected; ++c) cells.append(leitor.value(r, c));
             cells.append(extraValues);

@@ -157,6 +157,9 @@ PgResultReader::PgResultReader(const PGresult* result) : m_result(result) {
     for (int c = 0; c < colunas; ++c) {
         m_colunas[c].tipo = PQftype(result, c);
         m_colunas[c].data = dataOuHora(m_colunas[c].tipo);
+        // An integer or a flag is read faster than it is looked up.
+        const Oid tipo = m_colunas[c].tipo;
+        m_colunas[c].lembra = !(tipo == kBool || tipo == kInt2 || tipo == kInt4 || tipo == kInt8 || tipo == kOid);
     }
 }
 
@@ -176,12 +179,23 @@ QVariant PgResultReader::value(int row, int column) {
     // The key is the text inside the result, which lives as long as this reader reads it.
     const QByteArray chave =
         QByteArray::fromRawData(PQgetvalue(m_result, row, column), qsizetype(PQgetlength(m_result, row, column)));
+    // A list sorted by order often repeats the row above's text (the same customer, town, state).
+    if (coluna.temUltima && chave == coluna.ultimaChave) {
+        ++coluna.repetidas;
+        return coluna.ultimoValor;
+    }
     const auto achada = coluna.lidas.constFind(chave);
     if (achada != coluna.lidas.cend()) {
         ++coluna.repetidas;
+        coluna.ultimaChave = chave;
+        coluna.ultimoValor = *achada;
+        coluna.temUltima = true;
         return *achada;
     }
     const QVariant valor = le(row, column);
+    coluna.ultimaChave = chave;
+    coluna.ultimoValor = valor;
+    coluna.temUltima = true;
     if (coluna.lidas.size() < kMaximoLembradas) {
         coluna.lidas.insert(chave, valor);
     } else if (!coluna.data && coluna.repetidas < coluna.lidas.size()) {

@@ -42,6 +42,9 @@ private:
         bool lembra = true;   // off for a column whose values hardly repeat
         qsizetype repetidas = 0;
         QHash<QByteArray, QVariant> lidas;  // keyed by the text inside the result
+        QByteArray ultimaChave;             // the text read last, and its value
+        QVariant ultimoValor;
+        bool temUltima = false;             // an empty text equals the null array: not yet read
     };
     QVariant le(int row, int column) const;
 
