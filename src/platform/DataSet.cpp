@@ -7,7 +7,28 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace kavro::platform {
+
+namespace {
+// A list of thousands of rows fills megabytes at once: asked for in large pages, the system maps
+// them a few at a time instead of one small page after another (each a costly fault). Only
+// advice: where large pages are off, nothing changes.
+void aconselhaPaginasGrandes(void* inicio, qsizetype bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr quintptr kPaginaGrande = 2 * 1024 * 1024;
+    const quintptr de = (quintptr(inicio) + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+    const quintptr ate = (quintptr(inicio) + quintptr(bytes)) & ~(kPaginaGrande - 1);
+    if (ate > de) madvise(reinterpret_cast<void*>(de), ate - de, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(inicio);
+    Q_UNUSED(bytes);
+#endif
+}
+}  // namespace
 
 void DataSet::setParam(const QString& name, const QVariant& value) {
     for (auto& p : m_params) {
@@ -58,40 +79,41 @@ void DataSet::open() {
             types << extra.second.metaType();
             extraValues << extra.second;
         }
-    QVector<QVariantList> rows;
-    if (q.size() > 0) rows.reserve(q.size());
+    QVector<QVariant> cells;
+    int rowCount = 0;
     if (const PGresult* resultado = pgResult(q.raw())) {
         // Read from the driver's result straight: the same values, without a look-up of the
-        // time zone for every date of every row.
+        // time zone for every date of every row, nor a new string for every repeated text.
         PgResultReader leitor(resultado);
-        for (int r = 0; r < leitor.rowCount(); ++r) {
-            QVariantList row;
-            row.reserve(fields.size());
-            for (int c = 0; c < selected; ++c) row << leitor.value(r, c);
-            row << extraValues;
-            rows << std::move(row);
+        rowCount = leitor.rowCount();
+        cells.reserve(qsizetype(rowCount) * fields.size());
+        aconselhaPaginasGrandes(cells.data(), cells.capacity() * qsizetype(sizeof(QVariant)));
+        for (int r = 0; r < rowCount; ++r) {
+            for (int c = 0; c < selected; ++c) cells.append(leitor.value(r, c));
+            cells.append(extraValues);
         }
     } else {
+        if (q.size() > 0) cells.reserve(qsizetype(q.size()) * fields.size());
         while (q.next()) {
-            QVariantList row;
-            row.reserve(fields.size());
-            for (int c = 0; c < selected; ++c) row << q.value(c);
-            row << extraValues;
-            rows << std::move(row);
+            for (int c = 0; c < selected; ++c) cells.append(q.value(c));
+            cells.append(extraValues);
+            ++rowCount;
         }
     }
     m_fields = fields;
     m_sourceFields = sourceFields;
     m_types = types;
-    m_rows = std::move(rows);
+    m_cells = std::move(cells);
+    m_rowCount = rowCount;
     m_open = true;
-    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_current = m_rowCount == 0 ? -1 : 0;
     emit reset();
     emit currentRowChanged(m_current);
 }
 
 void DataSet::close() {
-    m_rows.clear();
+    m_cells.clear();
+    m_rowCount = 0;
     m_open = false;
     m_current = -1;
     emit reset();
@@ -102,8 +124,8 @@ int DataSet::fieldIndex(const QString& name) const { return m_fields.indexOf(nam
 QVariant DataSet::value(int row, const QString& field) const {
     int column = fieldIndex(field);
     if (column < 0) throw AppError(QString("Campo %1 não encontrado.").arg(field));
-    if (row < 0 || row >= m_rows.size()) throw AppError("Nenhum registro selecionado.");
-    return m_rows.at(row).at(column);
+    if (row < 0 || row >= m_rowCount) throw AppError("Nenhum registro selecionado.");
+    return m_cells.at(cell(row, column));
 }
 
 void DataSet::setValue(int row, const QString& field, const QVariant& value) {
@@ -113,8 +135,9 @@ void DataSet::setValue(int row, const QString& field, const QVariant& value) {
 }
 
 void DataSet::setValue(int row, int column, const QVariant& value) {
-    if (row < 0 || row >= m_rows.size()) throw AppError("Nenhum registro selecionado.");
-    m_rows[row][column] = value;
+    if (row < 0 || row >= m_rowCount) throw AppError("Nenhum registro selecionado.");
+    if (column < 0 || column >= m_fields.size()) throw AppError(QString("Campo %1 não encontrado.").arg(column));
+    m_cells[cell(row, column)] = value;
     emit valueChanged(row, column);
 }
 
@@ -125,12 +148,12 @@ void DataSet::setCurrentRow(int row) {
 }
 
 bool DataSet::first() {
-    setCurrentRow(m_rows.isEmpty() ? -1 : 0);
+    setCurrentRow(m_rowCount == 0 ? -1 : 0);
     return !eof();
 }
 
 bool DataSet::next() {
-    if (m_current < m_rows.size()) setCurrentRow(m_current + 1);
+    if (m_current < m_rowCount) setCurrentRow(m_current + 1);
     return !eof();
 }
 
@@ -138,8 +161,8 @@ QVector<int> DataSet::rowsWhere(const QString& field, const QVariant& value) con
     QVector<int> result;
     int column = fieldIndex(field);
     if (column < 0) return result;
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (m_rows[r][column] == value) result << r;
+    for (int r = 0; r < m_rowCount; ++r)
+        if (m_cells.at(cell(r, column)) == value) result << r;
     return result;
 }
 

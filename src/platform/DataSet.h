@@ -36,8 +36,8 @@ public:
     bool isOpen() const { return m_open; }
     void setDatabase(const QSqlDatabase& db) { m_db = db; m_ownDb = true; }
 
-    int rowCount() const { return m_rows.size(); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    int rowCount() const { return m_rowCount; }
+    bool isEmpty() const { return m_rowCount == 0; }
     const QStringList& fieldNames() const { return m_fields; }
     int fieldIndex(const QString& name) const;  // -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
@@ -47,7 +47,7 @@ public:
     QMetaType fieldType(int column) const { return m_types.value(column); }
 
     QVariant value(int row, const QString& field) const;
-    QVariant value(int row, int column) const { return m_rows.at(row).at(column); }
+    QVariant value(int row, int column) const { return m_cells.at(cell(row, column)); }
     void setValue(int row, const QString& field, const QVariant& value);
     void setValue(int row, int column, const QVariant& value);
 
@@ -56,7 +56,7 @@ public:
     void setCurrentRow(int row);
     bool first();
     bool next();
-    bool eof() const { return m_current < 0 || m_current >= m_rows.size(); }
+    bool eof() const { return m_current < 0 || m_current >= m_rowCount; }
     QVariant field(const QString& name) const { return value(m_current, name); }
     void setField(const QString& name, const QVariant& v) { setValue(m_current, name, v); }
 
@@ -70,13 +70,20 @@ signals:
 
 private:
     QSqlDatabase database() const;
+    qsizetype cell(int row, int column) const {
+        Q_ASSERT(column >= 0 && column < m_fields.size());
+        return qsizetype(row) * m_fields.size() + column;
+    }
     QString m_sql;
     QVector<std::pair<QString, QVariant>> m_params;
     QVector<std::pair<QString, QVariant>> m_extra;
     QStringList m_fields;
     QStringList m_sourceFields;
     QVector<QMetaType> m_types;
-    QVector<QVariantList> m_rows;
+    // Every row's fields one after another, in one block: a list of thousands of rows costs
+    // one allocation, not one per row.
+    QVector<QVariant> m_cells;
+    int m_rowCount = 0;
     int m_current = -1;
     bool m_open = false;
     bool m_ownDb = false;

@@ -29,11 +29,15 @@ QMetaType metaTypeOf(Oid type) {
     }
 }
 
+// The field's text as a byte array over the result's own memory: no copy for a reading that
+// only parses it.
+QByteArray campo(const char* text) { return QByteArray::fromRawData(text, qsizetype(qstrlen(text))); }
+
 QVariant decimal(const char* text) {
     bool ok = false;
-    const double d = QByteArray(text).toDouble(&ok);
+    const double d = campo(text).toDouble(&ok);
     if (ok) return d;
-    const QByteArray t(text);
+    const QByteArray t = campo(text);
     if (t == "NaN") return qQNaN();
     if (t == "Infinity") return qInf();
     if (t == "-Infinity") return -qInf();
@@ -127,9 +131,9 @@ QVariant pgValue(const PGresult* result, int row, int column) {
     const char* text = PQgetvalue(result, row, column);
     switch (type) {
     case kBool: return QVariant(text[0] == 't');
-    case kInt8: return QVariant(QByteArray(text).toLongLong());
-    case kInt2: case kInt4: case kRegproc: case kXid: case kCid: return QVariant(QByteArray(text).toInt());
-    case kOid: return QVariant(int(QByteArray(text).toUInt()));
+    case kInt8: return QVariant(campo(text).toLongLong());
+    case kInt2: case kInt4: case kRegproc: case kXid: case kCid: return QVariant(campo(text).toInt());
+    case kOid: return QVariant(int(campo(text).toUInt()));
     case kNumeric: case kFloat4: case kFloat8: return decimal(text);  // as a double, as the driver gives it
     case kDate: return QVariant(QDate::fromString(QString::fromLatin1(text), Qt::ISODate));
     case kTime: case kTimeTz: return QVariant(QTime::fromString(QString::fromLatin1(text), Qt::ISODateWithMs));
@@ -144,33 +148,62 @@ bool dataOuHora(Oid type) {
     return type == kDate || type == kTime || type == kTimeTz || type == kTimestamp || type == kTimestampTz;
 }
 // Past this many different texts a column's values are read each time (no list shares them).
-constexpr qsizetype kMaximoDatasLembradas = 4096;
+constexpr qsizetype kMaximoLembradas = 4096;
 }  // namespace
 
 PgResultReader::PgResultReader(const PGresult* result) : m_result(result) {
     const int colunas = PQnfields(result);
-    m_datas.resize(colunas);
-    m_ehData.resize(colunas);
-    for (int c = 0; c < colunas; ++c) m_ehData[c] = dataOuHora(PQftype(result, c));
+    m_colunas.resize(colunas);
+    for (int c = 0; c < colunas; ++c) {
+        m_colunas[c].tipo = PQftype(result, c);
+        m_colunas[c].data = dataOuHora(m_colunas[c].tipo);
+        // An integer or a flag is read faster than it is looked up.
+        const Oid tipo = m_colunas[c].tipo;
+        m_colunas[c].lembra = !(tipo == kBool || tipo == kInt2 || tipo == kInt4 || tipo == kInt8 || tipo == kOid);
+    }
+}
+
+QVariant PgResultReader::le(int row, int column) const {
+    // The driver reads a bigint that is not negative as unsigned.
+    if (m_colunas[column].tipo == kInt8) {
+        const char* texto = PQgetvalue(m_result, row, column);
+        if (texto[0] != '-') return QVariant(campo(texto).toULongLong());
+    }
+    return pgValue(m_result, row, column);
 }
 
 QVariant PgResultReader::value(int row, int column) {
     if (PQgetisnull(m_result, row, column)) return pgValue(m_result, row, column);
-    if (!m_ehData[column]) {
-        // The driver reads a bigint that is not negative as unsigned.
-        if (PQftype(m_result, column) == kInt8) {
-            const char* texto = PQgetvalue(m_result, row, column);
-            if (texto[0] != '-') return QVariant(QByteArray(texto).toULongLong());
-        }
-        return pgValue(m_result, row, column);
+    Coluna& coluna = m_colunas[column];
+    if (!coluna.lembra) return le(row, column);
+    // The key is the text inside the result, which lives as long as this reader reads it.
+    const QByteArray chave =
+        QByteArray::fromRawData(PQgetvalue(m_result, row, column), qsizetype(PQgetlength(m_result, row, column)));
+    // A list sorted by order often repeats the row above's text (the same customer, town, state).
+    if (coluna.temUltima && chave == coluna.ultimaChave) {
+        ++coluna.repetidas;
+        return coluna.ultimoValor;
     }
-    const char* texto = PQgetvalue(m_result, row, column);
-    QHash<QByteArray, QVariant>& lidas = m_datas[column];
-    const QByteArray chave = QByteArray::fromRawData(texto, qsizetype(qstrlen(texto)));
-    const auto achada = lidas.constFind(chave);
-    if (achada != lidas.cend()) return *achada;
-    const QVariant valor = pgValue(m_result, row, column);
-    if (lidas.size() < kMaximoDatasLembradas) lidas.insert(QByteArray(texto), valor);
+    const auto achada = coluna.lidas.constFind(chave);
+    if (achada != coluna.lidas.cend()) {
+        ++coluna.repetidas;
+        coluna.ultimaChave = chave;
+        coluna.ultimoValor = *achada;
+        coluna.temUltima = true;
+        return *achada;
+    }
+    const QVariant valor = le(row, column);
+    coluna.ultimaChave = chave;
+    coluna.ultimoValor = valor;
+    coluna.temUltima = true;
+    if (coluna.lidas.size() < kMaximoLembradas) {
+        coluna.lidas.insert(chave, valor);
+    } else if (!coluna.data && coluna.repetidas < coluna.lidas.size()) {
+        // As many different texts as the bound allows, and fewer repeats than that: the
+        // column's values hardly repeat (a key), so the rest are read without a look-up.
+        coluna.lembra = false;
+        coluna.lidas.clear();
+    }
     return valor;
 }
 

@@ -24,9 +24,10 @@ PgStatement pgStatement(const QString& sql, const QVariantMap& params);
 // (numeric as a double, dates as dates, a null typed as its column).
 QVariant pgValue(const PGresult* result, int row, int column);
 
-// Reads a whole result field by field as pgValue does. A date or time is read into the local
-// time zone, which costs a look-up of the zone each time: a text met before in its column is
-// not read again (a list's dates repeat from row to row).
+// Reads a whole result field by field as pgValue does. Each text met before in its column gives
+// the value read the first time (a list's dates, towns, names and totals repeat from row to row):
+// a date or time would cost a look-up of the local time zone, a text a new string. Equal values,
+// of the same type, as a fresh reading gives. The result must outlive the reader.
 class PgResultReader {
 public:
     explicit PgResultReader(const PGresult* result);
@@ -35,9 +36,20 @@ public:
     QVariant value(int row, int column);
 
 private:
+    struct Coluna {
+        Oid tipo = 0;
+        bool data = false;    // a date or time: remembered however seldom it repeats
+        bool lembra = true;   // off for a column whose values hardly repeat
+        qsizetype repetidas = 0;
+        QHash<QByteArray, QVariant> lidas;  // keyed by the text inside the result
+        QByteArray ultimaChave;             // the text read last, and its value
+        QVariant ultimoValor;
+        bool temUltima = false;             // an empty text equals the null array: not yet read
+    };
+    QVariant le(int row, int column) const;
+
     const PGresult* m_result;
-    QVector<QHash<QByteArray, QVariant>> m_datas;  // per date or time column; empty for the others
-    QVector<bool> m_ehData;
+    QVector<Coluna> m_colunas;
 };
 
 // The result a select of the PostgreSQL driver holds whole, or nullptr (another driver, or a

@@ -93,8 +93,38 @@ TEST_F(DataSetTest, QueryRowsOfAnEmptySelectHaveNoRowAndAFailingSelectThrows) {
     EXPECT_THROW(QueryRows{errado.selectQuery()}, DbError);
 }
 
-// The rows are read from the driver's result itself: every type, null and repeated date or time
-// comes out as the driver's own reading of the same select gives it, of the same type.
+namespace {
+// Opens `sql` as a data set and reads it again through the driver: every field must come out of
+// the same type, null or not, and equal. Returns the rows read.
+int confereComLeituraDoDriver(const QString& sql) {
+    DataSet ds;
+    ds.setSql(sql);
+    ds.open();
+    Query q(sql);
+    q.exec();
+    int linha = 0;
+    while (q.next()) {
+        EXPECT_LT(linha, ds.rowCount());
+        if (linha >= ds.rowCount()) break;
+        for (int c = 0; c < q.columnCount(); ++c) {
+            const QVariant esperado = q.value(c);
+            const QVariant lido = ds.value(linha, c);
+            EXPECT_STREQ(lido.metaType().name(), esperado.metaType().name()) << linha << " " << q.columnName(c).toStdString();
+            EXPECT_EQ(lido.isNull(), esperado.isNull()) << linha << " " << q.columnName(c).toStdString();
+            const bool ambosNaN = esperado.typeId() == QMetaType::Double && !esperado.isNull() &&
+                                  qIsNaN(esperado.toDouble()) && lido.typeId() == QMetaType::Double &&
+                                  !lido.isNull() && qIsNaN(lido.toDouble());
+            if (!ambosNaN) EXPECT_EQ(lido, esperado) << linha << " " << q.columnName(c).toStdString();
+        }
+        ++linha;
+    }
+    EXPECT_EQ(ds.rowCount(), linha);
+    return linha;
+}
+}  // namespace
+
+// The rows are read from the driver's result itself: every type, null and repeated value comes
+// out as the driver's own reading of the same select gives it, of the same type.
 TEST_F(DataSetTest, RowsHoldTheDriversOwnValuesOfEveryType) {
     const QString sql = R"SQL(
 SELECT g AS inteiro, (g - 3)::bigint * 10000000000 AS grande, NULL::bigint AS grande_nulo, (g % 2 = 0) AS logico, g * 1.25::numeric AS decimal,
@@ -103,27 +133,27 @@ SELECT g AS inteiro, (g - 3)::bigint * 10000000000 AS grande, NULL::bigint AS gr
        timestamptz '2026-03-07 10:20:30+00' AS momento_fuso, time '08:15:00' AS hora,
        CASE WHEN g % 3 = 0 THEN NULL ELSE date '2026-01-31' END AS data_nula,
        NULL::numeric AS decimal_nulo, NULL::timestamp AS momento_nulo, NULL::text AS texto_nulo,
-       '\x00ff'::bytea AS bytes
+       '\x00ff'::bytea AS bytes,
+       'São ' || (g % 2) AS texto_repetido, CASE WHEN g % 2 = 0 THEN '' END AS vazio_ou_nulo,
+       (g % 2) * 2.5::numeric AS decimal_repetido, (g % 2 - 1)::bigint AS grande_repetido,
+       (g % 3 - 1)::int AS inteiro_repetido, ((g % 2) / 3.0)::float8 AS flutuante_repetido,
+       CASE WHEN g % 2 = 0 THEN 'NaN'::numeric ELSE 0.10::numeric(5,2) END AS decimal_especial
   FROM generate_series(1, 7) g ORDER BY g)SQL";
-    DataSet ds;
-    ds.setSql(sql);
-    ds.open();
-    Query q(sql);
-    q.exec();
-    int linha = 0;
-    while (q.next()) {
-        ASSERT_LT(linha, ds.rowCount());
-        for (int c = 0; c < q.columnCount(); ++c) {
-            const QVariant esperado = q.value(c);
-            const QVariant lido = ds.value(linha, c);
-            EXPECT_STREQ(lido.metaType().name(), esperado.metaType().name()) << linha << " " << q.columnName(c).toStdString();
-            EXPECT_EQ(lido.isNull(), esperado.isNull()) << linha << " " << q.columnName(c).toStdString();
-            EXPECT_EQ(lido, esperado) << linha << " " << q.columnName(c).toStdString();
-        }
-        ++linha;
-    }
-    EXPECT_EQ(linha, 7);
-    EXPECT_EQ(ds.rowCount(), 7);
+    EXPECT_EQ(confereComLeituraDoDriver(sql), 7);
+}
+
+// A long list: a key that never repeats (no longer looked up once past the bound of remembered
+// texts), texts and numbers that repeat from the start, and texts that repeat only after their
+// first 300 or 4,500 rows.
+TEST_F(DataSetTest, RowsOfALongListHoldTheDriversOwnValues) {
+    const QString sql = R"SQL(
+SELECT g::bigint AS chave, 'Cidade ' || (g % 7) AS cidade, (g % 5) * 1.5::numeric AS total,
+       'Cliente ' || CASE WHEN g <= 300 THEN g ELSE g % 10 END AS cliente,
+       'Rua ' || CASE WHEN g <= 4500 THEN g ELSE g % 10 END AS rua, (CASE WHEN g <= 4500 THEN g ELSE 1 END) * 0.5 AS meio,
+       CASE WHEN g % 4 = 0 THEN NULL ELSE 'J' END AS tipo, g % 3 AS resto,
+       date '2026-03-07' + (g % 3) AS entrega
+  FROM generate_series(1, 5000) g ORDER BY g)SQL";
+    EXPECT_EQ(confereComLeituraDoDriver(sql), 5000);
 }
 
 // A field's text is its value's, whichever batch the row is in and however often the value
