@@ -1,6 +1,7 @@
 #include "platform/Query.h"
 
 #include "platform/Errors.h"
+#include "platform/KeptStatements.h"
 #include "platform/Session.h"
 
 #include <QSqlError>
@@ -47,6 +48,7 @@ Query& Query::bind(Params params) {
 void Query::exec() {
     if (Session::connectionLost(m_db)) throw ConexaoPerdida(m_sql);
     if (!m_db.isValid() || !m_db.isOpen()) throw DbError("Banco de dados não conectado (Data_Base).", m_sql);
+    m_kept.reset();
     m_query = QSqlQuery(m_db);
     // Results are fetched whole: a half-read result would keep the session busy for the next
     // statement and hide its transaction state.
@@ -64,9 +66,44 @@ void Query::runPlain() {
         if (!m_query.exec(m_sql)) fail();
         return;
     }
+    if (runKept()) return;
     if (!m_query.prepare(m_sql)) fail();
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) m_query.bindValue(it.key(), it.value());
     if (!m_query.exec()) fail();
+}
+
+// Runs the statement on the session's kept statement of its text (KeptStatements.h); false when
+// none is kept, or when the kept one is gone from the server (a new session) or no longer fits
+// the tables (changed since it was prepared): the plain way then runs it as always.
+bool Query::runKept() {
+    const auto kept = KeptStatements::take(m_db, m_sql, m_params.keys());
+    if (!kept) return false;
+    QSqlQuery& query = kept->query;
+    if (!kept->prepared) {
+        if (!query.prepare(m_sql)) {
+            KeptStatements::drop(m_db, m_sql);
+            m_query = query;
+            fail();
+        }
+        kept->prepared = true;
+    }
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) query.bindValue(it.key(), it.value());
+    const bool ok = query.exec();
+    m_query = query;
+    m_kept = kept;
+    if (ok) return true;
+    KeptStatements::drop(m_db, m_sql);
+    m_kept.reset();
+    // 26000: no such prepared statement; 0A000: its result no longer matches the tables.
+    const QString code = query.lastError().nativeErrorCode();
+    if (!Session::connectionLost(m_db) && (code == QLatin1String("26000") || code == QLatin1String("0A000"))) {
+        // Inside a transaction the failed run is undone to the statement's own savepoint first.
+        if (Session::inTransaction(m_db)) runControl(m_db, "ROLLBACK TO SAVEPOINT kavro_statement");
+        m_query = QSqlQuery(m_db);
+        m_query.setForwardOnly(false);
+        return false;
+    }
+    fail();
 }
 
 void Query::runUnderSavepoint() {

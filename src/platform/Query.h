@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 namespace kavro::platform {
@@ -54,6 +55,7 @@ public:
 
 private:
     void runPlain();
+    bool runKept();
     void runUnderSavepoint();
     [[noreturn]] void fail();
 
@@ -61,6 +63,8 @@ private:
     QString m_sql;
     QVariantMap m_params;
     QSqlQuery m_query;
+    // The kept statement this query's result belongs to (KeptStatements.h), while it is read.
+    std::shared_ptr<void> m_kept;
 };
 
 }  // namespace kavro::platform
