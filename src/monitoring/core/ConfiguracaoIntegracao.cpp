@@ -59,7 +59,33 @@ ConfiguracaoRecurso leConfiguracaoEm(platform::DataSet& dados, double AIdAPI, co
 }
 
 ConfiguracaoRecurso leConfiguracao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    return leConfiguracaoEm(*tela.Q_ParametrosIntegracao, AIdAPI, ARecurso);
+    // Forgotten first: should the select fail, the data set no longer holds the row.
+    tela.esqueceConfiguracaoLida();
+    const ConfiguracaoRecurso configuracao = leConfiguracaoEm(*tela.Q_ParametrosIntegracao, AIdAPI, ARecurso);
+    tela.memorizaConfiguracaoLida(AIdAPI, ARecurso, configuracao);
+    return configuracao;
+}
+
+TF_IntegracaoMonitoramentoViagens::Execucao::Execucao(TF_IntegracaoMonitoramentoViagens& tela) : m_tela(tela) {
+    if (m_tela.m_execucoes++ == 0) m_tela.esqueceConfiguracaoLida();
+}
+
+TF_IntegracaoMonitoramentoViagens::Execucao::~Execucao() {
+    if (--m_tela.m_execucoes == 0) m_tela.esqueceConfiguracaoLida();
+}
+
+void TF_IntegracaoMonitoramentoViagens::memorizaConfiguracaoLida(double AIdAPI, const QString& ARecurso,
+                                                                const ConfiguracaoRecurso& configuracao) {
+    // Outside a run nothing is kept: a later action reads the settings the user has then.
+    if (m_execucoes == 0) return;
+    m_configuracaoLida = ConfiguracaoLida{AIdAPI, ARecurso, configuracao};
+}
+
+ConfiguracaoRecurso TF_IntegracaoMonitoramentoViagens::configuracaoDoLog(double AIdAPI, const QString& ARecurso) {
+    if (m_execucoes > 0 && m_configuracaoLida && m_configuracaoLida->api == AIdAPI &&
+        m_configuracaoLida->recurso == ARecurso)
+        return m_configuracaoLida->configuracao;
+    return leConfiguracao(*this, AIdAPI, ARecurso);
 }
 
 QString maiusculasAscii(const QString& textoConfiguracaoIntegracao) {

@@ -10,7 +10,6 @@
 #include "monitoring/trafegus/FluxoViagemTrafegus.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
-#include "platform/KeptStatements.h"
 
 namespace kavro::monitoring {
 
@@ -43,36 +42,31 @@ int statusValidado(const TF_IntegracaoMonitoramentoViagens& tela) {
     return status.value(0, "status_monitoramento").toInt();
 }
 
-// Every action repeats the same few statements for each request it sends (the resource's
-// configuration, the sequence, the log row, the pointer, the returned id): for its run each is
-// prepared once on the server instead of once a request.
-using PreparadasDaAcao = platform::KeptStatements;
-
 }  // namespace
 
 QString TF_IntegracaoMonitoramentoViagens::OperacaoEnviaPedido(double AIdAPI, const QString& AIntegracao) {
-    const PreparadasDaAcao preparadas;
+    const Execucao execucao(*this);
     if (!validaEAutentica(*this, AIdAPI, AIntegracao)) return {};
     if (layoutConhecido(AIntegracao)) enviaPedidosRavex(*this, AIdAPI);
     return {};
 }
 
 QString TF_IntegracaoMonitoramentoViagens::OperacaoEnviaCarga(double AIdAPI, const QString& AIntegracao) {
-    const PreparadasDaAcao preparadas;
+    const Execucao execucao(*this);
     if (!validaEAutentica(*this, AIdAPI, AIntegracao)) return {};
     if (layoutConhecido(AIntegracao)) enviaVeiculoRavex(*this, AIdAPI);
     return {};
 }
 
 QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorRetorno(double AIdAPI, const QString& AIntegracao) {
-    const PreparadasDaAcao preparadas;
+    const Execucao execucao(*this);
     if (!validaEAutentica(*this, AIdAPI, AIntegracao)) return {};
     if (layoutConhecido(AIntegracao)) obterRotas(*this, AIdAPI, "obterRotas");
     return {};
 }
 
 QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas(double AIdAPI, const QString& AIntegracao) {
-    const PreparadasDaAcao preparadas;
+    const Execucao execucao(*this);
     if (!validaEAutentica(*this, AIdAPI, AIntegracao)) return {};
     if (layoutConhecido(AIntegracao)) cancelaRotasRavex(*this, AIdAPI);
     return {};
@@ -80,7 +74,7 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas(doub
 
 // No button runs it; it checks and authenticates like the others and does nothing more.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaPedidos(double AIdAPI, const QString& AIntegracao) {
-    const PreparadasDaAcao preparadas;
+    const Execucao execucao(*this);
     validaEAutentica(*this, AIdAPI, AIntegracao);
     return {};
 }
@@ -88,7 +82,7 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaPedidos(do
 // "Envia": only it clears vErro. Outside ApisulLog the authentication runs only while the
 // validation left no failure, and a failure left set ends the action before any send.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const QString& AIntegracao) {
-    const PreparadasDaAcao preparadas;
+    const Execucao execucao(*this);
     vViagemFaturada = false;
     vErro = false;
     if (AIntegracao != kLayoutApisul) {
@@ -111,7 +105,7 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const QS
 
 // "Resolve" works from the status the validation read at the action's start.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, const QString& AIntegracao) {
-    const PreparadasDaAcao preparadas;
+    const Execucao execucao(*this);
     if (!preparaAcaoViagem(*this, AIdAPI, AIntegracao)) return {};
     if (AIntegracao == kLayoutPathfind)
         resolveViagemPathfind(*this, AIdAPI, statusValidado(*this));
@@ -129,7 +123,7 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, const 
 // "Cancela": a failure left set by earlier work of the screen skips the authentication, and the
 // cancellation then goes out with the authorisation already on the client.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, const QString& AIntegracao) {
-    const PreparadasDaAcao preparadas;
+    const Execucao execucao(*this);
     const bool apisul = AIntegracao == kLayoutApisul;
     if (!apisul && !ValidaParametrizacao(AIdAPI, AIntegracao)) return {};
     if (!vErro && !Autenticacao(AIdAPI, apisul ? kRecursoApisul : kRecursoAutenticacaoDespachoMonitoramento)) return {};

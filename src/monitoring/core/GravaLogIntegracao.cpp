@@ -23,7 +23,7 @@ bool movePonteiro(const QString& recurso, bool falha) {
 void TF_IntegracaoMonitoramentoViagens::GravaLogIntegracao(const QString& recurso, int tipo, const QString& identificador,
                                                            const QString& retorno, const QString& envio,
                                                            const QString& chave, int status, double idApi, bool falha) {
-    const ConfiguracaoRecurso configuracao = leConfiguracao(*this, idApi, recurso);
+    const ConfiguracaoRecurso configuracao = configuracaoDoLog(idApi, recurso);
     if (!configuracao.encontrado) return;
 
     const QStringList segredos = segredosDaTela(*this) +
