@@ -78,14 +78,31 @@ void TF_IntegracaoMonitoramentoViagens::memorizaConfiguracaoLida(double AIdAPI, 
                                                                 const ConfiguracaoRecurso& configuracao) {
     // Outside a run nothing is kept: a later action reads the settings the user has then.
     if (m_execucoes == 0) return;
-    m_configuracaoLida = ConfiguracaoLida{AIdAPI, ARecurso, configuracao};
+    m_configuracaoLida = ConfiguracaoLida{AIdAPI, ARecurso, configuracao, movimentosDePonteiro()};
 }
 
-ConfiguracaoRecurso TF_IntegracaoMonitoramentoViagens::configuracaoDoLog(double AIdAPI, const QString& ARecurso) {
-    if (m_execucoes > 0 && m_configuracaoLida && m_configuracaoLida->api == AIdAPI &&
-        m_configuracaoLida->recurso == ARecurso)
+bool TF_IntegracaoMonitoramentoViagens::configuracaoLidaAtual() const {
+    return m_execucoes > 0 && m_configuracaoLida && m_configuracaoLida->movimentos == movimentosDePonteiro();
+}
+
+ConfiguracaoRecurso TF_IntegracaoMonitoramentoViagens::configuracaoDaExecucao(double AIdAPI, const QString& ARecurso) {
+    if (configuracaoLidaAtual() && m_configuracaoLida->api == AIdAPI && m_configuracaoLida->recurso == ARecurso)
         return m_configuracaoLida->configuracao;
     return leConfiguracao(*this, AIdAPI, ARecurso);
+}
+
+void TF_IntegracaoMonitoramentoViagens::ponteiroMovido(const LinhaLog& linha, bool configuracaoAtual) {
+    if (!m_configuracaoLida) return;
+    // Another resource's pointer leaves the kept one as it was read.
+    if (configuracaoAtual && m_configuracaoLida->configuracao.idIntegracaoRecurso != linha.idIntegracaoRecurso) {
+        m_configuracaoLida->movimentos = movimentosDePonteiro();
+        return;
+    }
+    if (!configuracaoAtual) return;
+    const auto ponteiro = lePonteiro(linha.timestampLog);
+    m_configuracaoLida->configuracao.dataInicial =
+        ponteiro ? ponteiro->toString(QString::fromLatin1(kFormatoPonteiro)) : QString();
+    m_configuracaoLida->movimentos = movimentosDePonteiro();
 }
 
 QString maiusculasAscii(const QString& textoConfiguracaoIntegracao) {
@@ -125,7 +142,7 @@ void reportaRecursoDiferente(TF_IntegracaoMonitoramentoViagens& tela, const QStr
 std::optional<ConfiguracaoRecurso> configuracaoVerificada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
                                                           const QString& ARecurso, const QString& recursoProprio,
                                                           bool aborta) {
-    const ConfiguracaoRecurso configuracao = leConfiguracao(tela, AIdAPI, ARecurso);
+    const ConfiguracaoRecurso configuracao = tela.configuracaoDaExecucao(AIdAPI, ARecurso);
     const bool semCredenciais = credenciaisFaltam(configuracao);
     if (semCredenciais) {
         reportaFaltaCredenciais(tela, recursoProprio);

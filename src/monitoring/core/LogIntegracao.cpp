@@ -91,6 +91,13 @@ void LogAdiado::termina(const std::function<void(const LinhaLog&)>& grava) {
     if (primeiraFalha) std::rethrow_exception(primeiraFalha);
 }
 
+namespace {
+// Constant-initialised: nothing at load time depends on another file.
+quint64 g_movimentosDePonteiro = 0;
+}  // namespace
+
+quint64 movimentosDePonteiro() { return g_movimentosDePonteiro; }
+
 void gravaLinhaLog(const LinhaLog& linha) {
     platform::Query insere(QStringLiteral(
         "INSERT INTO kavro_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log, "
@@ -113,6 +120,7 @@ void gravaLinhaLog(const LinhaLog& linha) {
         QStringLiteral("UPDATE kavro_mat.integracao_recurso SET ponteiro_integracao = :ponteiro "
                        "WHERE id_integracao_recurso = :id_integracao_recurso"),
         {{"ponteiro", linha.timestampLog}, {"id_integracao_recurso", linha.idIntegracaoRecurso}});
+    ++g_movimentosDePonteiro;
 }
 
 }  // namespace kavro::monitoring

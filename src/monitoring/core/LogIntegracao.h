@@ -71,5 +71,8 @@ private:
 
 // Writes one row and moves the resource's pointer (when the row says so), on Data_Base.
 void gravaLinhaLog(const LinhaLog& linha);
+// How many pointer moves `gravaLinhaLog` has written in this process: a configuration read
+// before a later move holds an old pointer.
+quint64 movimentosDePonteiro();
 
 }  // namespace kavro::monitoring

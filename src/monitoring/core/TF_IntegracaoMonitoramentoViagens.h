@@ -196,9 +196,13 @@ public:
     // changes the API's row (a stored token: `esqueceConfiguracaoLida`).
     void memorizaConfiguracaoLida(double AIdAPI, const QString& ARecurso, const ConfiguracaoRecurso& configuracao);
     void esqueceConfiguracaoLida() { m_configuracaoLida.reset(); }
-    // The configuration of a log row: the one the running action read last when it is of the
-    // same API and resource (Q_ParametrosIntegracao still holds its row), else read now.
-    ConfiguracaoRecurso configuracaoDoLog(double AIdAPI, const QString& ARecurso);
+    // The configuration of a resource during a run: the one the run read last when it is of the
+    // same API and resource and no pointer moved since but by this screen's own log rows
+    // (Q_ParametrosIntegracao still holds its row), else read now (`leConfiguracao`).
+    ConfiguracaoRecurso configuracaoDaExecucao(double AIdAPI, const QString& ARecurso);
+    // A log row just written moved its resource's pointer: the configuration kept says so too.
+    void ponteiroMovido(const LinhaLog& linha, bool configuracaoAtual);
+    bool configuracaoLidaAtual() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -219,6 +223,7 @@ private:
         double api = 0;
         QString recurso;
         ConfiguracaoRecurso configuracao;
+        quint64 movimentos = 0;  // movimentosDePonteiro() when it was read
     };
     int m_execucoes = 0;
     std::optional<ConfiguracaoLida> m_configuracaoLida;
