@@ -47,10 +47,11 @@ void TF_IntegracaoMonitoramentoViagens::GravaLogIntegracao(const QString& recurs
                                 : linha.jsonRetorno;
     linha.resolveIntegracao = classe.resolve;
     linha.movePonteiro = movePonteiro(recurso, falha);
-    linha.idIntegracaoLog = static_cast<qint64>(Sequence(QStringLiteral("KAVRO_MAT.SQ_INTEGRACAO_LOG")));
 
-    // Inside a unit of work that may be undone the row waits for its end, as it was built now.
+    // Inside a unit of work that may be undone the row waits for its end, as it was built now
+    // (its number taken now too). Written at once, it takes its number in its own insert.
     if (m_logAdiado.ativo()) {
+        linha.idIntegracaoLog = static_cast<qint64>(Sequence(QStringLiteral("KAVRO_MAT.SQ_INTEGRACAO_LOG")));
         m_logAdiado.guarda(linha);
         return;
     }

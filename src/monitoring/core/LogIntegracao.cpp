@@ -99,13 +99,17 @@ quint64 g_movimentosDePonteiro = 0;
 quint64 movimentosDePonteiro() { return g_movimentosDePonteiro; }
 
 void gravaLinhaLog(const LinhaLog& linha) {
+    // One round trip for a row written at once: the number is taken in the insert itself, which
+    // the same session runs right after (a failed insert uses up a number, as before).
+    const QString numero = linha.idIntegracaoLog == 0 ? QStringLiteral("nextval('kavro_mat.sq_integracao_log')")
+                                                       : QStringLiteral(":id_integracao_log");
     platform::Query insere(QStringLiteral(
         "INSERT INTO kavro_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log, "
         "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao) "
-        "VALUES (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao, "
-        ":json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)"));
-    insere.bind({{"id_integracao_log", linha.idIntegracaoLog},
-                 {"id_integracao_recurso", linha.idIntegracaoRecurso},
+        "VALUES (%1, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao, "
+        ":json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)").arg(numero));
+    if (linha.idIntegracaoLog != 0) insere.bind("id_integracao_log", linha.idIntegracaoLog);
+    insere.bind({{"id_integracao_recurso", linha.idIntegracaoRecurso},
                  {"timestamp_log", linha.timestampLog},
                  {"identificador", linha.identificador},
                  {"chave", linha.chave},
