@@ -1,6 +1,7 @@
 #include "platform/Query.h"
 
 #include "platform/Errors.h"
+#include "platform/KeptStatements.h"
 #include "platform/Session.h"
 
 #include <QSqlError>
@@ -47,6 +48,7 @@ Query& Query::bind(Params params) {
 void Query::exec() {
     if (Session::connectionLost(m_db)) throw ConexaoPerdida(m_sql);
     if (!m_db.isValid() || !m_db.isOpen()) throw DbError("Banco de dados não conectado (Data_Base).", m_sql);
+    m_kept.reset();
     m_query = QSqlQuery(m_db);
     // Results are fetched whole: a half-read result would keep the session busy for the next
     // statement and hide its transaction state.
@@ -64,9 +66,38 @@ void Query::runPlain() {
         if (!m_query.exec(m_sql)) fail();
         return;
     }
+    if (runKept()) return;
     if (!m_query.prepare(m_sql)) fail();
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) m_query.bindValue(it.key(), it.value());
     if (!m_query.exec()) fail();
+}
+
+// Runs the statement on the session's kept statement of its text (KeptStatements.h); false when
+// none is kept, or when the kept one is gone from the server (a new session) or no longer fits
+// the tables (changed since it was prepared): the plain way then runs it as always.
+bool Query::runKept() {
+    m_kept = KeptStatements::take(m_db, m_sql, m_params.keys());
+    if (!m_kept) return false;
+    QSqlQuery& query = m_kept->query;
+    if (!m_kept->prepared) {
+        if (!query.prepare(m_sql)) {
+            KeptStatements::drop(m_db, m_sql);
+            fail();
+        }
+        m_kept->prepared = true;
+    }
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) query.bindValue(it.key(), it.value());
+    if (query.exec()) return true;
+    KeptStatements::drop(m_db, m_sql);
+    // 26000: no such prepared statement; 0A000: its result no longer matches the tables.
+    const QString code = query.lastError().nativeErrorCode();
+    if (!Session::connectionLost(m_db) && (code == QLatin1String("26000") || code == QLatin1String("0A000"))) {
+        // Inside a transaction the failed run is undone to the statement's own savepoint first.
+        if (Session::inTransaction(m_db)) runControl(m_db, "ROLLBACK TO SAVEPOINT kavro_statement");
+        m_kept.reset();
+        return false;
+    }
+    fail();
 }
 
 void Query::runUnderSavepoint() {
@@ -84,25 +115,25 @@ void Query::runUnderSavepoint() {
 
 // A statement that failed because the connection broke says so, not the client library's words.
 void Query::fail() {
-    QSqlError error = m_query.lastError();
+    QSqlError error = current().lastError();
     Session::fail(m_db, DbError(serverMessage(error), m_sql, error.nativeErrorCode()));
 }
 
-bool Query::next() { return m_query.next(); }
+bool Query::next() { return current().next(); }
 
 QVariant Query::value(const QString& field) const {
-    int index = m_query.record().indexOf(field);
+    int index = current().record().indexOf(field);
     if (index < 0) throw AppError(QString("Campo %1 não encontrado.").arg(field));
-    return m_query.value(index);
+    return current().value(index);
 }
 
-QVariant Query::value(int column) const { return m_query.value(column); }
-int Query::columnCount() const { return m_query.record().count(); }
-QString Query::columnName(int column) const { return m_query.record().fieldName(column); }
-int Query::numRowsAffected() const { return m_query.numRowsAffected(); }
-int Query::size() const { return m_query.size(); }
-int Query::at() const { return m_query.at(); }
-bool Query::seek(int row) { return m_query.seek(row); }
+QVariant Query::value(int column) const { return current().value(column); }
+int Query::columnCount() const { return current().record().count(); }
+QString Query::columnName(int column) const { return current().record().fieldName(column); }
+int Query::numRowsAffected() const { return current().numRowsAffected(); }
+int Query::size() const { return current().size(); }
+int Query::at() const { return current().at(); }
+bool Query::seek(int row) { return current().seek(row); }
 
 QVariant Query::scalar(const QString& sql, Params params) { return scalar(Session::dataBase(), sql, params); }
 

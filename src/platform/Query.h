@@ -5,6 +5,9 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <initializer_list>
+#include "platform/KeptStatements.h"
+
+#include <memory>
 #include <utility>
 
 namespace kavro::platform {
@@ -41,7 +44,7 @@ public:
     int size() const;
     int at() const;
     bool seek(int row);
-    QSqlQuery& raw() { return m_query; }
+    QSqlQuery& raw() { return current(); }
 
     // One-shot helpers: the first column of the first row (null QVariant when no row),
     // and a statement run for its effect.
@@ -54,13 +57,19 @@ public:
 
 private:
     void runPlain();
+    bool runKept();
     void runUnderSavepoint();
     [[noreturn]] void fail();
+    // The query whose result this one reads: its own, or the kept statement it ran on.
+    QSqlQuery& current() { return m_kept ? m_kept->query : m_query; }
+    const QSqlQuery& current() const { return m_kept ? m_kept->query : m_query; }
 
     QSqlDatabase m_db;
     QString m_sql;
     QVariantMap m_params;
     QSqlQuery m_query;
+    // The kept statement this query's result belongs to (KeptStatements.h), while it is read.
+    std::shared_ptr<KeptStatements::Statement> m_kept;
 };
 
 }  // namespace kavro::platform

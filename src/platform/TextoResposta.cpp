@@ -1,5 +1,7 @@
 #include "platform/TextoResposta.h"
 
+#include <algorithm>
+
 namespace kavro::platform {
 
 namespace {
@@ -9,11 +11,15 @@ bool ehControle(char16_t c) { return c < 0x20 || c == 0x7F; }
 }  // namespace
 
 QString limpaControles(const QString& texto) {
+    const auto controle = [](char16_t u) { return u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n'; };
+    // Most texts have none: they are returned as they are, without a copy.
+    const QChar* inicio = texto.constData();
+    const QChar* fim = inicio + texto.size();
+    const QChar* primeiro = std::find_if(inicio, fim, [&](QChar c) { return controle(c.unicode()); });
+    if (primeiro == fim) return texto;
     QString resultado = texto;
-    for (QChar& c : resultado) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') c = QChar(0xFFFD);
-    }
+    for (qsizetype i = primeiro - inicio; i < resultado.size(); ++i)
+        if (controle(resultado.at(i).unicode())) resultado[i] = QChar(0xFFFD);
     return resultado;
 }
 

@@ -93,6 +93,8 @@ bool solicitaToken(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
         const QString token = tokenDaResposta(resposta, pedido.chave);
         platform::Query::execute("UPDATE kavro_mat.integracao_api SET token = :token WHERE id_integracao_api = :id",
                                  {{":token", token}, {":id", c.idIntegracaoApi}});
+        // The row changed: the log row below reads it again.
+        tela.esqueceConfiguracaoLida();
         tela.accessToken = token;
         tela.GravaLogIntegracao(ARecurso, Inclusao, QStringLiteral("Atualização Token"),
                                 mascaraSegredos(resposta.texto, segredos + QStringList{token}), pedido.textoEnvio, chave,

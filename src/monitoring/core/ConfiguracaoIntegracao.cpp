@@ -59,7 +59,50 @@ ConfiguracaoRecurso leConfiguracaoEm(platform::DataSet& dados, double AIdAPI, co
 }
 
 ConfiguracaoRecurso leConfiguracao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    return leConfiguracaoEm(*tela.Q_ParametrosIntegracao, AIdAPI, ARecurso);
+    // Forgotten first: should the select fail, the data set no longer holds the row.
+    tela.esqueceConfiguracaoLida();
+    const ConfiguracaoRecurso configuracao = leConfiguracaoEm(*tela.Q_ParametrosIntegracao, AIdAPI, ARecurso);
+    tela.memorizaConfiguracaoLida(AIdAPI, ARecurso, configuracao);
+    return configuracao;
+}
+
+TF_IntegracaoMonitoramentoViagens::Execucao::Execucao(TF_IntegracaoMonitoramentoViagens& tela) : m_tela(tela) {
+    if (m_tela.m_execucoes++ == 0) m_tela.esqueceConfiguracaoLida();
+}
+
+TF_IntegracaoMonitoramentoViagens::Execucao::~Execucao() {
+    if (--m_tela.m_execucoes == 0) m_tela.esqueceConfiguracaoLida();
+}
+
+void TF_IntegracaoMonitoramentoViagens::memorizaConfiguracaoLida(double AIdAPI, const QString& ARecurso,
+                                                                const ConfiguracaoRecurso& configuracao) {
+    // Outside a run nothing is kept: a later action reads the settings the user has then.
+    if (m_execucoes == 0) return;
+    m_configuracaoLida = ConfiguracaoLida{AIdAPI, ARecurso, configuracao, movimentosDePonteiro()};
+}
+
+bool TF_IntegracaoMonitoramentoViagens::configuracaoLidaAtual() const {
+    return m_execucoes > 0 && m_configuracaoLida && m_configuracaoLida->movimentos == movimentosDePonteiro();
+}
+
+ConfiguracaoRecurso TF_IntegracaoMonitoramentoViagens::configuracaoDaExecucao(double AIdAPI, const QString& ARecurso) {
+    if (configuracaoLidaAtual() && m_configuracaoLida->api == AIdAPI && m_configuracaoLida->recurso == ARecurso)
+        return m_configuracaoLida->configuracao;
+    return leConfiguracao(*this, AIdAPI, ARecurso);
+}
+
+void TF_IntegracaoMonitoramentoViagens::ponteiroMovido(const LinhaLog& linha, bool configuracaoAtual) {
+    if (!m_configuracaoLida) return;
+    // Another resource's pointer leaves the kept one as it was read.
+    if (configuracaoAtual && m_configuracaoLida->configuracao.idIntegracaoRecurso != linha.idIntegracaoRecurso) {
+        m_configuracaoLida->movimentos = movimentosDePonteiro();
+        return;
+    }
+    if (!configuracaoAtual) return;
+    const auto ponteiro = lePonteiro(linha.timestampLog);
+    m_configuracaoLida->configuracao.dataInicial =
+        ponteiro ? ponteiro->toString(QString::fromLatin1(kFormatoPonteiro)) : QString();
+    m_configuracaoLida->movimentos = movimentosDePonteiro();
 }
 
 QString maiusculasAscii(const QString& textoConfiguracaoIntegracao) {
@@ -99,7 +142,7 @@ void reportaRecursoDiferente(TF_IntegracaoMonitoramentoViagens& tela, const QStr
 std::optional<ConfiguracaoRecurso> configuracaoVerificada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
                                                           const QString& ARecurso, const QString& recursoProprio,
                                                           bool aborta) {
-    const ConfiguracaoRecurso configuracao = leConfiguracao(tela, AIdAPI, ARecurso);
+    const ConfiguracaoRecurso configuracao = tela.configuracaoDaExecucao(AIdAPI, ARecurso);
     const bool semCredenciais = credenciaisFaltam(configuracao);
     if (semCredenciais) {
         reportaFaltaCredenciais(tela, recursoProprio);

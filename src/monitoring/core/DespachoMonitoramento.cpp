@@ -45,24 +45,28 @@ int statusValidado(const TF_IntegracaoMonitoramentoViagens& tela) {
 }  // namespace
 
 QString TF_IntegracaoMonitoramentoViagens::OperacaoEnviaPedido(double AIdAPI, const QString& AIntegracao) {
+    const Execucao execucao(*this);
     if (!validaEAutentica(*this, AIdAPI, AIntegracao)) return {};
     if (layoutConhecido(AIntegracao)) enviaPedidosRavex(*this, AIdAPI);
     return {};
 }
 
 QString TF_IntegracaoMonitoramentoViagens::OperacaoEnviaCarga(double AIdAPI, const QString& AIntegracao) {
+    const Execucao execucao(*this);
     if (!validaEAutentica(*this, AIdAPI, AIntegracao)) return {};
     if (layoutConhecido(AIntegracao)) enviaVeiculoRavex(*this, AIdAPI);
     return {};
 }
 
 QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorRetorno(double AIdAPI, const QString& AIntegracao) {
+    const Execucao execucao(*this);
     if (!validaEAutentica(*this, AIdAPI, AIntegracao)) return {};
     if (layoutConhecido(AIntegracao)) obterRotas(*this, AIdAPI, "obterRotas");
     return {};
 }
 
 QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas(double AIdAPI, const QString& AIntegracao) {
+    const Execucao execucao(*this);
     if (!validaEAutentica(*this, AIdAPI, AIntegracao)) return {};
     if (layoutConhecido(AIntegracao)) cancelaRotasRavex(*this, AIdAPI);
     return {};
@@ -70,6 +74,7 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas(doub
 
 // No button runs it; it checks and authenticates like the others and does nothing more.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaPedidos(double AIdAPI, const QString& AIntegracao) {
+    const Execucao execucao(*this);
     validaEAutentica(*this, AIdAPI, AIntegracao);
     return {};
 }
@@ -77,6 +82,7 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaPedidos(do
 // "Envia": only it clears vErro. Outside ApisulLog the authentication runs only while the
 // validation left no failure, and a failure left set ends the action before any send.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const QString& AIntegracao) {
+    const Execucao execucao(*this);
     vViagemFaturada = false;
     vErro = false;
     if (AIntegracao != kLayoutApisul) {
@@ -99,6 +105,7 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const QS
 
 // "Resolve" works from the status the validation read at the action's start.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, const QString& AIntegracao) {
+    const Execucao execucao(*this);
     if (!preparaAcaoViagem(*this, AIdAPI, AIntegracao)) return {};
     if (AIntegracao == kLayoutPathfind)
         resolveViagemPathfind(*this, AIdAPI, statusValidado(*this));
@@ -116,6 +123,7 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, const 
 // "Cancela": a failure left set by earlier work of the screen skips the authentication, and the
 // cancellation then goes out with the authorisation already on the client.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, const QString& AIntegracao) {
+    const Execucao execucao(*this);
     const bool apisul = AIntegracao == kLayoutApisul;
     if (!apisul && !ValidaParametrizacao(AIdAPI, AIntegracao)) return {};
     if (!vErro && !Autenticacao(AIdAPI, apisul ? kRecursoApisul : kRecursoAutenticacaoDespachoMonitoramento)) return {};

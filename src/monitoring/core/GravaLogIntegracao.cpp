@@ -23,7 +23,7 @@ bool movePonteiro(const QString& recurso, bool falha) {
 void TF_IntegracaoMonitoramentoViagens::GravaLogIntegracao(const QString& recurso, int tipo, const QString& identificador,
                                                            const QString& retorno, const QString& envio,
                                                            const QString& chave, int status, double idApi, bool falha) {
-    const ConfiguracaoRecurso configuracao = leConfiguracao(*this, idApi, recurso);
+    const ConfiguracaoRecurso configuracao = configuracaoDaExecucao(idApi, recurso);
     if (!configuracao.encontrado) return;
 
     const QStringList segredos = segredosDaTela(*this) +
@@ -47,11 +47,17 @@ void TF_IntegracaoMonitoramentoViagens::GravaLogIntegracao(const QString& recurs
                                 : linha.jsonRetorno;
     linha.resolveIntegracao = classe.resolve;
     linha.movePonteiro = movePonteiro(recurso, falha);
-    linha.idIntegracaoLog = static_cast<qint64>(Sequence(QStringLiteral("KAVRO_MAT.SQ_INTEGRACAO_LOG")));
 
-    // Inside a unit of work that may be undone the row waits for its end, as it was built now.
-    if (m_logAdiado.ativo()) m_logAdiado.guarda(linha);
-    else gravaLinhaLog(linha);
+    // Inside a unit of work that may be undone the row waits for its end, as it was built now
+    // (its number taken now too). Written at once, it takes its number in its own insert.
+    if (m_logAdiado.ativo()) {
+        linha.idIntegracaoLog = static_cast<qint64>(Sequence(QStringLiteral("KAVRO_MAT.SQ_INTEGRACAO_LOG")));
+        m_logAdiado.guarda(linha);
+        return;
+    }
+    const bool configuracaoAtual = configuracaoLidaAtual();
+    gravaLinhaLog(linha);
+    if (linha.movePonteiro) ponteiroMovido(linha, configuracaoAtual);
 }
 
 }  // namespace kavro::monitoring

@@ -91,14 +91,25 @@ void LogAdiado::termina(const std::function<void(const LinhaLog&)>& grava) {
     if (primeiraFalha) std::rethrow_exception(primeiraFalha);
 }
 
+namespace {
+// Constant-initialised: nothing at load time depends on another file.
+quint64 g_movimentosDePonteiro = 0;
+}  // namespace
+
+quint64 movimentosDePonteiro() { return g_movimentosDePonteiro; }
+
 void gravaLinhaLog(const LinhaLog& linha) {
+    // One round trip for a row written at once: the number is taken in the insert itself, which
+    // the same session runs right after (a failed insert uses up a number, as before).
+    const QString numero = linha.idIntegracaoLog == 0 ? QStringLiteral("nextval('kavro_mat.sq_integracao_log')")
+                                                       : QStringLiteral(":id_integracao_log");
     platform::Query insere(QStringLiteral(
         "INSERT INTO kavro_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log, "
         "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao) "
-        "VALUES (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao, "
-        ":json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)"));
-    insere.bind({{"id_integracao_log", linha.idIntegracaoLog},
-                 {"id_integracao_recurso", linha.idIntegracaoRecurso},
+        "VALUES (%1, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao, "
+        ":json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)").arg(numero));
+    if (linha.idIntegracaoLog != 0) insere.bind("id_integracao_log", linha.idIntegracaoLog);
+    insere.bind({{"id_integracao_recurso", linha.idIntegracaoRecurso},
                  {"timestamp_log", linha.timestampLog},
                  {"identificador", linha.identificador},
                  {"chave", linha.chave},
@@ -113,6 +124,7 @@ void gravaLinhaLog(const LinhaLog& linha) {
         QStringLiteral("UPDATE kavro_mat.integracao_recurso SET ponteiro_integracao = :ponteiro "
                        "WHERE id_integracao_recurso = :id_integracao_recurso"),
         {{"ponteiro", linha.timestampLog}, {"id_integracao_recurso", linha.idIntegracaoRecurso}});
+    ++g_movimentosDePonteiro;
 }
 
 }  // namespace kavro::monitoring

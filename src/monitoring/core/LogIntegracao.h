@@ -39,7 +39,9 @@ QString mascaraSegredos(const QString& texto, const QStringList& segredos = {});
 
 // One row of KAVRO_MAT.INTEGRACAO_LOG ready to be written, with the pointer move it implies.
 struct LinhaLog {
-    qint64 idIntegracaoLog = 0;  // taken from KAVRO_MAT.SQ_INTEGRACAO_LOG when the row is built
+    // From KAVRO_MAT.SQ_INTEGRACAO_LOG: taken when a row that waits is built; 0 for a row written
+    // at once, whose insert takes the next number itself.
+    qint64 idIntegracaoLog = 0;
     qint64 idIntegracaoRecurso = 0;
     QString timestampLog;  // dd/mm/yyyy hh:mm:ss, the workstation's local time
     QString identificador;
@@ -71,5 +73,8 @@ private:
 
 // Writes one row and moves the resource's pointer (when the row says so), on Data_Base.
 void gravaLinhaLog(const LinhaLog& linha);
+// How many pointer moves `gravaLinhaLog` has written in this process: a configuration read
+// before a later move holds an old pointer.
+quint64 movimentosDePonteiro();
 
 }  // namespace kavro::monitoring

@@ -1,12 +1,15 @@
 #pragma once
 #include "monitoring/core/Autenticacao.h"
 #include "monitoring/core/LogIntegracao.h"
+#include "monitoring/core/OperacaoRest.h"
+#include "platform/KeptStatements.h"
 
 #include <QColor>
 #include <QDialog>
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -173,6 +176,34 @@ public:
     // The log rows held back while a unit of work of the route import is open (LogIntegracao.h).
     LogAdiado& logAdiado() { return m_logAdiado; }
 
+    // One action's run, opened by each dispatcher. Every action repeats the same few statements
+    // for each request it sends (the resource's configuration, the sequence, the log row, the
+    // pointer, the returned id): during the run each is prepared once on the server. And the
+    // configuration the run read last serves the log row of the same resource that follows
+    // (`configuracaoDoLog`), instead of being read again; nothing of it outlives the run.
+    class Execucao {
+    public:
+        explicit Execucao(TF_IntegracaoMonitoramentoViagens& tela);
+        ~Execucao();
+        Execucao(const Execucao&) = delete;
+        Execucao& operator=(const Execucao&) = delete;
+
+    private:
+        TF_IntegracaoMonitoramentoViagens& m_tela;
+        platform::KeptStatements m_preparadas;
+    };
+    // Called by `leConfiguracao` with what it read into Q_ParametrosIntegracao, and by whatever
+    // changes the API's row (a stored token: `esqueceConfiguracaoLida`).
+    void memorizaConfiguracaoLida(double AIdAPI, const QString& ARecurso, const ConfiguracaoRecurso& configuracao);
+    void esqueceConfiguracaoLida() { m_configuracaoLida.reset(); }
+    // The configuration of a resource during a run: the one the run read last when it is of the
+    // same API and resource and no pointer moved since but by this screen's own log rows
+    // (Q_ParametrosIntegracao still holds its row), else read now (`leConfiguracao`).
+    ConfiguracaoRecurso configuracaoDaExecucao(double AIdAPI, const QString& ARecurso);
+    // A log row just written moved its resource's pointer: the configuration kept says so too.
+    void ponteiroMovido(const LinhaLog& linha, bool configuracaoAtual);
+    bool configuracaoLidaAtual() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -188,6 +219,14 @@ private:
     platform::HttpClient* m_http;
     LogAdiado m_logAdiado;
     int m_acoes = 0;
+    struct ConfiguracaoLida {
+        double api = 0;
+        QString recurso;
+        ConfiguracaoRecurso configuracao;
+        quint64 movimentos = 0;  // movimentosDePonteiro() when it was read
+    };
+    int m_execucoes = 0;
+    std::optional<ConfiguracaoLida> m_configuracaoLida;
 };
 
 // The single instance, cleared when the screen it names is destroyed.

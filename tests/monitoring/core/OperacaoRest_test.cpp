@@ -311,4 +311,33 @@ TEST_F(FixtureMonitoramento, ConfigurationReadsThePointerOrNothing) {
     EXPECT_TRUE(leConfiguracao(*tela, 1, "outro").usuario.isEmpty());
 }
 
+// A run reads a resource's configuration once: the calls after the first take what it read,
+// with the pointer the run's own log rows moved; a later run reads the settings of then.
+TEST_F(OperacaoRestTest, ARunReadsAResourcesConfigurationOnceWithThePointerItsRowsMoved) {
+    const QString base = QString::fromStdString(servidor.base());
+    const auto verificada = [&] { return configuracaoVerificada(*tela, 1, "enviarTeste", "enviarTeste"); };
+    // Outside a run every check reads the row.
+    asOwner("UPDATE kavro_mat.integracao_recurso SET stored_procedure = '/fora' WHERE id_integracao_recurso = 2");
+    EXPECT_EQ(verificada()->recurso, base + "/fora");
+    asOwner("UPDATE kavro_mat.integracao_recurso SET stored_procedure = '/teste/:id_cliente/ponto' "
+            "WHERE id_integracao_recurso = 2");
+    {
+        const TF_IntegracaoMonitoramentoViagens::Execucao execucao(*tela);
+        EXPECT_EQ(verificada()->recurso, base + "/teste/:id_cliente/ponto");
+        EXPECT_EQ(verificada()->dataInicial, "");
+        asOwner("UPDATE kavro_mat.integracao_recurso SET stored_procedure = '/mudou' WHERE id_integracao_recurso = 2");
+        responde("POST", "/teste/77/ponto", 200, R"({"success":true,"data":"9002"})");
+        EXPECT_TRUE(executaOperacao(*tela, 1, "enviarTeste", operacao()));
+        ASSERT_EQ(servidor.recebidas().size(), 1u) << "the run's call went to the address it read first";
+        const auto depois = verificada();
+        EXPECT_EQ(depois->recurso, base + "/teste/:id_cliente/ponto");
+        EXPECT_FALSE(ponteiro(2).isEmpty());
+        EXPECT_EQ(depois->dataInicial, ponteiro(2)) << "the pointer the run's log row wrote";
+        EXPECT_EQ(tela->Q_ParametrosIntegracao->field("nome_recurso").toString(), "ENVIARTESTE");
+        ASSERT_EQ(logs().size(), 1u);
+        EXPECT_EQ(logs()[0].idRecurso, 2);
+    }
+    EXPECT_EQ(verificada()->recurso, base + "/mudou");
+}
+
 }  // namespace
