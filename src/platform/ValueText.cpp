@@ -2,21 +2,15 @@
 
 #include <QLocale>
 
-#include <charconv>
 #include <cmath>
 
 namespace kavro::platform {
 
 namespace {
-// Qt's text `qt` of `value`, or the same digits without an exponent when it has one.
+// Qt's text `qt` of `value`, or the same shortest digits in plain notation when it has an exponent.
 QString semExpoente(double value, const QString& qt) {
     if (!std::isfinite(value) || !qt.contains(u'e')) return qt;
-    // The shortest digits that read back as the same double, in plain notation: at most the
-    // 309 integer digits of the largest double, or "-0." and the 323 + 17 places of the smallest.
-    char texto[400];
-    const std::to_chars_result escrito = std::to_chars(texto, texto + sizeof texto, value, std::chars_format::fixed);
-    if (escrito.ec != std::errc()) return qt;
-    return QString::fromLatin1(texto, escrito.ptr - texto);
+    return QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
 }
 }  // namespace
 
