@@ -1,5 +1,7 @@
 #include "platform/PgText.h"
 
+#include "platform/ValueText.h"
+
 #include <QDate>
 #include <QSqlResult>
 #include <QDateTime>
@@ -58,7 +60,7 @@ QByteArray asText(const QVariant& value) {
     case QMetaType::QDate: return value.toDate().toString(Qt::ISODate).toUtf8();
     case QMetaType::QTime: return value.toTime().toString(Qt::ISODateWithMs).toUtf8();
     case QMetaType::QDateTime: return value.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
-    default: return value.toString().toUtf8();
+    default: return valueText(value).toUtf8();
     }
 }
 

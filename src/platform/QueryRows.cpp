@@ -4,6 +4,7 @@
 #include "platform/PgConnection.h"
 #include "platform/PgText.h"
 #include "platform/Session.h"
+#include "platform/ValueText.h"
 
 #include <atomic>
 #include <charconv>
@@ -191,7 +192,7 @@ const QString& QueryRows::convertedText(const PGresult* batch, int line, int col
     QHash<QByteArray, QString>& feitos = m_texts[column];
     const auto achado = feitos.constFind(QByteArray::fromRawData(bruto, PQgetlength(batch, line, column)));
     if (achado != feitos.cend()) return *achado;
-    m_viewed = pgValue(batch, line, column).toString();
+    m_viewed = valueText(pgValue(batch, line, column));
     if (feitos.size() < kMaximoTextosLembrados) return *feitos.insert(QByteArray(bruto), m_viewed);
     return m_viewed;
 }
@@ -199,7 +200,7 @@ const QString& QueryRows::convertedText(const PGresult* batch, int line, int col
 QString QueryRows::text(int row, int column) const {
     if (m_whole) {
         const QVariant v = value(row, column);
-        return v.isNull() ? QString() : v.toString();
+        return v.isNull() ? QString() : valueText(v);
     }
     const PGresult* batch = batchOf(row, column);
     const int linha = row - m_batchStart;

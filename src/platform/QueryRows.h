@@ -38,7 +38,7 @@ public:
     // Throws AppError for a row or field that is not there, as DataSet does.
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& field) const;
-    // The field as text, as value(row, column).toString() gives it (empty for null). A number or
+    // The field as text, as valueText(value(row, column)) gives it (empty for null). A number or
     // date is turned into its text once per different value of its column: a file of tens of
     // thousands of lines repeats the same weights and quantities.
     QString text(int row, int column) const;

@@ -1,5 +1,7 @@
 #include "platform/Regional.h"
 
+#include "platform/ValueText.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -63,7 +65,9 @@ QString display(const QVariant& value) {
     case QMetaType::QTime: return formatTime(value.toTime());
     case QMetaType::Double:
     case QMetaType::Float: {
+        // 15 significant digits; past them the same digits without an exponent.
         QString s = QLocale::c().toString(value.toDouble(), 'g', 15);
+        if (s.contains(u'e')) s = numberText(QLocale::c().toDouble(s));
         return s.replace('.', decimalSeparator);
     }
     default: {

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Query.h"
 #include "platform/QueryRows.h"
+#include "platform/ValueText.h"
 #include "support/DatabaseTest.h"
 
 using namespace kavro;
@@ -156,7 +157,7 @@ SELECT g::bigint AS chave, 'Cidade ' || (g % 7) AS cidade, (g % 5) * 1.5::numeri
     EXPECT_EQ(confereComLeituraDoDriver(sql), 5000);
 }
 
-// A field's text is its value's, whichever batch the row is in and however often the value
+// A field's text is its value's (valueText), whichever batch the row is in and however often the value
 // repeats: numbers, dates, flags, texts and nulls, read in order and then going back.
 TEST_F(DataSetTest, QueryRowsGiveEachFieldsTextAsItsValueReads) {
     Query select(R"SQL(
@@ -171,7 +172,7 @@ SELECT g AS inteiro, (g % 7) * 1.125::numeric AS peso, (g % 3)::numeric(15,3) AS
     for (int row : {0, 1, 7, 999, 1000, 1001, 2499, 5, 1500}) {
         for (int column = 0; column < colunas; ++column) {
             const QVariant v = linhas.value(row, column);
-            EXPECT_EQ(linhas.text(row, column), v.isNull() ? QString() : v.toString())
+            EXPECT_EQ(linhas.text(row, column), v.isNull() ? QString() : valueText(v))
                 << row << " " << linhas.fieldNames().at(column).toStdString();
         }
     }
@@ -179,6 +180,8 @@ SELECT g AS inteiro, (g % 7) * 1.125::numeric AS peso, (g % 3)::numeric(15,3) AS
         const QVariant v = linhas.value(row, 1);
         ASSERT_EQ(linhas.text(row, 1), v.toString()) << row;
     }
+    // A round number reads as its digits, not as Qt's shortest form "1e+06".
+    EXPECT_EQ(linhas.text(0, linhas.fieldIndex("MILHAO")), "1000000");
     EXPECT_TRUE(linhas.text(5, linhas.fieldIndex("TALVEZ")).isEmpty());
     EXPECT_THROW(linhas.text(2500, 0), AppError);
     EXPECT_THROW(linhas.text(0, colunas), AppError);

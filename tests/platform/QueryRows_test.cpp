@@ -2,6 +2,7 @@
 #include "platform/Query.h"
 #include "platform/QueryRows.h"
 #include "platform/Session.h"
+#include "platform/ValueText.h"
 #include "support/DatabaseTest.h"
 
 #include <QDate>
@@ -95,7 +96,7 @@ TEST_F(QueryRowsTest, ReaderOutlivingItsTransactionEndsQuietly) {
     EXPECT_EQ(openCursors(), 0);
 }
 
-// A field's text, as a string or as a view, is the text of its value (value().toString()), for
+// A field's text, as a string or as a view, is the text of its value (valueText(value())), for
 // the values a file writer meets: numbers with a sign, zero, round and long ones, NULL, dates and
 // times, and texts with characters outside ASCII. A number or date repeated down a column keeps
 // its text, and a view taken after another field's is that field's own.
@@ -109,14 +110,15 @@ TEST_F(QueryRowsTest, TextAndTextViewAreTheValuesTextForEveryKindOfField) {
         {"CAST(0 AS numeric)", "0"},
         {"CAST(0 AS integer)", "0"},
         {"CAST(-7 AS bigint)", "-7"},
-        // Whole numbers of integer columns and numbers formatted by the server never take an
-        // exponent; a numeric or double 1000000 becomes Qt's shortest form, "1e+06", which is why
-        // the files' number fields come from integer columns or to_char.
+        // No number takes an exponent: a numeric or double 1000000, which Qt's shortest form
+        // writes "1e+06", reads as plain digits, as integer columns and to_char give them.
         {"CAST(1000000 AS bigint)", "1000000"},
         {"CAST(1000000 AS integer)", "1000000"},
         {"to_char(CAST(1000000 AS numeric), 'FM9999999999999.00')", "1000000.00"},
-        {"CAST(1000000 AS numeric)", nullptr},
-        {"CAST(1000000 AS double precision)", nullptr},
+        {"CAST(1000000 AS numeric)", "1000000"},
+        {"CAST(1000000 AS double precision)", "1000000"},
+        {"CAST(100000 AS numeric)", "100000"},
+        {"CAST(0.00001 AS double precision)", "0.00001"},
         {"CAST(123456789012 AS numeric)", "123456789012"},
         {"CAST(0.1234567890123 AS numeric)", "0.1234567890123"},
         {"CAST(2.500 AS numeric)", "2.5"},
@@ -140,7 +142,7 @@ TEST_F(QueryRowsTest, TextAndTextViewAreTheValuesTextForEveryKindOfField) {
     for (int row = 0; row < 3; ++row) {
         for (int c = 0; c < int(std::size(cases)); ++c) {
             const QVariant valor = linhas.value(row, c);
-            const QString esperado = valor.isNull() ? QString() : valor.toString();
+            const QString esperado = valor.isNull() ? QString() : valueText(valor);
             if (cases[c].esperado) EXPECT_EQ(esperado, QString::fromUtf8(cases[c].esperado)) << cases[c].expressao;
             EXPECT_EQ(linhas.text(row, c), esperado) << cases[c].expressao;
             const QStringView vista = linhas.textView(row, c);
