@@ -43,12 +43,13 @@ void abreItens(TF_IntegracaoMonitoramentoViagens& tela) {
 }
 
 // The customer's place first: its group, then the state and city ids of its address, then the
-// customer itself. False: an operation stopped the send.
+// customer itself. Called right after the order and its customer were read. False: an operation
+// stopped the send.
 bool enviaCliente(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    if (vazio(tela.Q_ValidaClienteRavex, "tipo_cliente_integracao_ravex")
-        && !enviarGrupoReferencia(tela, AIdAPI, QStringLiteral("enviarGrupoReferencia")))
-        return false;
-    tela.openQuerys(QStringLiteral("EnviaPedidoRavex"));
+    const bool semGrupo = vazio(tela.Q_ValidaClienteRavex, "tipo_cliente_integracao_ravex");
+    if (semGrupo && !enviarGrupoReferencia(tela, AIdAPI, QStringLiteral("enviarGrupoReferencia"))) return false;
+    // Read again only after the group's send: otherwise the order's own reading, just made, is current.
+    if (semGrupo) tela.openQuerys(QStringLiteral("EnviaPedidoRavex"));
     if (vazio(tela.Q_Pedido, "id_cidade_Ravex")) {
         if (vazio(tela.Q_Pedido, "id_uf_ravex")) {
             if (!ObterEstado(tela, AIdAPI, QStringLiteral("obterEstado"))) return false;
