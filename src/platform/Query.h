@@ -1,12 +1,12 @@
 #pragma once
+#include "platform/KeptStatements.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <initializer_list>
-#include "platform/KeptStatements.h"
-
 #include <memory>
 #include <utility>
 

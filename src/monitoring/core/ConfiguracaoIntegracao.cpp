@@ -92,16 +92,13 @@ ConfiguracaoRecurso TF_IntegracaoMonitoramentoViagens::configuracaoDaExecucao(do
 }
 
 void TF_IntegracaoMonitoramentoViagens::ponteiroMovido(const LinhaLog& linha, bool configuracaoAtual) {
-    if (!m_configuracaoLida) return;
+    if (!m_configuracaoLida || !configuracaoAtual) return;
     // Another resource's pointer leaves the kept one as it was read.
-    if (configuracaoAtual && m_configuracaoLida->configuracao.idIntegracaoRecurso != linha.idIntegracaoRecurso) {
-        m_configuracaoLida->movimentos = movimentosDePonteiro();
-        return;
+    if (m_configuracaoLida->configuracao.idIntegracaoRecurso == linha.idIntegracaoRecurso) {
+        const auto ponteiro = lePonteiro(linha.timestampLog);
+        m_configuracaoLida->configuracao.dataInicial =
+            ponteiro ? ponteiro->toString(QString::fromLatin1(kFormatoPonteiro)) : QString();
     }
-    if (!configuracaoAtual) return;
-    const auto ponteiro = lePonteiro(linha.timestampLog);
-    m_configuracaoLida->configuracao.dataInicial =
-        ponteiro ? ponteiro->toString(QString::fromLatin1(kFormatoPonteiro)) : QString();
     m_configuracaoLida->movimentos = movimentosDePonteiro();
 }
 

@@ -180,7 +180,7 @@ public:
     // for each request it sends (the resource's configuration, the sequence, the log row, the
     // pointer, the returned id): during the run each is prepared once on the server. And the
     // configuration the run read last serves the log row of the same resource that follows
-    // (`configuracaoDoLog`), instead of being read again; nothing of it outlives the run.
+    // (`configuracaoDaExecucao`), instead of being read again; nothing of it outlives the run.
     class Execucao {
     public:
         explicit Execucao(TF_IntegracaoMonitoramentoViagens& tela);
