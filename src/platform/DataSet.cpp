@@ -111,6 +111,24 @@ void DataSet::open() {
     emit currentRowChanged(m_current);
 }
 
+DataSet::Contents DataSet::contents() const {
+    return Contents{m_sql, m_params, m_fields, m_sourceFields, m_types, m_cells, m_rowCount};
+}
+
+void DataSet::restore(const Contents& contents) {
+    m_sql = contents.sql;
+    m_params = contents.params;
+    m_fields = contents.fields;
+    m_sourceFields = contents.sourceFields;
+    m_types = contents.types;
+    m_cells = contents.cells;
+    m_rowCount = contents.rowCount;
+    m_open = true;
+    m_current = m_rowCount == 0 ? -1 : 0;
+    emit reset();
+    emit currentRowChanged(m_current);
+}
+
 void DataSet::close() {
     m_cells.clear();
     m_rowCount = 0;

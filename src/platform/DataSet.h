@@ -33,6 +33,21 @@ public:
     // result read once (QueryRows) without loading it into the data set.
     Query selectQuery() const;
     void close();
+
+    // What an open data set read (its select, values, fields and rows, edits included), to be
+    // put back later without running the select again (`restore`): a memo of a result.
+    struct Contents {
+        QString sql;
+        QVector<std::pair<QString, QVariant>> params;
+        QStringList fields;
+        QStringList sourceFields;
+        QVector<QMetaType> types;
+        QVector<QVariant> cells;
+        int rowCount = 0;
+    };
+    Contents contents() const;
+    // Open again with those contents, on the first row, as `open` leaves it.
+    void restore(const Contents& contents);
     bool isOpen() const { return m_open; }
     void setDatabase(const QSqlDatabase& db) { m_db = db; m_ownDb = true; }
 

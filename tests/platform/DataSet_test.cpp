@@ -25,6 +25,35 @@ TEST_F(DataSetTest, TicksStayInMemoryAndReopenClearsThem) {
     EXPECT_TRUE(ds.rowsWhere("SELECIONADO", 1).isEmpty());
 }
 
+// Contents put back are the rows as they were taken, edits included, with their select and
+// values, on the first row; a model over the data set is told the rows changed.
+TEST_F(DataSetTest, ContentsPutBackAreTheRowsAsTheyWereTaken) {
+    DataSet ds;
+    ds.setSql("SELECT g AS n, 'r' || g AS nome FROM generate_series(1, :n) g ORDER BY g");
+    ds.setParam("n", 2);
+    ds.addExtraField("SELECIONADO", 0);
+    ds.open();
+    ds.setValue(1, "selecionado", 1);
+    ds.next();
+    const DataSet::Contents guardado = ds.contents();
+    ds.setSql("SELECT 'outro' AS x");
+    ds.clearParams();
+    ds.open();
+    int resets = 0;
+    QObject::connect(&ds, &DataSet::reset, [&] { ++resets; });
+    ds.restore(guardado);
+    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(ds.isOpen());
+    EXPECT_EQ(ds.fieldNames(), QStringList({"N", "NOME", "SELECIONADO"}));
+    EXPECT_EQ(ds.currentRow(), 0);
+    EXPECT_EQ(ds.value(1, "nome").toString(), "r2");
+    EXPECT_EQ(ds.rowsWhere("SELECIONADO", 1), QVector<int>({1}));
+    EXPECT_EQ(ds.param("n").toInt(), 2);
+    ds.open();
+    EXPECT_EQ(ds.rowCount(), 2) << "reopened, it runs the select it was put back with";
+    EXPECT_TRUE(ds.rowsWhere("SELECIONADO", 1).isEmpty());
+}
+
 TEST_F(DataSetTest, NavigationAndCurrentRow) {
     DataSet ds;
     ds.setSql("SELECT g AS n FROM generate_series(1, 2) g ORDER BY g");

@@ -59,8 +59,6 @@ ConfiguracaoRecurso leConfiguracaoEm(platform::DataSet& dados, double AIdAPI, co
 }
 
 ConfiguracaoRecurso leConfiguracao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    // Forgotten first: should the select fail, the data set no longer holds the row.
-    tela.esqueceConfiguracaoLida();
     const ConfiguracaoRecurso configuracao = leConfiguracaoEm(*tela.Q_ParametrosIntegracao, AIdAPI, ARecurso);
     tela.memorizaConfiguracaoLida(AIdAPI, ARecurso, configuracao);
     return configuracao;
@@ -78,28 +76,37 @@ void TF_IntegracaoMonitoramentoViagens::memorizaConfiguracaoLida(double AIdAPI, 
                                                                 const ConfiguracaoRecurso& configuracao) {
     // Outside a run nothing is kept: a later action reads the settings the user has then.
     if (m_execucoes == 0) return;
-    m_configuracaoLida = ConfiguracaoLida{AIdAPI, ARecurso, configuracao, movimentosDePonteiro()};
-}
-
-bool TF_IntegracaoMonitoramentoViagens::configuracaoLidaAtual() const {
-    return m_execucoes > 0 && m_configuracaoLida && m_configuracaoLida->movimentos == movimentosDePonteiro();
+    ConfiguracaoLida lida{AIdAPI, ARecurso, configuracao, Q_ParametrosIntegracao->contents(), movimentosDePonteiro()};
+    for (ConfiguracaoLida& kept : m_configuracoesLidas)
+        if (kept.api == AIdAPI && kept.recurso == ARecurso) {
+            kept = std::move(lida);
+            return;
+        }
+    m_configuracoesLidas.append(std::move(lida));
 }
 
 ConfiguracaoRecurso TF_IntegracaoMonitoramentoViagens::configuracaoDaExecucao(double AIdAPI, const QString& ARecurso) {
-    if (configuracaoLidaAtual() && m_configuracaoLida->api == AIdAPI && m_configuracaoLida->recurso == ARecurso)
-        return m_configuracaoLida->configuracao;
+    if (m_execucoes > 0)
+        for (const ConfiguracaoLida& kept : std::as_const(m_configuracoesLidas))
+            if (kept.api == AIdAPI && kept.recurso == ARecurso && kept.movimentos == movimentosDePonteiro()) {
+                // The data set holds the row of the resource in use, as a select would leave it.
+                Q_ParametrosIntegracao->restore(kept.linhas);
+                return kept.configuracao;
+            }
     return leConfiguracao(*this, AIdAPI, ARecurso);
 }
 
-void TF_IntegracaoMonitoramentoViagens::ponteiroMovido(const LinhaLog& linha, bool configuracaoAtual) {
-    if (!m_configuracaoLida || !configuracaoAtual) return;
-    // Another resource's pointer leaves the kept one as it was read.
-    if (m_configuracaoLida->configuracao.idIntegracaoRecurso == linha.idIntegracaoRecurso) {
-        const auto ponteiro = lePonteiro(linha.timestampLog);
-        m_configuracaoLida->configuracao.dataInicial =
-            ponteiro ? ponteiro->toString(QString::fromLatin1(kFormatoPonteiro)) : QString();
+void TF_IntegracaoMonitoramentoViagens::ponteiroMovido(const LinhaLog& linha, quint64 movimentosAntes) {
+    for (ConfiguracaoLida& kept : m_configuracoesLidas) {
+        // One read before another screen's or a deferred move holds an old pointer: not current.
+        if (kept.movimentos != movimentosAntes) continue;
+        ConfiguracaoRecurso& configuracao = kept.configuracao;
+        if (configuracao.idIntegracaoRecurso == linha.idIntegracaoRecurso && configuracao.dataInicial != linha.timestampLog) {
+            const auto ponteiro = lePonteiro(linha.timestampLog);
+            configuracao.dataInicial = ponteiro ? ponteiro->toString(QString::fromLatin1(kFormatoPonteiro)) : QString();
+        }
+        kept.movimentos = movimentosDePonteiro();
     }
-    m_configuracaoLida->movimentos = movimentosDePonteiro();
 }
 
 QString maiusculasAscii(const QString& textoConfiguracaoIntegracao) {

@@ -55,9 +55,9 @@ void TF_IntegracaoMonitoramentoViagens::GravaLogIntegracao(const QString& recurs
         m_logAdiado.guarda(linha);
         return;
     }
-    const bool configuracaoAtual = configuracaoLidaAtual();
+    const quint64 movimentosAntes = movimentosDePonteiro();
     gravaLinhaLog(linha);
-    if (linha.movePonteiro) ponteiroMovido(linha, configuracaoAtual);
+    if (linha.movePonteiro) ponteiroMovido(linha, movimentosAntes);
 }
 
 }  // namespace kavro::monitoring

@@ -2,9 +2,11 @@
 
 #include "platform/MascaraSegredos.h"
 #include "platform/Query.h"
+#include "platform/Session.h"
 #include "platform/TextoResposta.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPalette>
 #include <exception>
 #include <utility>
@@ -94,7 +96,39 @@ void LogAdiado::termina(const std::function<void(const LinhaLog&)>& grava) {
 namespace {
 // Constant-initialised: nothing at load time depends on another file.
 quint64 g_movimentosDePonteiro = 0;
+int g_execucoesComPonteiros = 0;
+
+QHash<qint64, QString>& ponteirosGravados() {
+    static QHash<qint64, QString> gravados;
+    return gravados;
+}
+
+bool ponteiroJaEsta(const LinhaLog& linha) {
+    if (g_execucoesComPonteiros == 0) return false;
+    const auto gravado = ponteirosGravados().constFind(linha.idIntegracaoRecurso);
+    return gravado != ponteirosGravados().constEnd() && *gravado == linha.timestampLog;
+}
+
+// Only a move that is committed once the statement ends is remembered: one inside an open
+// transaction may still be undone, and forgets what the run knew of that pointer.
+void lembraPonteiro(const LinhaLog& linha) {
+    if (g_execucoesComPonteiros == 0) return;
+    if (platform::Session::inTransaction())
+        ponteirosGravados().remove(linha.idIntegracaoRecurso);
+    else
+        ponteirosGravados().insert(linha.idIntegracaoRecurso, linha.timestampLog);
+}
 }  // namespace
+
+PonteirosDaExecucao::PonteirosDaExecucao() {
+    if (g_execucoesComPonteiros++ == 0) ponteirosGravados().clear();
+}
+
+PonteirosDaExecucao::~PonteirosDaExecucao() {
+    if (--g_execucoesComPonteiros == 0) ponteirosGravados().clear();
+}
+
+void ponteiroGravadoFora(qint64 idIntegracaoRecurso) { ponteirosGravados().remove(idIntegracaoRecurso); }
 
 quint64 movimentosDePonteiro() { return g_movimentosDePonteiro; }
 
@@ -119,12 +153,15 @@ void gravaLinhaLog(const LinhaLog& linha) {
                  {"mensagem_retorno", linha.mensagemRetorno},
                  {"resolve_integracao", linha.resolveIntegracao}});
     insere.exec();
-    if (!linha.movePonteiro) return;
+    if (!linha.movePonteiro || ponteiroJaEsta(linha)) return;
+    // Should the update fail, what the run knew of this pointer no longer holds.
+    ponteirosGravados().remove(linha.idIntegracaoRecurso);
     platform::Query::execute(
         QStringLiteral("UPDATE kavro_mat.integracao_recurso SET ponteiro_integracao = :ponteiro "
                        "WHERE id_integracao_recurso = :id_integracao_recurso"),
         {{"ponteiro", linha.timestampLog}, {"id_integracao_recurso", linha.idIntegracaoRecurso}});
     ++g_movimentosDePonteiro;
+    lembraPonteiro(linha);
 }
 
 }  // namespace kavro::monitoring

@@ -72,9 +72,24 @@ private:
 };
 
 // Writes one row and moves the resource's pointer (when the row says so), on Data_Base.
+// While a `PonteirosDaExecucao` holds, a pointer this session has already committed at the
+// row's value (rows of the same second) is not written again.
 void gravaLinhaLog(const LinhaLog& linha);
 // How many pointer moves `gravaLinhaLog` has written in this process: a configuration read
 // before a later move holds an old pointer.
 quint64 movimentosDePonteiro();
+
+// The pointers a run has committed, by resource: a monitoring run logs every request, many
+// of them in the same second, and each would set its resource's pointer to the value it
+// already has. Nested scopes share the outermost one's memory; nothing of it outlives it.
+class PonteirosDaExecucao {
+public:
+    PonteirosDaExecucao();
+    ~PonteirosDaExecucao();
+    PonteirosDaExecucao(const PonteirosDaExecucao&) = delete;
+    PonteirosDaExecucao& operator=(const PonteirosDaExecucao&) = delete;
+};
+// A pointer written elsewhere than by `gravaLinhaLog`: the run no longer knows its value.
+void ponteiroGravadoFora(qint64 idIntegracaoRecurso);
 
 }  // namespace kavro::monitoring

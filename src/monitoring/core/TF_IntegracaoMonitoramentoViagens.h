@@ -2,6 +2,7 @@
 #include "monitoring/core/Autenticacao.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
+#include "platform/DataSet.h"
 #include "platform/KeptStatements.h"
 
 #include <QColor>
@@ -19,7 +20,6 @@ class QTextEdit;
 class QWidget;
 
 namespace kavro::platform {
-class DataSet;
 class HttpClient;
 }  // namespace kavro::platform
 
@@ -180,7 +180,8 @@ public:
     // for each request it sends (the resource's configuration, the sequence, the log row, the
     // pointer, the returned id): during the run each is prepared once on the server. And the
     // configuration the run read last serves the log row of the same resource that follows
-    // (`configuracaoDaExecucao`), instead of being read again; nothing of it outlives the run.
+    // (`configuracaoDaExecucao`), instead of being read again; a pointer the run has set is
+    // not set again to the same value (`PonteirosDaExecucao`); nothing of it outlives the run.
     class Execucao {
     public:
         explicit Execucao(TF_IntegracaoMonitoramentoViagens& tela);
@@ -191,18 +192,20 @@ public:
     private:
         TF_IntegracaoMonitoramentoViagens& m_tela;
         platform::KeptStatements m_preparadas;
+        PonteirosDaExecucao m_ponteiros;
     };
     // Called by `leConfiguracao` with what it read into Q_ParametrosIntegracao, and by whatever
     // changes the API's row (a stored token: `esqueceConfiguracaoLida`).
     void memorizaConfiguracaoLida(double AIdAPI, const QString& ARecurso, const ConfiguracaoRecurso& configuracao);
-    void esqueceConfiguracaoLida() { m_configuracaoLida.reset(); }
-    // The configuration of a resource during a run: the one the run read last when it is of the
-    // same API and resource and no pointer moved since but by this screen's own log rows
-    // (Q_ParametrosIntegracao still holds its row), else read now (`leConfiguracao`).
+    void esqueceConfiguracaoLida() { m_configuracoesLidas.clear(); }
+    // The configuration of a resource during a run: the one the run read for the same API and
+    // resource when no pointer moved since but by this screen's own log rows (put back into
+    // Q_ParametrosIntegracao as it was read), else read now (`leConfiguracao`).
     ConfiguracaoRecurso configuracaoDaExecucao(double AIdAPI, const QString& ARecurso);
-    // A log row just written moved its resource's pointer: the configuration kept says so too.
-    void ponteiroMovido(const LinhaLog& linha, bool configuracaoAtual);
-    bool configuracaoLidaAtual() const;
+    // A log row was just written (its pointer moved or already at its value): the kept
+    // configurations that were current before it (`movimentosAntes`) stay current, and the one
+    // of its resource holds the new pointer.
+    void ponteiroMovido(const LinhaLog& linha, quint64 movimentosAntes);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -223,10 +226,12 @@ private:
         double api = 0;
         QString recurso;
         ConfiguracaoRecurso configuracao;
-        quint64 movimentos = 0;  // movimentosDePonteiro() when it was read
+        platform::DataSet::Contents linhas;  // Q_ParametrosIntegracao as the select left it
+        quint64 movimentos = 0;              // movimentosDePonteiro() when it was read
     };
     int m_execucoes = 0;
-    std::optional<ConfiguracaoLida> m_configuracaoLida;
+    // One a resource the run has read (a run uses a handful).
+    QVector<ConfiguracaoLida> m_configuracoesLidas;
 };
 
 // The single instance, cleared when the screen it names is destroyed.

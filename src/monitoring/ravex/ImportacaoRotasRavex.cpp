@@ -100,6 +100,7 @@ bool respostaAceita(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest&
 }
 
 void movePonteiroRotas(qint64 idIntegracaoRecurso) {
+    ponteiroGravadoFora(idIntegracaoRecurso);
     const QString agora = platform::dialogs().localNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     Query::execute(QStringLiteral("UPDATE KAVRO_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = :PONTEIRO "
                                   "WHERE ID_INTEGRACAO_RECURSO = :ID"),

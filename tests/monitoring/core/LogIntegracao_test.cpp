@@ -310,6 +310,46 @@ TEST_F(LogIntegracaoBanco, linhasSobrevivemAoRollback) {
     EXPECT_EQ(ponteiro(4), "07/03/2025 14:05:39");
 }
 
+// During a run a pointer already committed at a row's value (rows of the same second) is not
+// written again; one a transaction wrote may be undone, so the next row writes it; the run's
+// end forgets them all.
+TEST_F(LogIntegracaoBanco, umaExecucaoGravaOPonteiroUmaVezPorValor) {
+    using Tela = monitoring::TF_IntegracaoMonitoramentoViagens;
+    const auto gravaEm = [&](int segundos) {
+        dialogos->setLocalNow(agora().addSecs(segundos));
+        const quint64 antes = monitoring::movimentosDePonteiro();
+        grava("enviarProdutos", 200);
+        return monitoring::movimentosDePonteiro() - antes;  // pointer updates written
+    };
+    {
+        const Tela::Execucao execucao(*tela);
+        EXPECT_EQ(gravaEm(0), 1u);
+        EXPECT_EQ(gravaEm(0), 0u) << "the same second: the pointer already holds it";
+        EXPECT_EQ(ponteiro(4), "07/03/2025 14:05:09");
+        EXPECT_EQ(gravaEm(1), 1u);
+        EXPECT_EQ(ponteiro(4), "07/03/2025 14:05:10");
+        // Written inside a transaction that is rolled back: the pointer is back at 14:05:10.
+        ASSERT_TRUE(db.transaction());
+        EXPECT_EQ(gravaEm(2), 1u);
+        ASSERT_TRUE(db.rollback());
+        EXPECT_EQ(ponteiro(4), "07/03/2025 14:05:10");
+        EXPECT_EQ(gravaEm(2), 1u) << "a move a transaction made is not trusted";
+        EXPECT_EQ(ponteiro(4), "07/03/2025 14:05:11");
+        EXPECT_EQ(gravaEm(2), 0u);
+    }
+    definePonteiro(4, "01/01/2025 08:00:00");
+    EXPECT_EQ(gravaEm(2), 1u) << "outside a run every row writes its pointer";
+    EXPECT_EQ(ponteiro(4), "07/03/2025 14:05:11");
+    definePonteiro(4, "01/01/2025 08:00:00");
+    {
+        const Tela::Execucao execucao(*tela);
+        EXPECT_EQ(gravaEm(2), 1u) << "a new run knows nothing of the last one's pointers";
+        EXPECT_EQ(ponteiro(4), "07/03/2025 14:05:11");
+    }
+    // Every row is logged, whether its pointer moved or not (but the one rolled back).
+    EXPECT_EQ(logs().size(), 7u);
+}
+
 TEST_F(LogIntegracaoBanco, linhaQueNaoPodeSerGravadaLevantaOErro) {
     LinhaLog linha;
     linha.idIntegracaoLog = 5;

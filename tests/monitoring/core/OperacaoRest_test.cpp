@@ -340,4 +340,31 @@ TEST_F(OperacaoRestTest, ARunReadsAResourcesConfigurationOnceWithThePointerItsRo
     EXPECT_EQ(verificada()->recurso, base + "/mudou");
 }
 
+// A run keeps every resource it read: a call to another resource and back reads nothing again,
+// and the screen's configuration data set holds the row of the resource in use, as it was read.
+// A pointer moved by anything but the run's own rows makes every kept one be read again.
+TEST_F(OperacaoRestTest, ARunKeepsEachResourceItReadAndPutsItsRowBackInUse) {
+    const QString base = QString::fromStdString(servidor.base());
+    const auto verificada = [&](const char* recurso) { return configuracaoVerificada(*tela, 1, recurso, recurso); };
+    const auto emUso = [&](const char* campo) { return tela->Q_ParametrosIntegracao->field(campo).toString(); };
+    const TF_IntegracaoMonitoramentoViagens::Execucao execucao(*tela);
+    EXPECT_EQ(verificada("enviarTeste")->recurso, base + "/teste/:id_cliente/ponto");
+    EXPECT_EQ(verificada("Authenticate")->recurso, base + "/oauth/token");
+    EXPECT_EQ(emUso("nome_recurso"), "AUTHENTICATE");
+    asOwner("UPDATE kavro_mat.integracao_recurso SET stored_procedure = '/mudou' WHERE id_integracao_recurso = 2");
+    EXPECT_EQ(verificada("enviarTeste")->recurso, base + "/teste/:id_cliente/ponto");
+    EXPECT_EQ(emUso("nome_recurso"), "ENVIARTESTE") << "the data set holds the resource in use";
+    EXPECT_EQ(emUso("recurso"), base + "/teste/:id_cliente/ponto");
+    EXPECT_EQ(verificada("Authenticate")->recurso, base + "/oauth/token");
+    EXPECT_EQ(emUso("nome_recurso"), "AUTHENTICATE");
+
+    LinhaLog alheia;
+    alheia.idIntegracaoRecurso = 1;
+    alheia.timestampLog = "01/01/2026 10:00:00";
+    gravaLinhaLog(alheia);
+    EXPECT_EQ(verificada("enviarTeste")->recurso, base + "/mudou");
+    EXPECT_EQ(emUso("recurso"), base + "/mudou");
+    EXPECT_EQ(verificada("Authenticate")->dataInicial, "01/01/2026 10:00:00");
+}
+
 }  // namespace
