@@ -132,7 +132,8 @@ private:
     Etapa etapa(const QString& nome) {
         kavro::platform::setDialogs(&m_dialogos);
         const kavro::bench::MarcaDoFalso antes(m_servidor);
-        Etapa e{nome, {}};
+        Etapa e;
+        e.nome = nome;
         int linhas = 0, desmarcados = 0;
         e.medida = kavro::bench::mede([&] {
             kavro::platform::DataSet pedidos;

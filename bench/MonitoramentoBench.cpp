@@ -166,7 +166,8 @@ private:
     Etapa etapa(const QString& nome, const std::function<void(TF_IntegracaoMonitoramentoViagens&)>& acao) {
         kavro::platform::setDialogs(&m_dialogos);
         const kavro::bench::MarcaDoFalso antes(m_servidor);
-        Etapa e{nome, {}};
+        Etapa e;
+        e.nome = nome;
         e.medida = kavro::bench::mede([&] {
             auto tela = std::make_unique<TF_IntegracaoMonitoramentoViagens>();
             tela->vCodigoEmpresa = 1;

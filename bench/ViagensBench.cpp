@@ -565,7 +565,8 @@ private:
         kavro::platform::setDialogs(&m_dialogos);
         m_inicioEtapa = m_servidor.recebidas().size();
         const kavro::bench::MarcaDoFalso antes(m_servidor);
-        Etapa e{nome, {}};
+        Etapa e;
+        e.nome = nome;
         QString falha;
         e.medida = kavro::bench::mede([&] {
             auto tela = std::make_unique<TF_IntegracaoMonitoramentoViagens>();

@@ -118,7 +118,9 @@ public:
 private:
     Etapa etapa(const QString& nome, const std::function<void()>& trabalho) {
         const kavro::bench::MarcaDoFalso antes(m_servidor);
-        Etapa e{nome, kavro::bench::mede(trabalho)};
+        Etapa e;
+        e.nome = nome;
+        e.medida = kavro::bench::mede(trabalho);
         antes.registra(e);
         return e;
     }
