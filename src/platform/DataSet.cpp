@@ -31,17 +31,17 @@ void aconselhaPaginasGrandes(void* inicio, qsizetype bytes) {
 }  // namespace
 
 void DataSet::setParam(const QString& name, const QVariant& value) {
-    for (auto& p : m_params) {
+    for (auto& p : m_contents.params) {
         if (p.first == name) {
             p.second = value;
             return;
         }
     }
-    m_params.push_back({name, value});
+    m_contents.params.push_back({name, value});
 }
 
 QVariant DataSet::param(const QString& name) const {
-    for (const auto& p : m_params)
+    for (const auto& p : m_contents.params)
         if (p.first.compare(name, Qt::CaseInsensitive) == 0) return p.second;
     return {};
 }
@@ -53,8 +53,8 @@ void DataSet::addExtraField(const QString& name, const QVariant& defaultValue) {
 QSqlDatabase DataSet::database() const { return m_ownDb ? m_db : Session::dataBase(); }
 
 Query DataSet::selectQuery() const {
-    Query q(m_sql, database());
-    for (const auto& [name, value] : m_params) q.bind(name, value);
+    Query q(m_contents.sql, database());
+    for (const auto& [name, value] : m_contents.params) q.bind(name, value);
     return q;
 }
 
@@ -100,50 +100,44 @@ void DataSet::open() {
             ++rowCount;
         }
     }
-    m_fields = fields;
-    m_sourceFields = sourceFields;
-    m_types = types;
-    m_cells = std::move(cells);
-    m_rowCount = rowCount;
+    m_contents.fields = fields;
+    m_contents.sourceFields = sourceFields;
+    m_contents.types = types;
+    m_contents.cells = std::move(cells);
+    m_contents.rowCount = rowCount;
     m_open = true;
-    m_current = m_rowCount == 0 ? -1 : 0;
+    m_current = m_contents.rowCount == 0 ? -1 : 0;
     emit reset();
     emit currentRowChanged(m_current);
 }
 
 DataSet::Contents DataSet::contents() const {
-    return Contents{m_sql, m_params, m_fields, m_sourceFields, m_types, m_cells, m_rowCount};
+    return m_contents;
 }
 
 void DataSet::restore(const Contents& contents) {
-    m_sql = contents.sql;
-    m_params = contents.params;
-    m_fields = contents.fields;
-    m_sourceFields = contents.sourceFields;
-    m_types = contents.types;
-    m_cells = contents.cells;
-    m_rowCount = contents.rowCount;
+    m_contents = contents;
     m_open = true;
-    m_current = m_rowCount == 0 ? -1 : 0;
+    m_current = m_contents.rowCount == 0 ? -1 : 0;
     emit reset();
     emit currentRowChanged(m_current);
 }
 
 void DataSet::close() {
-    m_cells.clear();
-    m_rowCount = 0;
+    m_contents.cells.clear();
+    m_contents.rowCount = 0;
     m_open = false;
     m_current = -1;
     emit reset();
 }
 
-int DataSet::fieldIndex(const QString& name) const { return m_fields.indexOf(name.toUpper()); }
+int DataSet::fieldIndex(const QString& name) const { return m_contents.fields.indexOf(name.toUpper()); }
 
 QVariant DataSet::value(int row, const QString& field) const {
     int column = fieldIndex(field);
     if (column < 0) throw AppError(QString("Campo %1 não encontrado.").arg(field));
-    if (row < 0 || row >= m_rowCount) throw AppError("Nenhum registro selecionado.");
-    return m_cells.at(cell(row, column));
+    if (row < 0 || row >= m_contents.rowCount) throw AppError("Nenhum registro selecionado.");
+    return m_contents.cells.at(cell(row, column));
 }
 
 void DataSet::setValue(int row, const QString& field, const QVariant& value) {
@@ -153,9 +147,9 @@ void DataSet::setValue(int row, const QString& field, const QVariant& value) {
 }
 
 void DataSet::setValue(int row, int column, const QVariant& value) {
-    if (row < 0 || row >= m_rowCount) throw AppError("Nenhum registro selecionado.");
-    if (column < 0 || column >= m_fields.size()) throw AppError(QString("Campo %1 não encontrado.").arg(column));
-    m_cells[cell(row, column)] = value;
+    if (row < 0 || row >= m_contents.rowCount) throw AppError("Nenhum registro selecionado.");
+    if (column < 0 || column >= m_contents.fields.size()) throw AppError(QString("Campo %1 não encontrado.").arg(column));
+    m_contents.cells[cell(row, column)] = value;
     emit valueChanged(row, column);
 }
 
@@ -166,12 +160,12 @@ void DataSet::setCurrentRow(int row) {
 }
 
 bool DataSet::first() {
-    setCurrentRow(m_rowCount == 0 ? -1 : 0);
+    setCurrentRow(m_contents.rowCount == 0 ? -1 : 0);
     return !eof();
 }
 
 bool DataSet::next() {
-    if (m_current < m_rowCount) setCurrentRow(m_current + 1);
+    if (m_current < m_contents.rowCount) setCurrentRow(m_current + 1);
     return !eof();
 }
 
@@ -179,8 +173,8 @@ QVector<int> DataSet::rowsWhere(const QString& field, const QVariant& value) con
     QVector<int> result;
     int column = fieldIndex(field);
     if (column < 0) return result;
-    for (int r = 0; r < m_rowCount; ++r)
-        if (m_cells.at(cell(r, column)) == value) result << r;
+    for (int r = 0; r < m_contents.rowCount; ++r)
+        if (m_contents.cells.at(cell(r, column)) == value) result << r;
     return result;
 }
 

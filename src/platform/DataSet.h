@@ -17,12 +17,25 @@ class DataSet : public QObject {
 public:
     explicit DataSet(QObject* parent = nullptr) : QObject(parent) {}
 
-    void setSql(const QString& sql) { m_sql = sql; }
-    const QString& sql() const { return m_sql; }
+    // What the data set holds: its select with its values, and what the select read (fields and
+    // rows, edits included). `contents` takes it and `restore` puts it back without running the
+    // select again: a memo of a result.
+    struct Contents {
+        QString sql;
+        QVector<std::pair<QString, QVariant>> params;
+        QStringList fields;
+        QStringList sourceFields;
+        QVector<QMetaType> types;
+        QVector<QVariant> cells;
+        int rowCount = 0;
+    };
+
+    void setSql(const QString& sql) { m_contents.sql = sql; }
+    const QString& sql() const { return m_contents.sql; }
     void setParam(const QString& name, const QVariant& value);
     // The value the parameter was last set to (its name case-insensitive); null when never set.
     QVariant param(const QString& name) const;
-    void clearParams() { m_params.clear(); }
+    void clearParams() { m_contents.params.clear(); }
 
     // Fields the select does not return but the screen needs (a tick column, for example),
     // added to every row with their default value.
@@ -34,35 +47,24 @@ public:
     Query selectQuery() const;
     void close();
 
-    // What an open data set read (its select, values, fields and rows, edits included), to be
-    // put back later without running the select again (`restore`): a memo of a result.
-    struct Contents {
-        QString sql;
-        QVector<std::pair<QString, QVariant>> params;
-        QStringList fields;
-        QStringList sourceFields;
-        QVector<QMetaType> types;
-        QVector<QVariant> cells;
-        int rowCount = 0;
-    };
     Contents contents() const;
     // Open again with those contents, on the first row, as `open` leaves it.
     void restore(const Contents& contents);
     bool isOpen() const { return m_open; }
     void setDatabase(const QSqlDatabase& db) { m_db = db; m_ownDb = true; }
 
-    int rowCount() const { return m_rowCount; }
-    bool isEmpty() const { return m_rowCount == 0; }
-    const QStringList& fieldNames() const { return m_fields; }
+    int rowCount() const { return m_contents.rowCount; }
+    bool isEmpty() const { return m_contents.rowCount == 0; }
+    const QStringList& fieldNames() const { return m_contents.fields; }
     int fieldIndex(const QString& name) const;  // -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     // The field names as the server returned them (case kept, for quoting them in SQL) and each
     // field's type, in the order of fieldNames(); extra fields keep the name they were given.
-    const QStringList& sourceFieldNames() const { return m_sourceFields; }
-    QMetaType fieldType(int column) const { return m_types.value(column); }
+    const QStringList& sourceFieldNames() const { return m_contents.sourceFields; }
+    QMetaType fieldType(int column) const { return m_contents.types.value(column); }
 
     QVariant value(int row, const QString& field) const;
-    QVariant value(int row, int column) const { return m_cells.at(cell(row, column)); }
+    QVariant value(int row, int column) const { return m_contents.cells.at(cell(row, column)); }
     void setValue(int row, const QString& field, const QVariant& value);
     void setValue(int row, int column, const QVariant& value);
 
@@ -71,7 +73,7 @@ public:
     void setCurrentRow(int row);
     bool first();
     bool next();
-    bool eof() const { return m_current < 0 || m_current >= m_rowCount; }
+    bool eof() const { return m_current < 0 || m_current >= m_contents.rowCount; }
     QVariant field(const QString& name) const { return value(m_current, name); }
     void setField(const QString& name, const QVariant& v) { setValue(m_current, name, v); }
 
@@ -86,19 +88,13 @@ signals:
 private:
     QSqlDatabase database() const;
     qsizetype cell(int row, int column) const {
-        Q_ASSERT(column >= 0 && column < m_fields.size());
-        return qsizetype(row) * m_fields.size() + column;
+        Q_ASSERT(column >= 0 && column < m_contents.fields.size());
+        return qsizetype(row) * m_contents.fields.size() + column;
     }
-    QString m_sql;
-    QVector<std::pair<QString, QVariant>> m_params;
     QVector<std::pair<QString, QVariant>> m_extra;
-    QStringList m_fields;
-    QStringList m_sourceFields;
-    QVector<QMetaType> m_types;
-    // Every row's fields one after another, in one block: a list of thousands of rows costs
-    // one allocation, not one per row.
-    QVector<QVariant> m_cells;
-    int m_rowCount = 0;
+    // Every row's fields one after another, in one block (contents.cells): a list of thousands
+    // of rows costs one allocation, not one per row.
+    Contents m_contents;
     int m_current = -1;
     bool m_open = false;
     bool m_ownDb = false;
