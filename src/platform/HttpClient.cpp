@@ -190,11 +190,7 @@ private:
         // A connection lost after the status line leaves a cut body: no reply was read.
         const bool transporte = (erro > QNetworkReply::NoError && erro < QNetworkReply::ContentAccessDenied) ||
                                 erro == QNetworkReply::ProtocolFailure;
-        if (!status.isValid() || transporte) {
-            r.failure = HttpFailure::Network;
-            r.errorText = QString("Falha de comunicação com %1: %2.").arg(servico, textoErroRede(m_reply->error()));
-            return r;
-        }
+        if (!status.isValid() || transporte) return falhaDeComunicacao(servico, textoErroRede(erro));
         const int codigo = status.toInt();
         const QByteArray location = m_reply->rawHeader("Location").trimmed();
         if (redirecionamento(codigo) && !location.isEmpty()) {
@@ -210,12 +206,8 @@ private:
         r.body = m_reply->readAll();
         // Qt may also end a reply cut by a closed connection as finished and without error: a
         // body shorter than the length the server announced was not read whole.
-        if (corpoIncompleto(r.body)) {
-            r = HttpReply{};
-            r.failure = HttpFailure::Network;
-            r.errorText = QString("Falha de comunicação com %1: a conexão foi interrompida antes do fim da resposta.")
-                              .arg(servico);
-        }
+        if (corpoIncompleto(r.body))
+            return falhaDeComunicacao(servico, QStringLiteral("a conexão foi interrompida antes do fim da resposta"));
         return r;
     }
 

@@ -10,7 +10,6 @@
 #include <QString>
 #include <exception>
 #include <functional>
-#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -178,10 +177,10 @@ public:
 
     // One action's run, opened by each dispatcher. Every action repeats the same few statements
     // for each request it sends (the resource's configuration, the sequence, the log row, the
-    // pointer, the returned id): during the run each is prepared once on the server. And the
-    // configuration the run read last serves the log row of the same resource that follows
-    // (`configuracaoDaExecucao`), instead of being read again; a pointer the run has set is
-    // not set again to the same value (`PonteirosDaExecucao`); nothing of it outlives the run.
+    // pointer, the returned id): during the run each is prepared once on the server. Each
+    // resource's configuration is read once and serves the run's later calls and log rows of it
+    // (`configuracaoDaExecucao`); a pointer the run has set is not set again to the same value
+    // (`PonteirosDaExecucao`); nothing of it outlives the run.
     class Execucao {
     public:
         explicit Execucao(TF_IntegracaoMonitoramentoViagens& tela);

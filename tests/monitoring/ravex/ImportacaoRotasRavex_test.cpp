@@ -166,6 +166,19 @@ protected:
         for (const auto& req : servidor.recebidas()) r.push_back(req.metodo + " " + req.caminhoDecodificado);
         return r;
     }
+    // A refused import: nothing of the route written, the pointer as it was, no row but the
+    // pending one, and the import's failure as the last line. `vistas`: the lines shown.
+    void esperaRotaRecusadaSemNadaGravado(std::vector<LinhaTela>& vistas) {
+        EXPECT_EQ(planos(), 0);
+        EXPECT_TRUE(romaneios().empty());
+        EXPECT_EQ(pedidosVinculados(), 0);
+        EXPECT_EQ(ponteiro(kRecursoRotas), kPonteiroInicial);
+        EXPECT_EQ(tela->vIdentificador, "Atualização de Rotas Pendente");
+        EXPECT_TRUE(identificadores().isEmpty());
+        vistas = linhas(*tela);
+        ASSERT_FALSE(vistas.empty());
+        EXPECT_EQ(vistas.back(), vermelha("Atenção! Falha na Atualização de Rotas"));
+    }
     static LinhaTela preta(const QString& t) { return {t, monitoring::corPreta().name(), false}; }
     static LinhaTela vermelha(const QString& t) { return {t, monitoring::corVermelha().name(), true}; }
     static LinhaTela verde(const QString& t) { return {t, monitoring::corVerde().name(), true}; }
@@ -409,20 +422,13 @@ TEST_P(FalhasRespostaTest, NadaDaRotaFicaEOPonteiroNaoMuda) {
 
     EXPECT_TRUE(importa());
 
-    EXPECT_EQ(planos(), 0);
-    EXPECT_TRUE(romaneios().empty());
-    EXPECT_EQ(pedidosVinculados(), 0);
-    EXPECT_EQ(ponteiro(kRecursoRotas), kPonteiroInicial);
-    EXPECT_EQ(tela->vIdentificador, "Atualização de Rotas Pendente");
     EXPECT_EQ(tela->vStatusCode, f.statusEsperado);
-    const auto vistas = linhas(*tela);
-    ASSERT_FALSE(vistas.empty());
-    EXPECT_EQ(vistas.back(), vermelha("Atenção! Falha na Atualização de Rotas"));
+    std::vector<LinhaTela> vistas;
+    ASSERT_NO_FATAL_FAILURE(esperaRotaRecusadaSemNadaGravado(vistas));
     if (f.linhaItens) {
         ASSERT_GE(vistas.size(), 2u);
         EXPECT_EQ(vistas[vistas.size() - 2].texto, QString::fromUtf8(f.linhaItens));
     }
-    EXPECT_TRUE(identificadores().isEmpty());
     // The pending row says what came back, also when nothing did.
     if (f.rotas.empty()) EXPECT_EQ(tela->vJsonRetorno, "(resposta vazia)");
 }
@@ -467,16 +473,9 @@ TEST_P(IdRotaRavexHostilTest, RotaRecusadaSemNadaGravado) {
 
     EXPECT_TRUE(importa());
 
-    EXPECT_EQ(planos(), 0);
-    EXPECT_TRUE(romaneios().empty());
-    EXPECT_EQ(pedidosVinculados(), 0);
-    EXPECT_EQ(ponteiro(kRecursoRotas), kPonteiroInicial);
-    EXPECT_EQ(tela->vIdentificador, "Atualização de Rotas Pendente");
-    const auto vistas = linhas(*tela);
-    ASSERT_FALSE(vistas.empty());
-    EXPECT_EQ(vistas.back(), vermelha("Atenção! Falha na Atualização de Rotas"));
+    std::vector<LinhaTela> vistas;
+    ASSERT_NO_FATAL_FAILURE(esperaRotaRecusadaSemNadaGravado(vistas));
     for (const LinhaTela& l : vistas) EXPECT_FALSE(platform::temControle(l.texto)) << l.texto.toStdString();
-    EXPECT_TRUE(identificadores().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
