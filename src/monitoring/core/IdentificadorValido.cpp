@@ -7,11 +7,14 @@ namespace kavro::monitoring {
 
 namespace {
 
-// An integer as JSON writes it: digits, a leading minus at most, within 64 bits.
-bool inteiroJson(const QString& texto) {
+// A positive whole number as JSON writes it: digits only, within 64 bits. No service numbers
+// its records from zero or below, and "-0" or "-5" put in an address would name nothing.
+bool inteiroPositivoJson(const QString& texto) {
+    for (const QChar c : texto)
+        if (c < u'0' || c > u'9') return false;
     bool ok = false;
-    texto.toLongLong(&ok);
-    return ok && !texto.contains('.') && !texto.contains('e', Qt::CaseInsensitive) && !texto.startsWith('+');
+    const qlonglong valor = texto.toLongLong(&ok);
+    return ok && valor > 0;
 }
 
 }  // namespace
@@ -23,7 +26,7 @@ bool identificadorAceitavel(const CampoJson& campo, int limite) {
         // The text "null" is what a serialised null becomes somewhere on the way: no id either.
         return campo.texto.trimmed().compare(QStringLiteral("null"), Qt::CaseInsensitive) != 0 &&
                !campo.texto.trimmed().isEmpty();
-    case CampoJson::Tipo::Numero: return inteiroJson(campo.texto);
+    case CampoJson::Tipo::Numero: return inteiroPositivoJson(campo.texto);
     default: return false;
     }
 }

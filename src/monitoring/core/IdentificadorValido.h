@@ -10,8 +10,8 @@ namespace kavro::monitoring {
 inline constexpr int kTamanhoMaximoIdentificador = 100;
 
 // Whether a value read from a reply may be stored as an identifier: a non-empty JSON string or
-// a JSON integer, no longer than `limite`, with no control character; never null, "null", an
-// object, an array, a boolean or an empty string.
+// a positive JSON integer, no longer than `limite`, with no control character; never null,
+// "null", zero or a negative number, an object, an array, a boolean or an empty string.
 bool identificadorAceitavel(const CampoJson& campo, int limite = kTamanhoMaximoIdentificador);
 
 // The value as an identifier; raises (naming the key) when it is none, so nothing is stored and

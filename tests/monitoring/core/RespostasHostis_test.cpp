@@ -159,6 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoIdHostil{"texto_vazio", R"({"success":true,"data":""})"},
                       CasoIdHostil{"booleano", R"({"success":true,"data":true})"},
                       CasoIdHostil{"decimal", R"({"success":true,"data":1.5})"},
+                      CasoIdHostil{"menos_zero", R"({"success":true,"data":-0})"},
+                      CasoIdHostil{"negativo", R"({"success":true,"data":-5})"},
+                      CasoIdHostil{"zero", R"({"success":true,"data":0})"},
                       CasoIdHostil{"nul_escapado", R"({"success":true,"data":"A\u0000B"})"},
                       CasoIdHostil{"controle_escapado", R"({"success":true,"data":"A\u001bB"})"},
                       CasoIdHostil{"inteiro_grande", R"({"success":true,"data":123456789012345678901234567890})"},
@@ -231,7 +234,7 @@ struct CasoBuscaHostil {
 
 class BuscaVeiculoHostil : public HostilTrafegus, public ::testing::WithParamInterface<CasoBuscaHostil> {};
 
-// Only the service's empty code means "not found": a look-up answered otherwise registers
+// A code that is no id is neither the item nor the service's "not found": the look-up registers
 // nothing and stores nothing; its failure is on screen and pending.
 TEST_P(BuscaVeiculoHostil, NaoRegistraNemGuarda) {
     mostraTela();
@@ -253,8 +256,8 @@ TEST_P(BuscaVeiculoHostil, NaoRegistraNemGuarda) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Respostas, BuscaVeiculoHostil,
-                         ::testing::Values(CasoBuscaHostil{"sem_codigo", 200, R"({"mensagem":["?"]})"},
-                                           CasoBuscaHostil{"codigo_nulo", 200, R"({"codigo":null})"},
+                         ::testing::Values(CasoBuscaHostil{"codigo_nulo", 200, R"({"codigo":null})"},
+                                           CasoBuscaHostil{"codigo_negativo", 200, R"({"codigo":-5})"},
                                            CasoBuscaHostil{"codigo_texto_null", 200, R"({"codigo":"null"})"},
                                            CasoBuscaHostil{"codigo_objeto", 200, R"({"codigo":{"id":1}})"},
                                            CasoBuscaHostil{"codigo_com_nul", 200, R"({"codigo":"V\u0000"})"},

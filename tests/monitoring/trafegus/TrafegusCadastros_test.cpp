@@ -261,6 +261,92 @@ TEST_F(TrafegusCadastrosTest, LookupsFindOrSendEachItem) {
     }
 }
 
+// What a look-up takes for the service's "not found": a JSON object reply with no "codigo", or an
+// empty one, registers the item (the vehicle's, driver's and carrier's read it wherever it is; the
+// assistant's reads it on the object itself, so only an empty one there means "not found");
+// anything else that is no id stops the look-up before any send.
+TEST_F(TrafegusCadastrosTest, OnlyAMissingOrEmptyCodeRegistersTheItem) {
+    enum class Desfecho { Registra, Falha };
+    struct Caso {
+        const char* nome;
+        int status;
+        std::string resposta;
+        Desfecho topo;      // vehicle, driver, carrier
+        Desfecho ajudante;  // the assistant's look-up
+    };
+    const Desfecho R = Desfecho::Registra, F = Desfecho::Falha;
+    const Caso casos[] = {
+        {"objeto vazio", 200, "{}", R, F},
+        {"mensagem de não encontrado", 200, R"({"mensagem":["Motorista não encontrado"]})", R, F},
+        {"codigo vazio", 200, R"({"codigo":""})", R, R},
+        {"codigo vazio aninhado", 200, R"({"dados":{"codigo":""}})", R, F},
+        {"201 sem codigo", 201, R"({"status":"ok"})", R, F},
+        {"codigo nulo", 200, R"({"codigo":null})", F, F},
+        {"codigo objeto", 200, R"({"codigo":{"id":1}})", F, F},
+        {"codigo lista", 200, R"({"codigo":[7]})", F, F},
+        {"codigo lista vazia", 200, R"({"codigo":[]})", F, F},
+        {"codigo booleano", 200, R"({"codigo":true})", F, F},
+        {"codigo zero", 200, R"({"codigo":0})", F, F},
+        {"codigo negativo", 200, R"({"codigo":-5})", F, F},
+        {"codigo menos zero", 200, R"({"codigo":-0})", F, F},
+        {"codigo decimal", 200, R"({"codigo":1.5})", F, F},
+        {"codigo longo demais", 200, "{\"codigo\":\"" + std::string(101, '7') + "\"}", F, F},
+        {"codigo com controle", 200, R"({"codigo":"V\u001b1"})", F, F},
+        {"codigo em brancos", 200, R"({"codigo":"   "})", F, F},
+        {"lista no topo", 200, "[]", F, F},
+        {"não é JSON", 200, "Motorista não encontrado", F, F},
+        {"corpo vazio", 200, "", F, F},
+        {"404 sem codigo", 404, "{}", F, F},
+        {"500 sem codigo", 500, "{}", F, F},
+    };
+    for (const Item& item : itens()) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(item.nome) + ": " + c.nome);
+            criaRomaneio();
+            apagaLogs();
+            servidor.limpa();
+            abreTela();
+            responde("GET", item.caminhoBuscaDecodificado, c.status, c.resposta);
+            const QString envio = QString::fromStdString(R"({"%ID%":"N-88"})").replace("%ID%", item.chaveId);
+            responde("POST", item.caminhoEnvio, 200, envio.toStdString());
+            const Desfecho esperado = QLatin1String(item.nome) == "ajudante" ? c.ajudante : c.topo;
+
+            if (esperado == Desfecho::Registra) {
+                EXPECT_TRUE(item.busca(*tela));
+            } else {
+                EXPECT_THROW(item.busca(*tela), AppError);
+            }
+            const auto recebidas = servidor.recebidas();
+            const QStringList textos = textosLinhas(*tela);
+            if (esperado == Desfecho::Registra) {
+                ASSERT_EQ(recebidas.size(), 2u);
+                EXPECT_EQ(recebidas[1].metodo, "POST");
+                EXPECT_EQ(recebidas[1].corpo, item.corpoEnvio);
+                EXPECT_TRUE(textos.contains(item.linhaNaoEncontrado)) << textos.join('|').toStdString();
+                EXPECT_EQ(textos.back(), item.linhaEnviado);
+                if (!item.sqlGuardado.isEmpty()) {
+                    EXPECT_EQ(guardado(item), "N-88");
+                }
+                // The send's row closes the look-up; nothing was left pending.
+                ASSERT_FALSE(logs().empty());
+                EXPECT_TRUE(logs().back().identificador.endsWith(" INCLUSÃO")) << logs().back().identificador.toStdString();
+                for (const LogGravado& l : logs()) EXPECT_EQ(l.situacao, "Integração Concluida");
+                EXPECT_FALSE(tela->vErro);
+            } else {
+                ASSERT_EQ(recebidas.size(), 1u);
+                EXPECT_EQ(recebidas[0].metodo, "GET");
+                EXPECT_FALSE(textos.contains(item.linhaNaoEncontrado));
+                EXPECT_EQ(linhas(*tela).back().cor, corVermelha().name());
+                EXPECT_TRUE(textos.back().startsWith(item.linhaFalhaBusca)) << textos.back().toStdString();
+                EXPECT_EQ(tela->vRecurso, item.recursoBusca);
+                EXPECT_EQ(tela->vIdentificador, item.identificadorBusca);
+                EXPECT_TRUE(guardado(item).isEmpty());
+                for (const LogGravado& l : logs()) EXPECT_FALSE(l.identificador.endsWith(" INCLUSÃO"));
+            }
+        }
+    }
+}
+
 // The driver's and the carrier's look-ups keep the message column; the assistant's leaves it.
 TEST_F(TrafegusCadastrosTest, AFoundDriverIsLoggedAsALookupWithItsKey) {
     responde("GET", "/motorista/123.456.789-01", 200, R"({"codigo":"M-5"})");
