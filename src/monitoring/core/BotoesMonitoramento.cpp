@@ -2,6 +2,7 @@
 // failed, writes the failure's line and pending integration-log row. The failure stops here:
 // the screen stays open and whoever pressed the button (or called the handler) goes on.
 #include "monitoring/apisul/OperacoesApisulViagem.h"
+#include "monitoring/core/ReservaRomaneio.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
@@ -56,6 +57,15 @@ private:
     int& m_acoes;
     QWidget* m_painel;
 };
+
+// An ApisulLog button's action: the panel disabled while it runs, on its load list's claim
+// (refused, it sends nothing).
+void executaAcaoApisul(TF_IntegracaoMonitoramentoViagens& tela, int& acoes,
+                       void (*acao)(TF_IntegracaoMonitoramentoViagens&)) {
+    AcaoEmAndamento guarda(acoes, tela.pnlOperacoes);
+    const ReservaRomaneio reserva(tela);
+    if (reserva.obtida()) acao(tela);
+}
 
 }  // namespace
 
@@ -137,21 +147,19 @@ void TF_IntegracaoMonitoramentoViagens::btnEnviaPedidosClick() {
                 false);
 }
 
-// The ApisulLog buttons run the risk-management request's handlers; "Envia", "Resolve" and
-// "Cancela" press them for an ApisulLog company.
+// The ApisulLog buttons run the risk-management request's handlers on the load list they claim;
+// "Envia", "Resolve" and "Cancela" press them for an ApisulLog company, inside their own claim
+// of the same load list on the same session, which is granted again.
 void TF_IntegracaoMonitoramentoViagens::btnApisulEnviaClick() {
-    AcaoEmAndamento guarda(m_acoes, pnlOperacoes);
-    enviaApisul(*this);
+    executaAcaoApisul(*this, m_acoes, enviaApisul);
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnApisulCancelaClick() {
-    AcaoEmAndamento guarda(m_acoes, pnlOperacoes);
-    cancelaApisul(*this);
+    executaAcaoApisul(*this, m_acoes, cancelaApisul);
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnApisulBuscaClick() {
-    AcaoEmAndamento guarda(m_acoes, pnlOperacoes);
-    buscaApisul(*this);
+    executaAcaoApisul(*this, m_acoes, buscaApisul);
 }
 
 }  // namespace kavro::monitoring

@@ -2,12 +2,14 @@
 // company's monitoring layout does for it. A refused check or authentication ends the action
 // quietly (they report or abort by themselves). The order, vehicle and route flows are written
 // once and run against whichever API the layout names; the panel's trip actions run the flow of
-// the layout's own service.
+// the layout's own service, each on the load list it claims first (ReservaRomaneio.h): while
+// another user works on it, nothing is checked, authenticated or sent.
 #include "monitoring/ravex/FluxosRavex.h"
 #include "monitoring/ravex/ImportacaoRotasRavex.h"
 #include "monitoring/pathfind/FluxoViagemPathfind.h"
 #include "monitoring/ravex/FluxoViagemRavex.h"
 #include "monitoring/trafegus/FluxoViagemTrafegus.h"
+#include "monitoring/core/ReservaRomaneio.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
 
@@ -82,6 +84,8 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaPedidos(do
 // "Envia": only it clears vErro. Outside ApisulLog the authentication runs only while the
 // validation left no failure, and a failure left set ends the action before any send.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const QString& AIntegracao) {
+    const ReservaRomaneio reserva(*this);
+    if (!reserva.obtida()) return {};
     const Execucao execucao(*this);
     vViagemFaturada = false;
     vErro = false;
@@ -105,6 +109,8 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const QS
 
 // "Resolve" works from the status the validation read at the action's start.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, const QString& AIntegracao) {
+    const ReservaRomaneio reserva(*this);
+    if (!reserva.obtida()) return {};
     const Execucao execucao(*this);
     if (!preparaAcaoViagem(*this, AIdAPI, AIntegracao)) return {};
     if (AIntegracao == kLayoutPathfind)
@@ -123,6 +129,8 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, const 
 // "Cancela": a failure left set by earlier work of the screen skips the authentication, and the
 // cancellation then goes out with the authorisation already on the client.
 QString TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, const QString& AIntegracao) {
+    const ReservaRomaneio reserva(*this);
+    if (!reserva.obtida()) return {};
     const Execucao execucao(*this);
     const bool apisul = AIntegracao == kLayoutApisul;
     if (!apisul && !ValidaParametrizacao(AIdAPI, AIntegracao)) return {};
