@@ -102,13 +102,16 @@ TEST_F(ConsultaSefazPluginTest, ClienteBloqueadoNaSefazFicaForaDaExportacao) {
                          static_cast<QDialog&>(janela).reject();
                      });
     answers.press(QMessageBox::Yes);
+    answers.press(QMessageBox::Ok);
     childNamed<QAbstractButton>(tela, "B_Gerar")->click();
 
-    // Nothing is left ticked: the export writes nothing and says nothing more.
-    ASSERT_EQ(answers.shown().size(), 2) << answers.shown().join("\n").toStdString();
+    // Nothing is left ticked: the export writes nothing and says that no order is selected.
+    ASSERT_EQ(answers.shown().size(), 3) << answers.shown().join("\n").toStdString();
     EXPECT_EQ(answers.shown()[0], "F_ConsultaClienteSefazMultiSelecao");
     EXPECT_EQ(answers.shown()[1],
               QString::fromUtf8("Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?"));
+    EXPECT_EQ(answers.shown()[2],
+              QString::fromUtf8("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique."));
     EXPECT_EQ(linhasConsulta, QStringList{QString::fromUtf8("8301|     100-Silva|BLOQUEADO|SIM")});
     EXPECT_EQ(servidor.recebidas().size(), 1u) << "one registry query";
     EXPECT_EQ(scalar("SELECT situacao_sintegra FROM kavro_ven.pedido WHERE sequencial_pedido = 8301").toString(), "B");

@@ -157,13 +157,19 @@ TEST_F(ExportRoteirizadorTest, NotConfirmedDoesNothing) {
     EXPECT_EQ(integrados(), 0);
 }
 
-TEST_F(ExportRoteirizadorTest, NothingTickedEndsWithoutAMessage) {
+// As the Pathfind and Roadnet layouts say it.
+TEST_F(ExportRoteirizadorTest, NothingTickedIsSaidSo) {
     abrePendentes(pendentes, {{.pedido = 9001, .selecionado = 0}, {.pedido = 9002, .selecionado = 0}});
     ScriptedDialogs dialogs;
     dialogs.answerNext(ButtonYes);
     EXPECT_FALSE(routing::geraArquivosRemessa(contexto));
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacaoGeracao});
-    EXPECT_TRUE(fileNames(pasta.path()).isEmpty());
+    EXPECT_EQ(dialogs.messageTexts(),
+              (QStringList{kConfirmacaoGeracao,
+                           "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique."}));
+    EXPECT_EQ(dialogs.messages().value(1).kind, MessageKind::Error);
+    EXPECT_EQ(progresso.eventos, QStringList{"oculta"});
+    EXPECT_TRUE(allFileNames(pasta.path()).isEmpty());
+    EXPECT_EQ(integrados(), 0);
     EXPECT_EQ(refrescos, 0);
 }
 

@@ -186,8 +186,8 @@ TEST_F(ReenvioPedidosTest, VisilogSendsEveryCustomerAsChangedWithItsNumberCutTo1
               QString("200:E:%1,201:E:%1").arg(cli));
 }
 
-// Nothing is written and nothing changes: "No"; nothing ticked (silent for the generic planner
-// and Visilog, refused for Pathfind and Roadnet); a ticked row the grid hides is no selection.
+// Nothing is written and nothing changes: "No"; nothing ticked (refused with the same message in
+// every layout); a ticked row the grid hides is no selection.
 TEST_F(ReenvioPedidosTest, NoOrNothingTickedTheGridShowsChangesNothing) {
     struct Caso {
         const char* nome;
@@ -201,11 +201,12 @@ TEST_F(ReenvioPedidosTest, NoOrNothingTickedTheGridShowsChangesNothing) {
     const Caso casos[] = {
         {"No, generic", 1, ButtonNo, {9001}, todos, {kConfirmacao}},
         {"No, Roadnet", 5, ButtonNo, {9001}, todos, {kConfirmacao}},
-        {"nothing ticked, generic", 1, ButtonYes, {}, todos, {kConfirmacao}},
-        {"nothing ticked, Visilog", 2, ButtonYes, {}, todos, {kConfirmacao}},
+        {"nothing ticked, generic", 1, ButtonYes, {}, todos, {kConfirmacao, kSelecioneUmPedido}},
+        {"nothing ticked, Visilog", 2, ButtonYes, {}, todos, {kConfirmacao, kSelecioneUmPedido}},
         {"nothing ticked, Pathfind", 3, ButtonYes, {}, todos, {kConfirmacao, kSelecioneUmPedido}},
         {"nothing ticked, Roadnet", 5, ButtonYes, {}, todos, {kConfirmacao, kSelecioneUmPedido}},
-        {"only a hidden row ticked, Visilog", 2, ButtonYes, {9002}, {9001, 9003}, {kConfirmacao}},
+        {"only a hidden row ticked, generic", 1, ButtonYes, {9002}, {9001, 9003}, {kConfirmacao, kSelecioneUmPedido}},
+        {"only a hidden row ticked, Visilog", 2, ButtonYes, {9002}, {9001, 9003}, {kConfirmacao, kSelecioneUmPedido}},
         {"only a hidden row ticked, Pathfind", 3, ButtonYes, {9002}, {9001, 9003}, {kConfirmacao, kSelecioneUmPedido}},
         {"only a hidden row ticked, Roadnet", 5, ButtonYes, {9002}, {9001, 9003}, {kConfirmacao, kSelecioneUmPedido}},
     };

@@ -108,7 +108,7 @@ TEST_F(TrocaEmpresaTelaTest, GerarAfterChoosingAnotherCompanyTakesNoOrderOfTheOl
     };
     const Caso casos[] = {
         {"generic to Pathfind", 1, 2, 1, &pasta2, {kPerguntaGerar, kNenhumMarcado}},
-        {"Pathfind to generic", 2, 1, 1, &pasta1, {kPerguntaGerar}},
+        {"Pathfind to generic", 2, 1, 1, &pasta1, {kPerguntaGerar, kNenhumMarcado}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);

@@ -13,6 +13,7 @@
 #include "routing/export/NomeArquivoExportacao.h"
 #include "routing/export/PastaExportacao.h"
 #include "routing/export/PathfindArquivos.h"
+#include "routing/export/PedidosJaEnviados.h"
 #include "routing/export/RoadnetArquivos.h"
 
 #include <QFileInfo>
@@ -92,21 +93,31 @@ void semFalhar(const std::function<void()>& passo) {
 }
 
 // The recording of a run, all of it or, after an error, none of it; the lists are refreshed
-// afterwards in both cases. The run's files get their final names only once the recording has
-// committed: a planner never reads a file of orders that are not recorded as sent, and an order
-// recorded as sent has its file, whatever the refresh does. After a failed recording the
-// recording's error is the one reported, not a rollback or a refresh that fails behind it.
+// afterwards in both cases. An export whose claim is refused (orders, or Visilog customers, that
+// another user's run recorded as sent) records and publishes nothing, says which they are and
+// returns false; true once the run is recorded and its files published. The run's files get their
+// final names only once the recording has committed: a planner never reads a file of orders that
+// are not recorded as sent, and an order recorded as sent has its file, whatever the refresh does.
+// After a failed recording the recording's error is the one reported, not a rollback or a refresh
+// that fails behind it.
 // Before the commit, the orders `gravacao` recorded are held to the orders the run's files carry
 // and to the run's company (confereRemessa): whatever the screen handed over, no order is
 // recorded as sent in a file that does not carry it, nor in another company's files.
 // `corrigeNome` runs after the publication, for a file that got another name than the recorded one.
-void registra(const ContextoExportacao& contexto, ArquivosDaExecucao& arquivos,
+bool registra(const ContextoExportacao& contexto, ArquivosDaExecucao& arquivos,
               const std::function<QSet<qint64>()>& gravacao, const std::function<void()>& corrigeNome = {}) {
     const bool transacaoPropria = !platform::Session::inTransaction();
     if (transacaoPropria) platform::Session::begin();
     try {
         confereRemessa(contexto.codigoEmpresa, gravacao(), arquivos.pedidosCarregados());
         if (transacaoPropria) platform::Session::commit();
+    } catch (const JaEnviadosPorOutro& recusa) {
+        if (!transacaoPropria) throw;
+        semFalhar([] { platform::Session::rollback(); });
+        semFalhar(contexto.atualizaListas);
+        ocultaPainel(contexto);
+        platform::ShowMessage(MessageKind::Warning, recusa.message());
+        return false;
     } catch (...) {
         if (transacaoPropria) semFalhar([] { platform::Session::rollback(); });
         semFalhar(contexto.atualizaListas);
@@ -121,17 +132,23 @@ void registra(const ContextoExportacao& contexto, ArquivosDaExecucao& arquivos,
         throw;
     }
     if (contexto.atualizaListas) contexto.atualizaListas();
+    return true;
 }
 
-// Key list 1 := the ticked rows; none is refused with a message.
-bool carregaChavePedidos(const ContextoExportacao& contexto) {
-    if (carregaPedidosSelecionados(*contexto.pedidos, contexto.linhasGrade) > 0) return true;
+// A run with no ticked order among the rows the grid shows says so, whatever the planner.
+bool nenhumPedidoSelecionado(const ContextoExportacao& contexto) {
     platform::ShowMessage(MessageKind::Error, kSelecioneUmPedido);
     ocultaPainel(contexto);
     return false;
 }
 
-bool exportaRoteirizador(const ContextoExportacao& contexto, const QString& pasta) {
+// Key list 1 := the ticked rows; none is refused with a message.
+bool carregaChavePedidos(const ContextoExportacao& contexto) {
+    if (carregaPedidosSelecionados(*contexto.pedidos, contexto.linhasGrade) > 0) return true;
+    return nenhumPedidoSelecionado(contexto);
+}
+
+bool exportaRoteirizador(const ContextoExportacao& contexto, const QString& pasta, ModoRegistro registro) {
     ListaPedidosRoteirizador pedidos;
     ListaClientesRoteirizador clientes;
     const platform::DataSet& linhas = *contexto.pedidos;
@@ -142,7 +159,8 @@ bool exportaRoteirizador(const ContextoExportacao& contexto, const QString& past
         const QString chave = chaveClienteRoteirizador(linhas, linha);
         if (!clientes.contem(chave)) clientes.adiciona(chave, montaClienteRoteirizador(linhas, linha));
     });
-    if (!montados || pedidos.isEmpty()) return false;
+    if (!montados) return false;
+    if (pedidos.isEmpty()) return nenhumPedidoSelecionado(contexto);
 
     ArquivosDaExecucao arquivos(pasta);
     const DestinoRemessa destino{pasta, contexto.progresso, &arquivos};
@@ -150,10 +168,12 @@ bool exportaRoteirizador(const ContextoExportacao& contexto, const QString& past
     const std::optional<QString> arquivoPedidos = gravaArquivoRemessa(pedidos, destino);
     if (!arquivoPedidos) return false;
 
-    registra(contexto, arquivos, [&] { return atualizaPedidoIntegracao(pedidos, *arquivoPedidos); }, [&] {
-        const QString publicado = QFileInfo(arquivos.publicado(caminhoNaPasta(pasta, *arquivoPedidos))).fileName();
-        if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
-    });
+    const bool registrado = registra(
+        contexto, arquivos, [&] { return atualizaPedidoIntegracao(pedidos, *arquivoPedidos, {}, registro); }, [&] {
+            const QString publicado = QFileInfo(arquivos.publicado(caminhoNaPasta(pasta, *arquivoPedidos))).fileName();
+            if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
+        });
+    if (!registrado) return false;
     platform::ShowMessage(MessageKind::Information, kArquivoGerado);
     return true;
 }
@@ -171,12 +191,14 @@ void montaVisilogExportacao(const platform::DataSet& linhas, int linha, ListaPed
     if (idEntrada) clientes.adiciona(codigoCliente, montaClienteRastreador(linhas, linha, *idEntrada));
 }
 
-bool exportaVisilog(const ContextoExportacao& contexto, const QString& pasta, const MontaRegistrosVisilog& montaVisilog) {
+bool exportaVisilog(const ContextoExportacao& contexto, const QString& pasta, const MontaRegistrosVisilog& montaVisilog,
+                    ModoRegistro registro) {
     ListaPedidosRastreador pedidos;
     ListaClientesRastreador clientes;
     const platform::DataSet& linhas = *contexto.pedidos;
     const bool montados = montaRegistros(contexto, [&](int linha) { montaVisilog(linhas, linha, pedidos, clientes); });
-    if (!montados || pedidos.isEmpty()) return false;
+    if (!montados) return false;
+    if (pedidos.isEmpty()) return nenhumPedidoSelecionado(contexto);
 
     ArquivosDaExecucao arquivos(pasta);
     const DestinoRemessa destino{pasta, contexto.progresso, &arquivos};
@@ -188,11 +210,13 @@ bool exportaVisilog(const ContextoExportacao& contexto, const QString& pasta, co
     const std::optional<QString> arquivoPedidos = gravaArquivoRemessa(pedidos, destino);
     if (!arquivoPedidos) return false;
 
-    registra(
+    // The orders first: a claim refused over orders names them, whatever their customers.
+    const bool registrado = registra(
         contexto, arquivos,
         [&] {
-            if (arquivoClientes) atualizaClienteIntegracao(clientes, *arquivoClientes);
-            return atualizaPedidoIntegracao(pedidos, *arquivoPedidos);
+            const QSet<qint64> registrados = atualizaPedidoIntegracao(pedidos, *arquivoPedidos, {}, registro);
+            if (arquivoClientes) atualizaClienteIntegracao(clientes, *arquivoClientes, registro);
+            return registrados;
         },
         [&] {
             const auto publicado = [&](const QString& nome) {
@@ -203,11 +227,12 @@ bool exportaVisilog(const ContextoExportacao& contexto, const QString& pasta, co
             if (publicado(*arquivoPedidos) != *arquivoPedidos)
                 corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado(*arquivoPedidos));
         });
+    if (!registrado) return false;
     platform::ShowMessage(MessageKind::Information, kArquivoGerado);
     return true;
 }
 
-bool exportaRoadnet(const ContextoExportacao& contexto, const QString& pasta) {
+bool exportaRoadnet(const ContextoExportacao& contexto, const QString& pasta, ModoRegistro registro) {
     if (!verificaPastaExportacao(pasta, contexto.progresso)) return false;
     ListaPedidosRoadnet pedidos;
     const platform::DataSet& linhas = *contexto.pedidos;
@@ -233,15 +258,17 @@ bool exportaRoadnet(const ContextoExportacao& contexto, const QString& pasta) {
         exportaPedidosRoadnet(pasta, empresa, pedidosRemessa, itens, progresso, arquivos);
     if (!arquivoPedidos) return false;
 
-    registra(contexto, arquivos, [&] { return atualizaPedidoIntegracao(pedidos, *arquivoPedidos); }, [&] {
-        const QString publicado = arquivos.publicado(*arquivoPedidos);
-        if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
-    });
+    const bool registrado = registra(
+        contexto, arquivos, [&] { return atualizaPedidoIntegracao(pedidos, *arquivoPedidos, {}, registro); }, [&] {
+            const QString publicado = arquivos.publicado(*arquivoPedidos);
+            if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
+        });
+    if (!registrado) return false;
     platform::ShowMessage(MessageKind::Information, kMensagemArquivosGerados);
     return true;
 }
 
-bool exportaPathfind(const ContextoExportacao& contexto, const QString& pasta) {
+bool exportaPathfind(const ContextoExportacao& contexto, const QString& pasta, ModoRegistro registro) {
     if (!verificaPastaExportacao(pasta, contexto.progresso)) return false;
     ListaPedidosRoteirizador pedidos;
     const platform::DataSet& linhas = *contexto.pedidos;
@@ -268,31 +295,34 @@ bool exportaPathfind(const ContextoExportacao& contexto, const QString& pasta) {
         exportaPedidosPathfind(pasta, empresa, pedidosRemessa, itens, progresso, &arquivos);
     if (!arquivoPedidos) return false;
 
-    registra(contexto, arquivos, [&] { return atualizaPedidoIntegracao(pedidos, *arquivoPedidos); }, [&] {
-        const QString publicado = arquivos.publicado(*arquivoPedidos);
-        if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
-    });
+    const bool registrado = registra(
+        contexto, arquivos, [&] { return atualizaPedidoIntegracao(pedidos, *arquivoPedidos, {}, registro); }, [&] {
+            const QString publicado = arquivos.publicado(*arquivoPedidos);
+            if (publicado != *arquivoPedidos) corrigeArquivoIntegracao(pedidos, *arquivoPedidos, publicado);
+        });
+    if (!registrado) return false;
     platform::ShowMessage(MessageKind::Information, kMensagemArquivosGerados);
     return true;
 }
 }  // namespace
 
-bool executaRemessa(const ContextoExportacao& contexto, const QString& confirmacao, const MontaRegistrosVisilog& montaVisilog) {
+bool executaRemessa(const ContextoExportacao& contexto, const QString& confirmacao, const MontaRegistrosVisilog& montaVisilog,
+                    ModoRegistro registro) {
     if (platform::ShowMessage(MessageKind::Confirmation, confirmacao, platform::ButtonYes | platform::ButtonNo) !=
         platform::ButtonYes)
         return false;
     const int layout = parametro(contexto, "LAYOUT_EXPORTACAO_DADOS").toInt();
     const QString pasta = parametro(contexto, "CAMINHO_GRAVACAO_ARQUIVO_EXP").toString();
     switch (layout) {
-    case Roteirizador: return exportaRoteirizador(contexto, pasta);
-    case Visilog: return exportaVisilog(contexto, pasta, montaVisilog);
-    case Roadnet: return exportaRoadnet(contexto, pasta);
-    default: return exportaPathfind(contexto, pasta);
+    case Roteirizador: return exportaRoteirizador(contexto, pasta, registro);
+    case Visilog: return exportaVisilog(contexto, pasta, montaVisilog, registro);
+    case Roadnet: return exportaRoadnet(contexto, pasta, registro);
+    default: return exportaPathfind(contexto, pasta, registro);
     }
 }
 
 bool geraArquivosRemessa(const ContextoExportacao& contexto) {
-    return executaRemessa(contexto, kConfirmacao, montaVisilogExportacao);
+    return executaRemessa(contexto, kConfirmacao, montaVisilogExportacao, ModoRegistro::Reivindica);
 }
 
 }  // namespace kavro::routing

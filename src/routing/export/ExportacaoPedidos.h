@@ -1,4 +1,5 @@
 #pragma once
+#include "routing/export/IntegracaoPedidos.h"
 #include "routing/export/ProgressoExportacao.h"
 #include "routing/export/RegistrosExportacao.h"
 
@@ -37,9 +38,13 @@ struct ContextoExportacao {
 // any other value Pathfind) to the export folder and records them as sent.
 //
 // Returns true when the files were written and the orders recorded (the success message shown).
-// Returns false when nothing was recorded: the user did not confirm, nothing was ticked, a guard
-// refused the run or a value did not fit its field (its message shown, the progress panel
-// hidden), or a Pathfind or Roadnet writer failed (its message shown).
+// Returns false when nothing was recorded: the user did not confirm, nothing was ticked (said so
+// for every planner), a guard refused the run or a value did not fit its field (its message
+// shown, the progress panel hidden), or a Pathfind or Roadnet writer failed (its message shown).
+// The run claims its orders: when another user's run recorded some of them as sent since they
+// were listed, or does so at the same instant (this recording waits for it), the run records
+// nothing, publishes no file and names those orders (for Visilog also the customers it would
+// send again as new) in a warning, after the lists are refreshed.
 // The files are written under temporary names and get their final names only once the orders
 // are recorded, so a run that fails or is killed before that leaves no file a planner reads.
 // For Visilog it also returns false when the user would not replace a workbook of the same name
@@ -55,9 +60,11 @@ bool geraArquivosRemessa(const ContextoExportacao& contexto);
 using MontaRegistrosVisilog = std::function<void(const platform::DataSet& linhas, int linha, ListaPedidosRastreador& pedidos,
                                                  ListaClientesRastreador& clientes)>;
 
-// The run geraArquivosRemessa makes, asking `confirmacao` first and building the Visilog lists
-// with `montaVisilog`; the re-send of sent orders is the same run with its own question and rule.
-bool executaRemessa(const ContextoExportacao& contexto, const QString& confirmacao, const MontaRegistrosVisilog& montaVisilog);
+// The run geraArquivosRemessa makes, asking `confirmacao` first, building the Visilog lists with
+// `montaVisilog` and recording as `registro` says; the re-send of sent orders is the same run
+// with its own question and rule, recording its orders again instead of claiming them.
+bool executaRemessa(const ContextoExportacao& contexto, const QString& confirmacao, const MontaRegistrosVisilog& montaVisilog,
+                    ModoRegistro registro);
 
 // Closes the message of a recording that failed: its orders stay pending.
 inline const char* const kNenhumPedidoRegistrado = "Nenhum pedido foi registrado como enviado.";

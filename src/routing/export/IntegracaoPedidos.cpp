@@ -4,6 +4,8 @@
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
 #include "platform/Query.h"
+#include "platform/Session.h"
+#include "routing/export/PedidosJaEnviados.h"
 
 #include <QStringList>
 
@@ -52,7 +54,48 @@ qint64 numeroDoPedido(const QString& texto) {
     return numero;
 }
 
-void gravaPedidosEnviados(const QVector<PedidoEnviado>& pedidos, const QString& nomeArquivo) {
+// A claim (ModoRegistro::Reivindica) rests on the unique keys of PEDIDO_INTEGRACAO.SEQUENCIAL_PEDIDO
+// and CLIENTE_INTEGRACAO.CODIGO_CLIENTE: an insert of a key that another transaction has just
+// written waits for that transaction to end and then meets the row it committed, on which the
+// update's condition below decides. The check and the write are one statement with no gap
+// between them, and the claim holds against every writer of the tables (the Ravex sending too),
+// which a lock of this program's own would not. Rows are written in key order, so two
+// recordings sharing keys wait for each other instead of deadlocking.
+const char* const kPedidoAindaPendente =
+    " WHERE PEDIDO_INTEGRACAO.SITUACAO_INTEGRACAO IS DISTINCT FROM 'E' "
+    "    OR (EXCLUDED.SITUACAO_PEDIDO = 'C' AND PEDIDO_INTEGRACAO.SITUACAO_PEDIDO <> 'C')";
+const char* const kClienteAindaNaoEnviado = " WHERE CLIENTE_INTEGRACAO.SITUACAO_INTEGRACAO IS DISTINCT FROM 'E'";
+
+// The first column of every row the statement returns.
+QSet<qint64> executaRetornando(const QString& sql, platform::Params parametros) {
+    platform::Query q(sql);
+    q.bind(parametros);
+    q.exec();
+    QSet<qint64> retornados;
+    while (q.next()) retornados.insert(q.value(0).toLongLong());
+    return retornados;
+}
+
+// Runs a recording that may be refused in a transaction: a refused claim leaves nothing. Inside
+// the caller's transaction, the caller rolls back.
+void numaTransacao(ModoRegistro registro, const std::function<void()>& gravacao) {
+    const bool propria = registro == ModoRegistro::Reivindica && !platform::Session::inTransaction();
+    if (!propria) return gravacao();
+    platform::Session::begin();
+    try {
+        gravacao();
+        platform::Session::commit();
+    } catch (...) {
+        try {
+            platform::Session::rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+// Records the orders; returns those the statement wrote (a claim leaves out those already sent).
+QSet<qint64> gravaPedidosEnviados(const QVector<PedidoEnviado>& pedidos, const QString& nomeArquivo, ModoRegistro registro) {
     QStringList numeros, situacoesPedido, situacoesIntegracao;
     for (const PedidoEnviado& p : pedidos) {
         numeros << QString::number(p.sequencialPedido);
@@ -60,16 +103,19 @@ void gravaPedidosEnviados(const QVector<PedidoEnviado>& pedidos, const QString& 
         situacoesIntegracao << p.situacaoIntegracao;
     }
     // One statement: every order of the run is recorded, or none.
-    platform::Query::execute(
-        "INSERT INTO KAVRO_VEN.PEDIDO_INTEGRACAO "
-        "  (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
-        "SELECT nextval('KAVRO_VEN.SQ_PEDIDO_INTEGRACAO'), E.PEDIDO, E.SITUACAO_PEDIDO, E.SITUACAO_INTEGRACAO, "
-        "       CAST(:NOME_ARQUIVO AS text) "
-        "  FROM unnest(CAST(:PEDIDOS AS bigint[]), CAST(:SITUACOES_PEDIDO AS text[]), "
-        "              CAST(:SITUACOES_INTEGRACAO AS text[])) AS E(PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO) "
-        "ON CONFLICT (SEQUENCIAL_PEDIDO) DO UPDATE "
-        "   SET SITUACAO_PEDIDO = EXCLUDED.SITUACAO_PEDIDO, SITUACAO_INTEGRACAO = EXCLUDED.SITUACAO_INTEGRACAO, "
-        "       NOME_ARQUIVO = EXCLUDED.NOME_ARQUIVO",
+    return executaRetornando(
+        QString("INSERT INTO KAVRO_VEN.PEDIDO_INTEGRACAO "
+                "  (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
+                "SELECT nextval('KAVRO_VEN.SQ_PEDIDO_INTEGRACAO'), E.PEDIDO, E.SITUACAO_PEDIDO, E.SITUACAO_INTEGRACAO, "
+                "       CAST(:NOME_ARQUIVO AS text) "
+                "  FROM unnest(CAST(:PEDIDOS AS bigint[]), CAST(:SITUACOES_PEDIDO AS text[]), "
+                "              CAST(:SITUACOES_INTEGRACAO AS text[])) AS E(PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO) "
+                " ORDER BY E.PEDIDO "
+                "ON CONFLICT (SEQUENCIAL_PEDIDO) DO UPDATE "
+                "   SET SITUACAO_PEDIDO = EXCLUDED.SITUACAO_PEDIDO, SITUACAO_INTEGRACAO = EXCLUDED.SITUACAO_INTEGRACAO, "
+                "       NOME_ARQUIVO = EXCLUDED.NOME_ARQUIVO %1 "
+                "RETURNING SEQUENCIAL_PEDIDO")
+            .arg(registro == ModoRegistro::Reivindica ? kPedidoAindaPendente : ""),
         {{"NOME_ARQUIVO", nomeArquivo.left(kLarguraNomeArquivo)},
          {"PEDIDOS", arrayLiteral(numeros)},
          {"SITUACOES_PEDIDO", arrayLiteral(situacoesPedido)},
@@ -78,7 +124,7 @@ void gravaPedidosEnviados(const QVector<PedidoEnviado>& pedidos, const QString& 
 
 template <typename Lista, typename Numero>
 QSet<qint64> registraPedidos(const Lista& lista, const QString& nomeArquivo, const std::function<void()>& atualizaListas,
-                             Numero numeroDoRegistro) {
+                             ModoRegistro registro, Numero numeroDoRegistro) {
     QSet<qint64> registrados;
     if (lista.isEmpty()) return registrados;
     try {
@@ -89,7 +135,10 @@ QSet<qint64> registraPedidos(const Lista& lista, const QString& nomeArquivo, con
             pedidos.push_back({numeroDoPedido(numeroDoRegistro(r)), r.FSituacaoPedido, r.FSituacaoIntegracao});
             registrados.insert(pedidos.back().sequencialPedido);
         }
-        gravaPedidosEnviados(pedidos, nomeArquivo);
+        numaTransacao(registro, [&] {
+            const QSet<qint64> jaEnviados = registrados - gravaPedidosEnviados(pedidos, nomeArquivo, registro);
+            if (!jaEnviados.isEmpty()) throw JaEnviadosPorOutro(JaEnviadosPorOutro::Pedidos, jaEnviados);
+        });
     } catch (...) {
         if (atualizaListas) atualizaListas();
         throw;
@@ -112,18 +161,18 @@ void corrigeArquivo(const Lista& pedidos, const QString& gravado, const QString&
 }  // namespace
 
 QSet<qint64> atualizaPedidoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& nomeArquivo,
-                                      const std::function<void()>& atualizaListas) {
-    return registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRoteirizador& r) { return r.FNumeroPedido; });
+                                      const std::function<void()>& atualizaListas, ModoRegistro registro) {
+    return registraPedidos(pedidos, nomeArquivo, atualizaListas, registro, [](const TPedidoRoteirizador& r) { return r.FNumeroPedido; });
 }
 
 QSet<qint64> atualizaPedidoIntegracao(const ListaPedidosRastreador& pedidos, const QString& nomeArquivo,
-                                      const std::function<void()>& atualizaListas) {
-    return registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRastreador& r) { return r.FDocumento; });
+                                      const std::function<void()>& atualizaListas, ModoRegistro registro) {
+    return registraPedidos(pedidos, nomeArquivo, atualizaListas, registro, [](const TPedidoRastreador& r) { return r.FDocumento; });
 }
 
 QSet<qint64> atualizaPedidoIntegracao(const ListaPedidosRoadnet& pedidos, const QString& nomeArquivo,
-                                      const std::function<void()>& atualizaListas) {
-    return registraPedidos(pedidos, nomeArquivo, atualizaListas, [](const TPedidoRoadnet& r) { return r.FNumeroPedido; });
+                                      const std::function<void()>& atualizaListas, ModoRegistro registro) {
+    return registraPedidos(pedidos, nomeArquivo, atualizaListas, registro, [](const TPedidoRoadnet& r) { return r.FNumeroPedido; });
 }
 
 void corrigeArquivoIntegracao(const ListaPedidosRoteirizador& pedidos, const QString& gravado, const QString& publicado) {
@@ -147,21 +196,31 @@ void corrigeArquivoIntegracao(const ListaClientesRastreador& clientes, const QSt
         {{"PUBLICADO", publicado}, {"GRAVADO", gravado}, {"CLIENTES", arrayLiteral(codigos)}});
 }
 
-void atualizaClienteIntegracao(const ListaClientesRastreador& clientes, const QString& nomeArquivo) {
+void atualizaClienteIntegracao(const ListaClientesRastreador& clientes, const QString& nomeArquivo, ModoRegistro registro) {
     if (clientes.isEmpty()) return;
     QStringList codigos, situacoes;
+    QSet<qint64> daLista;
     for (int i = 0; i < clientes.count(); ++i) {
-        codigos << QString::number(numeroDoPedido(clientes.registro(i).FCNPJ));
+        const qint64 codigo = numeroDoPedido(clientes.registro(i).FCNPJ);
+        codigos << QString::number(codigo);
         situacoes << clientes.registro(i).FSituacaoIntegracao;
+        daLista.insert(codigo);
     }
-    platform::Query::execute(
-        "INSERT INTO KAVRO_VEN.CLIENTE_INTEGRACAO "
-        "  (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
-        "SELECT nextval('KAVRO_VEN.SQ_CLIENTE_INTEGRACAO'), E.CLIENTE, E.SITUACAO_INTEGRACAO, CAST(:NOME_ARQUIVO AS text) "
-        "  FROM unnest(CAST(:CLIENTES AS bigint[]), CAST(:SITUACOES AS text[])) AS E(CLIENTE, SITUACAO_INTEGRACAO) "
-        "ON CONFLICT (CODIGO_CLIENTE) DO UPDATE "
-        "   SET SITUACAO_INTEGRACAO = EXCLUDED.SITUACAO_INTEGRACAO, NOME_ARQUIVO = EXCLUDED.NOME_ARQUIVO",
-        {{"NOME_ARQUIVO", nomeArquivo}, {"CLIENTES", arrayLiteral(codigos)}, {"SITUACOES", arrayLiteral(situacoes)}});
+    numaTransacao(registro, [&] {
+        const QSet<qint64> jaEnviados = daLista - executaRetornando(
+            QString("INSERT INTO KAVRO_VEN.CLIENTE_INTEGRACAO "
+                    "  (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
+                    "SELECT nextval('KAVRO_VEN.SQ_CLIENTE_INTEGRACAO'), E.CLIENTE, E.SITUACAO_INTEGRACAO, "
+                    "       CAST(:NOME_ARQUIVO AS text) "
+                    "  FROM unnest(CAST(:CLIENTES AS bigint[]), CAST(:SITUACOES AS text[])) AS E(CLIENTE, SITUACAO_INTEGRACAO) "
+                    " ORDER BY E.CLIENTE "
+                    "ON CONFLICT (CODIGO_CLIENTE) DO UPDATE "
+                    "   SET SITUACAO_INTEGRACAO = EXCLUDED.SITUACAO_INTEGRACAO, NOME_ARQUIVO = EXCLUDED.NOME_ARQUIVO %1 "
+                    "RETURNING CODIGO_CLIENTE")
+                .arg(registro == ModoRegistro::Reivindica ? kClienteAindaNaoEnviado : ""),
+            {{"NOME_ARQUIVO", nomeArquivo}, {"CLIENTES", arrayLiteral(codigos)}, {"SITUACOES", arrayLiteral(situacoes)}});
+        if (!jaEnviados.isEmpty()) throw JaEnviadosPorOutro(JaEnviadosPorOutro::Clientes, jaEnviados);
+    });
 }
 
 int carregaPedidosSelecionados(const platform::DataSet& pedidos, const std::optional<QVector<int>>& linhas) {

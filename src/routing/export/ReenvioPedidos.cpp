@@ -23,7 +23,8 @@ void montaVisilogReenvio(const platform::DataSet& linhas, int linha, ListaPedido
 }
 
 bool geraArquivosReenvio(const ContextoExportacao& contexto) {
-    return executaRemessa(contexto, kConfirmacaoReenvio, montaVisilogReenvio);
+    // The orders were sent already: they are recorded again under the new files, not claimed.
+    return executaRemessa(contexto, kConfirmacaoReenvio, montaVisilogReenvio, ModoRegistro::Regrava);
 }
 
 }  // namespace kavro::routing
