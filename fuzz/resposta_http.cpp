@@ -1,8 +1,8 @@
 // What the HTTP client does with whatever a server sends back: the fuzzer's bytes are served
 // raw (status line, headers and body as they come: any announced length, chunking, content
 // coding or redirect) by a loopback server, to every connection. Whatever they are, the call
-// ends within its time-out, a body is never larger than the cap, and a call that read no reply
-// says why and carries no body.
+// ends within its time-out, a body is never larger than the cap (also once inflated), a body read
+// is text, and a call that read no reply says why and carries no body.
 #include "FuzzText.h"
 #include "platform/HttpClient.h"
 
@@ -18,6 +18,17 @@ using fuzz::require;
 namespace {
 
 QByteArray g_resposta;
+
+// Text as the client promises it: UTF-8, or one-byte text without control characters.
+bool corpoDeTexto(const QByteArray& corpo) {
+    if (corpo.isValidUtf8()) return true;
+    for (const char c : corpo) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7F) return false;
+    }
+    return true;
+}
+
 constexpr qint64 kLimite = 1024;
 
 QTcpServer& servidor() {
@@ -96,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.ok()) {
         require(r.errorText.isEmpty(), "a reply read carries no error text", entrada);
         require(r.status >= 200 && r.status <= 999, "a reply read has its status", entrada);
+        require(corpoDeTexto(r.body), "a body read is text", entrada);
     } else {
         require(!r.errorText.isEmpty(), "a call without a reply says why", entrada);
         require(r.body.isEmpty() && r.status == 0, "a call without a reply has no body nor status", entrada);

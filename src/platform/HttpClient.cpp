@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/CodificacaoConteudo.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -15,6 +17,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -54,7 +57,8 @@ QNetworkRequest montaRequisicao(const HttpRequest& request) {
     req.setTransferTimeout(request.timeoutMs);
     // Bodies as sent, never compressed: Qt drops (or cuts) a compressed body that inflates past
     // 10 MB at a high ratio, leaving a reply with its status and no body, so a service's long,
-    // repetitive error page read as empty. Uncompressed, the reply's cap bounds what is read.
+    // repetitive error page read as empty. Uncompressed, the reply's cap bounds what is read; a
+    // server that compresses anyway has its body inflated here, within the same cap.
     req.setRawHeader("Accept-Encoding", "identity");
     for (const auto& [nome, valor] : request.headers) req.setRawHeader(nome, valor);
     if (!request.contentType.isEmpty()) req.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
@@ -98,6 +102,40 @@ HttpReply falhaDeComunicacao(const QString& servico, const QString& motivo) {
 
 HttpReply semRespostaFinal(const QString& servico) {
     return falhaDeComunicacao(servico, QStringLiteral("o servidor não deu uma resposta final"));
+}
+
+HttpReply grandeDemais(const QString& servico, qint64 limite, const char* quando) {
+    HttpReply r;
+    r.failure = HttpFailure::TooLarge;
+    r.errorText = QString("A resposta de %1 passou do tamanho máximo aceito (%2 bytes)%3.")
+                      .arg(servico, QString::number(limite), QString::fromUtf8(quando));
+    return r;
+}
+
+HttpReply ilegivel(const QString& texto) {
+    HttpReply r;
+    r.failure = HttpFailure::Unreadable;
+    r.errorText = texto;
+    return r;
+}
+
+// A content coding as the server named it, fit for a message: visible ASCII only, and short.
+QString nomeDaCodificacao(const QByteArray& contentEncoding) {
+    QString nome;
+    for (const char c : contentEncoding.simplified()) nome += QLatin1Char(c >= 0x20 && c < 0x7F ? c : '?');
+    return nome.size() > 40 ? nome.left(40) + QStringLiteral("...") : nome;
+}
+
+// Whether a body reads as text: UTF-8 as it stands (a stray control character in it is left to
+// its readers, who show it replaced), or a one-byte text such as Latin-1, which holds no control
+// character but tab, line feed and carriage return. Compressed and other binary data is neither:
+// shown as text it would be a line of garbage.
+bool ehTexto(const QByteArray& corpo) {
+    if (corpo.isValidUtf8()) return true;
+    return std::none_of(corpo.cbegin(), corpo.cend(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7F;
+    });
 }
 
 // The body of a request that must never be sent twice. Qt Network sends a request again on a
@@ -179,12 +217,7 @@ private:
             r.errorText = QString("Tempo limite de %1 segundos esgotado sem resposta de %2.")
                               .arg(QString::number(m_request.timeoutMs / 1000.0), servico);
             return r;
-        case HttpFailure::TooLarge:
-            r.failure = HttpFailure::TooLarge;
-            r.errorText = QString("A resposta de %1 passou do tamanho máximo aceito (%2 bytes).")
-                              .arg(servico)
-                              .arg(m_request.maxReplyBytes);
-            return r;
+        case HttpFailure::TooLarge: return grandeDemais(servico, m_request.maxReplyBytes, "");
         default: break;
         }
         // A connection lost after the status line leaves a cut body: no reply was read.
@@ -202,22 +235,43 @@ private:
         // server gives (Qt reads any number).
         if (codigo < 200 || codigo > 999 || (codigo <= 399 && codigo >= 300 && !location.isEmpty()))
             return semRespostaFinal(servico);
-        r.status = codigo;
-        r.body = m_reply->readAll();
+        const QByteArray recebido = m_reply->readAll();
         // Qt may also end a reply cut by a closed connection as finished and without error: a
         // body shorter than the length the server announced was not read whole.
-        if (corpoIncompleto(r.body))
+        if (corpoIncompleto(recebido))
             return falhaDeComunicacao(servico, QStringLiteral("a conexão foi interrompida antes do fim da resposta"));
-        return r;
+        return comCorpo(codigo, recebido, servico);
     }
 
-    // The announced length counts the bytes on the wire, which are the body's only when it came
-    // without a content coding.
+    // The announced length counts the bytes as sent, before any inflation (Qt hands them over
+    // as they came, since the client asked for them uncompressed).
     bool corpoIncompleto(const QByteArray& corpo) const {
         const QVariant anunciado = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        const QByteArray codificacao = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
-        if (!anunciado.isValid() || !(codificacao.isEmpty() || codificacao == "identity")) return false;
-        return corpo.size() < anunciado.toLongLong();
+        return anunciado.isValid() && corpo.size() < anunciado.toLongLong();
+    }
+
+    // The reply with its body as text: its content coding undone within the cap, and refused
+    // when it is not text.
+    HttpReply comCorpo(int codigo, const QByteArray& recebido, const QString& servico) const {
+        const QByteArray codificacao = m_reply->rawHeader("Content-Encoding");
+        ConteudoDecodificado conteudo = decodificaConteudo(recebido, codificacao, m_request.maxReplyBytes);
+        switch (conteudo.falha) {
+        case ConteudoDecodificado::Falha::Nenhuma: break;
+        case ConteudoDecodificado::Falha::GrandeDemais:
+            return grandeDemais(servico, m_request.maxReplyBytes, " ao ser descomprimida");
+        case ConteudoDecodificado::Falha::NaoAceita:
+            return ilegivel(QString("A resposta de %1 veio com a codificação \"%2\", que não é aceita (somente gzip e deflate).")
+                                .arg(servico, nomeDaCodificacao(codificacao)));
+        case ConteudoDecodificado::Falha::Corrompida:
+            return ilegivel(QString("A resposta de %1 veio comprimida (%2) com dados corrompidos ou incompletos.")
+                                .arg(servico, nomeDaCodificacao(codificacao)));
+        }
+        if (!ehTexto(conteudo.corpo))
+            return ilegivel(QString("A resposta de %1 não é texto: veio em dados binários.").arg(servico));
+        HttpReply r;
+        r.status = codigo;
+        r.body = std::move(conteudo.corpo);
+        return r;
     }
 
     const HttpRequest& m_request;
@@ -279,7 +333,9 @@ HttpReply HttpClient::send(const HttpRequest& request) {
     const QDeadlineTimer prazo(request.timeoutMs);
     const QString servico = origem(request.url);
     HttpRequest salto = request;
-    QList<QUrl> percorridos{request.url};
+    // A loop is the same request met again: a POST answered "303 See Other" to its own address
+    // leads on to a GET of it, which is no loop.
+    QList<QPair<HttpMethod, QUrl>> percorridos{{request.method, request.url}};
     for (;;) {
         QUrl destino;
         const HttpReply resposta = m_conexoes->envia(*manager, salto, prazo.remainingTime(), destino);
@@ -294,9 +350,10 @@ HttpReply HttpClient::send(const HttpRequest& request) {
         // others are followed with a GET without body, as browsers do.
         const bool mesmoMetodo = resposta.status == 307 || resposta.status == 308;
         if (mesmoMetodo && !repetivel(salto.method)) return semRespostaFinal(servico);
-        if (percorridos.contains(destino) || percorridos.size() > kMaximoRedirecionamentos)
+        const HttpMethod proximoMetodo = mesmoMetodo ? salto.method : HttpMethod::Get;
+        if (percorridos.contains(qMakePair(proximoMetodo, destino)) || percorridos.size() > kMaximoRedirecionamentos)
             return falhaDeComunicacao(servico, textoErroRede(QNetworkReply::TooManyRedirectsError));
-        percorridos.append(destino);
+        percorridos.append({proximoMetodo, destino});
         salto.url = destino;
         if (!mesmoMetodo) {
             salto.method = HttpMethod::Get;

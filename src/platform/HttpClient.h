@@ -25,7 +25,8 @@ struct HttpRequest {
     QString bearerToken;
     // The whole call (connecting, sending, waiting, reading) ends within this time.
     int timeoutMs = 30000;
-    // A reply body larger than this is refused (the transfer is stopped).
+    // A reply body larger than this, as sent or once inflated, is refused (the transfer or the
+    // inflation is stopped).
     qint64 maxReplyBytes = 16 * 1024 * 1024;
 };
 
@@ -35,11 +36,14 @@ enum class HttpFailure {
     Timeout,   // the time-out ran out
     TooLarge,  // the reply passed maxReplyBytes
     Redirect,  // a redirect to another origin, or from https to http
+    // A reply came whose body cannot be read: a content coding other than gzip and deflate,
+    // compressed data that is damaged or cut short, or bytes that are no text.
+    Unreadable,
 };
 
 struct HttpReply {
     int status = 0;  // 0 when no reply was read
-    QByteArray body;
+    QByteArray body;  // as text: its content coding undone, never bytes that are no text
     HttpFailure failure = HttpFailure::None;
     QString errorText;  // Portuguese, for the user; never carries credentials or bodies
     bool ok() const { return failure == HttpFailure::None; }
@@ -48,8 +52,10 @@ struct HttpReply {
 // The library's HTTP client over Qt Network. A call blocks its caller until the reply or the
 // time-out, while the application keeps repainting; user input is held back meanwhile, so no
 // other action starts in the middle of a call. TLS certificates are verified as usual;
-// redirects are followed only to the same origin, never from https to http. Nothing of a
-// request or a reply (bodies, headers, credentials) is ever logged.
+// redirects are followed only to the same origin, never from https to http. Replies are asked
+// for uncompressed; one compressed anyway (gzip, deflate) is inflated here. Every reply is text
+// (UTF-8, or a one-byte text such as Latin-1): binary bytes fail the call instead of reaching a
+// screen. Nothing of a request or a reply (bodies, headers, credentials) is ever logged.
 //
 // A client keeps its connections open between calls (HTTP keep-alive, TLS sessions resumed)
 // until it is closed or destroyed; no cookie or credential is kept. A kept connection the

@@ -163,6 +163,45 @@ TEST_F(HttpClientTest, RedirectLoopSaysWhatHappened) {
     EXPECT_TRUE(r.errorText.contains("redirecionamentos em laço")) << r.errorText.toStdString();
 }
 
+// A loop is the same method and address met again. A POST answered "303 See Other" to its own
+// address leads on to a GET of it (the usual reply to a form sent); a GET sent back to itself by
+// the same status, or a PUT by a 307, is a loop.
+TEST_F(HttpClientTest, ARedirectToItsOwnAddressIsALoopOnlyForTheSameMethod) {
+    struct Caso {
+        HttpMethod metodo;
+        std::string nome;
+        int status;
+        bool laco;
+    };
+    for (const Caso& c : {Caso{HttpMethod::Post, "POST", 303, false}, Caso{HttpMethod::Post, "POST", 302, false},
+                          Caso{HttpMethod::Get, "GET", 303, true}, Caso{HttpMethod::Put, "PUT", 307, true}}) {
+        const std::string rotulo = c.nome + " " + std::to_string(c.status);
+        servidor.limpa();
+        RespostaRoteirizada veja = resposta(c.status, "");
+        veja.cabecalhos = {{"Location", "/formulario"}};
+        servidor.responde(c.nome, "/formulario", veja, c.laco);
+        if (!c.laco) servidor.responde("GET", "/formulario", resposta(200, "recebido"));
+        HttpRequest r = pedido("/formulario", c.metodo);
+        r.body = "campo=1";
+        r.contentType = "application/x-www-form-urlencoded";
+        const HttpReply recebida = cliente.send(r);
+        const auto pedidos = servidor.recebidas();
+        if (c.laco) {
+            EXPECT_EQ(recebida.failure, HttpFailure::Network) << rotulo;
+            EXPECT_TRUE(recebida.errorText.contains("redirecionamentos em laço")) << rotulo;
+            EXPECT_EQ(pedidos.size(), 1u) << rotulo;
+            continue;
+        }
+        EXPECT_TRUE(recebida.ok()) << rotulo << ": " << recebida.errorText.toStdString();
+        EXPECT_EQ(recebida.status, 200) << rotulo;
+        EXPECT_EQ(recebida.body, "recebido") << rotulo;
+        ASSERT_EQ(pedidos.size(), 2u) << rotulo;
+        EXPECT_EQ(pedidos[0].metodo, c.nome) << rotulo;
+        EXPECT_EQ(pedidos[1].metodo, "GET") << rotulo;
+        EXPECT_EQ(pedidos[1].caminho, "/formulario") << rotulo;
+    }
+}
+
 // What each redirect status does to the request it answers: 301, 302 and 303 lead on with a GET
 // without body; 307 and 308 repeat the request, which a POST never is.
 TEST_F(HttpClientTest, ARedirectLeadsOnAsItsStatusSays) {
