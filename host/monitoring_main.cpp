@@ -9,6 +9,7 @@
 #include "HostSession.h"
 
 #include "frame/EntryPoints.h"
+#include "frame/TraducaoQt.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Dialogs.h"
 
@@ -22,10 +23,35 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 
 namespace {
 
 using kavro::monitoring::TF_IntegracaoMonitoramentoViagens;
+
+// The program's exit statuses (the README lists them); --help ends with kSaidaNormal.
+enum Saida {
+    kSaidaNormal = 0,       // the screen opened and was closed (the picture, when asked for, saved)
+    kSaidaFalha = 1,        // a load list the company does not have, a database that failed, no picture
+    kSaidaNumero = 2,       // --company or --romaneio missing or not a whole number above zero
+    kSaidaOpcao = 3,        // a command line the program does not take, or no database to open
+};
+
+// A command line the program does not take: said with the way to the help, nothing opened.
+int erroDeOpcao(const QString& mensagem) {
+    std::fprintf(stderr, "kavro_monitoramento: %s\nUse --help para ver as opções.\n", qPrintable(mensagem));
+    return kSaidaOpcao;
+}
+
+// Qt's own texts (the help's headings, the parser's errors) in Portuguese from the start: the
+// library's start-up finds them installed, and LibExit takes them back (this guard, when the
+// program ends before it).
+struct TraducaoDoPrograma {
+    TraducaoDoPrograma() { kavro::frame::instalaTraducaoQt(); }
+    ~TraducaoDoPrograma() { kavro::frame::removeTraducaoQt(); }
+    TraducaoDoPrograma(const TraducaoDoPrograma&) = delete;
+    TraducaoDoPrograma& operator=(const TraducaoDoPrograma&) = delete;
+};
 
 // A load list the session cannot see (another company's, a wrong number) would open an empty
 // header whose buttons act on nothing: said before anything opens.
@@ -45,6 +71,55 @@ std::optional<qint64> positiveNumber(const QString& text) {
     const qint64 n = text.trimmed().toLongLong(&ok);
     if (!ok || n <= 0) return std::nullopt;
     return n;
+}
+
+// What the command line asks for.
+struct Pedido {
+    QString conninfo;
+    int empresa = 0;
+    qint64 romaneio = 0;
+    std::optional<QString> imagem;  // where to save the picture, when one is asked for
+    bool fechaAposImagem = false;
+};
+
+// Reads the command line; the help, or a command line refused (said on standard error), gives
+// the exit status instead.
+std::variant<Pedido, int> leLinhaDeComando(const QStringList& argumentos) {
+    const QCommandLineOption ajuda({"h", "help"}, "Mostra esta ajuda.");
+    const QCommandLineOption banco("db", "String de conexão do libpq (sem ela, KAVRO_DB).", "conninfo");
+    const QCommandLineOption empresa("company", "Código da empresa do romaneio.", "código", "1");
+    const QCommandLineOption romaneio("romaneio", "Número do romaneio (SEQUENCIAL_ROMANEIO).", "número");
+    const QCommandLineOption imagem("screenshot", "Salva uma imagem da tela quando ela aparece.", "png");
+    const QCommandLineOption fechaAposImagem("exit-after-screenshot", "Fecha a tela depois de salvar a imagem.");
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Abre a tela de monitoramento de viagens de um romaneio.");
+    parser.addOptions({ajuda, banco, empresa, romaneio, imagem, fechaAposImagem});
+
+    if (!parser.parse(argumentos)) return erroDeOpcao(parser.errorText());
+    if (parser.isSet(ajuda)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return kSaidaNormal;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return erroDeOpcao(QString("argumento inesperado: %1").arg(parser.positionalArguments().constFirst()));
+    Pedido pedido;
+    pedido.conninfo = parser.isSet(banco) ? parser.value(banco) : qEnvironmentVariable("KAVRO_DB");
+    if (pedido.conninfo.isEmpty()) return erroDeOpcao("sem banco de dados: informe --db ou defina KAVRO_DB");
+    const std::optional<qint64> codigoEmpresa = positiveNumber(parser.value(empresa));
+    const std::optional<qint64> numeroRomaneio = positiveNumber(parser.value(romaneio));
+    if (!codigoEmpresa || *codigoEmpresa > std::numeric_limits<int>::max()) {
+        std::fprintf(stderr, "--company recebe o código da empresa, um número inteiro maior que zero\n");
+        return kSaidaNumero;
+    }
+    if (!numeroRomaneio) {
+        std::fprintf(stderr, "--romaneio recebe o número do romaneio, um número inteiro maior que zero\n");
+        return kSaidaNumero;
+    }
+    pedido.empresa = static_cast<int>(*codigoEmpresa);
+    pedido.romaneio = *numeroRomaneio;
+    if (parser.isSet(imagem)) pedido.imagem = parser.value(imagem);
+    pedido.fechaAposImagem = parser.isSet(fechaAposImagem);
+    return pedido;
 }
 
 // What the screen shows once painted: its title and the header's texts, for the user's terminal
@@ -80,49 +155,27 @@ void scheduleScreenshot(TF_IntegracaoMonitoramentoViagens* screen, const QString
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Opens the trip monitoring screen of one load list.");
-    parser.addHelpOption();
-    parser.addOption({"db", "libpq connection string (default: $KAVRO_DB)", "conninfo"});
-    parser.addOption({"company", "the load list's company", "code", "1"});
-    parser.addOption({"romaneio", "the load list (SEQUENCIAL_ROMANEIO)", "number"});
-    parser.addOption({"screenshot", "save a picture of the screen once it shows", "png"});
-    parser.addOption({"exit-after-screenshot", "close the screen after the picture"});
-    parser.process(app);
-
-    const QString conninfo = parser.isSet("db") ? parser.value("db") : qEnvironmentVariable("KAVRO_DB");
-    if (conninfo.isEmpty()) {
-        std::fprintf(stderr, "sem banco de dados: informe --db ou defina KAVRO_DB\n");
-        return 2;
-    }
-    const std::optional<qint64> company = positiveNumber(parser.value("company"));
-    const std::optional<qint64> loadList = positiveNumber(parser.value("romaneio"));
-    if (!company || *company > std::numeric_limits<int>::max()) {
-        std::fprintf(stderr, "--company recebe o código da empresa, um número inteiro maior que zero\n");
-        return 2;
-    }
-    if (!loadList) {
-        std::fprintf(stderr, "--romaneio recebe o número do romaneio, um número inteiro maior que zero\n");
-        return 2;
-    }
+    const TraducaoDoPrograma traducao;
+    const std::variant<Pedido, int> linha = leLinhaDeComando(app.arguments());
+    if (const int* saida = std::get_if<int>(&linha)) return *saida;
+    const Pedido& pedido = std::get<Pedido>(linha);
 
     bool started = false;
     bool screenshotSaved = false;
     try {
-        QSqlDatabase db = openDatabase(conninfo, "kavro_monitoramento");
-        confirmLoadList(db, static_cast<int>(*company), *loadList);
-        writeHandOver(db, "1", QString::number(*company));
+        QSqlDatabase db = openDatabase(pedido.conninfo, "kavro_monitoramento");
+        confirmLoadList(db, pedido.empresa, pedido.romaneio);
+        writeHandOver(db, "1", QString::number(pedido.empresa));
         kavro::frame::LibraryStartup();
         started = true;
         kavro::frame::DBSync(&db);
 
         auto screen = std::make_unique<TF_IntegracaoMonitoramentoViagens>();
         kavro::monitoring::F_IntegracaoMonitoramentoViagens = screen.get();
-        screen->vCodigoEmpresa = static_cast<int>(*company);
-        screen->vSequencialRomaneio = static_cast<double>(*loadList);
-        if (parser.isSet("screenshot"))
-            scheduleScreenshot(screen.get(), parser.value("screenshot"), parser.isSet("exit-after-screenshot"),
-                               &screenshotSaved);
+        screen->vCodigoEmpresa = pedido.empresa;
+        screen->vSequencialRomaneio = static_cast<double>(pedido.romaneio);
+        if (pedido.imagem)
+            scheduleScreenshot(screen.get(), *pedido.imagem, pedido.fechaAposImagem, &screenshotSaved);
         kavro::platform::dialogs().showModal(*screen);
         screen.reset();
         kavro::frame::LibExit();
@@ -133,8 +186,8 @@ int main(int argc, char** argv) {
             kavro::frame::LibExit();
             kavro::frame::LibraryUnload();
         }
-        return 1;
+        return kSaidaFalha;
     }
-    if (parser.isSet("screenshot") && !screenshotSaved) return 1;
-    return 0;
+    if (pedido.imagem && !screenshotSaved) return kSaidaFalha;
+    return kSaidaNormal;
 }

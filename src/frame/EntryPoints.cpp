@@ -168,6 +168,8 @@ void LibExit() {
     DataModule_Library = nullptr;
     if (dm) dm->detach();
     delete dm;
+    // The host's own windows go back to the host's language as soon as the library is done.
+    removeTraducaoQt();
 }
 
 }  // namespace kavro::frame

@@ -2,6 +2,7 @@
 
 #include "frame/ContextMenu.h"
 #include "frame/EnterKeyRule.h"
+#include "frame/PopupEscape.h"
 #include "frame/ToolBarPanel.h"
 #include "platform/Errors.h"
 #include "platform/HandlerGuard.h"
@@ -78,6 +79,8 @@ LookupDialog::LookupDialog(const QString& searchButtonName, const QString& searc
     Cancela1 = addMenuItem(PopupMenu1, "Cancela1", "Cancela", QKeySequence(Qt::Key_Escape), Qt::WindowShortcut);
     addAction(Pesquisar1);
     addAction(Cancela1);
+    // Esc with the column or operator list open closes the list, not the dialog.
+    keepEscapeForPopups(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,8 +2,11 @@
 
 #include "frame/EnterKeyRule.h"
 #include "frame/ToolBarPanel.h"
+#include "platform/Regional.h"
 
 #include <QAction>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QToolBar>
@@ -13,6 +16,9 @@ namespace kavro::frame {
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
     setWindowTitle("<Inserir um Título>");
+    // Calendars and the like of every control follow the product's regional settings (month and
+    // day names in Portuguese), not the machine's locale; set before any control is built.
+    setLocale(platform::Regional::locale());
     ToolBarPanel panel = createToolBarDialog(this, "ToolBar1");
     Panel_ToolBar = panel.Panel_ToolBar;
     Panel_TopToolBar = panel.Panel_TopToolBar;
@@ -35,6 +41,16 @@ void TF_Global_Form5::addToolSeparator() {
         ToolBar1->insertSeparator(m_toolBarTail);
     else
         ToolBar1->addSeparator();
+}
+
+void TF_Global_Form5::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Qt's calendar takes the first day of its week from the machine's locale when it is built,
+    // whatever locale it is given: the date edits' calendars start the week as the regional
+    // settings do (Sunday), as on a workstation set to Brazilian Portuguese.
+    for (QDateEdit* data : findChildren<QDateEdit*>())
+        if (QCalendarWidget* calendario = data->calendarWidget())
+            calendario->setFirstDayOfWeek(data->locale().firstDayOfWeek());
 }
 
 void TF_Global_Form5::keyPressEvent(QKeyEvent* event) {

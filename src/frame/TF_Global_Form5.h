@@ -10,7 +10,8 @@ class QToolButton;
 namespace kavro::frame {
 
 // Look shared by every single screen: a white tool bar across the top (a thin white strip,
-// the tool bar itself and a bottom line) and below it the screen's own area.
+// the tool bar itself and a bottom line) and below it the screen's own area; its controls
+// speak Brazilian Portuguese (Regional::locale) whatever the machine's locale.
 // A QDialog, so a screen can be shown modally or left open modelessly.
 class TF_Global_Form5 : public QDialog {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
     QFrame* Bevel_Panel;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // The keys of the platform's dialog box (Esc rejects, Enter presses a default button) are
     // not this screen's: a derived screen decides what they do.
     void keyPressEvent(QKeyEvent* event) override;

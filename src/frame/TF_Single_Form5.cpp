@@ -2,6 +2,7 @@
 
 #include "frame/ContextMenu.h"
 #include "frame/EnterKeyRule.h"
+#include "frame/PopupEscape.h"
 #include "platform/HandlerGuard.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     PopupMenu3 = addContextMenu(this, this, "PopupMenu3");
     Sair1 = addMenuItem(PopupMenu3, "Sair1", "&Sair", QKeySequence(Qt::Key_Escape), Qt::WindowShortcut);
     addAction(Sair1);
+    // Esc with a drop-down list or a calendar open closes that, not the screen.
+    keepEscapeForPopups(this);
 
     platform::onEvent(B_Sair, &QToolButton::clicked, this, [this](auto&&...) { B_SairClick(); });
     platform::onEvent(Sair1, &QAction::triggered, this, [this](auto&&...) { Sair1Click(); });

@@ -6,7 +6,8 @@ class QMenu;
 namespace kavro::frame {
 
 // Base of the library's single screens: sizeable, "&Sair" on the tool bar, Esc works as "&Sair"
-// and Enter moves to the next field (grids and memos keep their own Enter).
+// (while a pop-up is open, Esc closes only the pop-up) and Enter moves to the next field (grids
+// and memos keep their own Enter).
 //
 // Derived screens add their tool-bar buttons with addToolButton (they go before "&Sair"), lay
 // out clientArea(), and, when they react to closing, connect to B_Sair: Esc clicks it too.

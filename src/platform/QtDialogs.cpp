@@ -1,5 +1,6 @@
 #include "platform/QtDialogs.h"
 
+#include "platform/FileChooser.h"
 #include "platform/MaximisedWindow.h"
 
 #include <QApplication>
@@ -52,6 +53,13 @@ QString defaultTitle(MessageKind kind) {
     }
     return QString();
 }
+
+// Shows the chooser as the product shows it; the path chosen, or empty when cancelled.
+QString chosenPath(QFileDialog& chooser) {
+    prepareFileChooser(chooser);
+    if (chooser.exec() != QDialog::Accepted) return QString();
+    return chooser.selectedFiles().value(0);
+}
 }  // namespace
 
 Dialogs& dialogs() {
@@ -79,17 +87,24 @@ QString QtDialogs::qtFilter(const QString& suiteFilter) {
 }
 
 QString QtDialogs::saveFileName(const QString& title, const QString& filter, const QString& folder) {
+    QFileDialog chooser(QApplication::activeWindow(), title, folder, qtFilter(filter));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
     // The library asks its own overwrite question, so Qt's is switched off.
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, folder, qtFilter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    chooser.setOption(QFileDialog::DontConfirmOverwrite);
+    return chosenPath(chooser);
 }
 
 QString QtDialogs::openFileName(const QString& title, const QString& filter, const QString& folder) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, qtFilter(filter));
+    QFileDialog chooser(QApplication::activeWindow(), title, folder, qtFilter(filter));
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    return chosenPath(chooser);
 }
 
 QString QtDialogs::existingFolder(const QString& title, const QString& folder) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder);
+    QFileDialog chooser(QApplication::activeWindow(), title, folder);
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    return chosenPath(chooser);
 }
 
 void QtDialogs::setClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }

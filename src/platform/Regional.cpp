@@ -57,6 +57,8 @@ std::optional<double> parseNumber(const QString& text) {
     return v;
 }
 
+QLocale locale() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
+
 QString display(const QVariant& value) {
     if (value.isNull()) return QString();
     switch (value.typeId()) {

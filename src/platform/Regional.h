@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -25,6 +26,11 @@ std::optional<double> parseNumber(const QString& text);
 
 // A value as a screen shows it: dates and times by the settings above, numbers with ",".
 QString display(const QVariant& value);
+
+// The same settings as Qt's locale, for what Qt's own controls and dialogs write by a locale
+// (a calendar's month and day names, a file list's sizes and dates): set on the product's
+// windows and dialogs, never as the process's default.
+QLocale locale();
 }  // namespace Regional
 
 }  // namespace kavro::platform

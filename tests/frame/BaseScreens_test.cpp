@@ -6,7 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -87,6 +92,90 @@ TEST(SingleForm5, EscBehavesExactlyLikeSair) {
     screen.B_Sair->click();
     EXPECT_EQ(sairClicks, 2);
     EXPECT_FALSE(screen.isVisible());
+}
+
+// A screen with every kind of pop-up the library's screens have: a drop-down list, a date edit's
+// calendar, a completer's list and the screen's context menu.
+class PopupScreen : public TF_Single_Form5 {
+public:
+    PopupScreen() {
+        auto* layout = new QVBoxLayout(clientArea());
+        empresa = new QComboBox(clientArea());
+        empresa->addItems({"01 - Matriz", "02 - Filial"});
+        data = new QDateEdit(QDate(2024, 12, 5), clientArea());
+        data->setDisplayFormat("dd/MM/yyyy");
+        data->setCalendarPopup(true);
+        texto = new QLineEdit(clientArea());
+        texto->setCompleter(new QCompleter(QStringList({"Caixa", "Caixote"}), texto));
+        for (QWidget* w : {static_cast<QWidget*>(empresa), static_cast<QWidget*>(data), static_cast<QWidget*>(texto)})
+            layout->addWidget(w);
+    }
+    // Opens the date edit's calendar as a click on its arrow does.
+    void openCalendar() {
+        QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->width() - 6, data->height() / 2));
+    }
+    QComboBox* empresa;
+    QDateEdit* data;
+    QLineEdit* texto;
+};
+
+QWidget* openPopupOrFail() {
+    QWidget* popup = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }, 2000));
+    return popup;
+}
+
+TEST(SingleForm5, EscWithAPopupOpenClosesOnlyThePopup) {
+    struct Case {
+        const char* name;
+        std::function<void(PopupScreen&)> open;
+    };
+    const Case cases[] = {
+        {"drop-down list", [](PopupScreen& s) { s.empresa->setFocus(); s.empresa->showPopup(); }},
+        {"date edit's calendar", [](PopupScreen& s) { s.openCalendar(); }},
+        {"completer's list",
+         [](PopupScreen& s) {
+             s.texto->setFocus();
+             s.texto->completer()->complete();
+         }},
+        {"context menu", [](PopupScreen& s) { s.PopupMenu3->popup(s.mapToGlobal(QPoint(20, 60))); }},
+    };
+    PopupScreen screen;
+    int sairClicks = 0;
+    QObject::connect(screen.B_Sair, &QToolButton::clicked, [&] { ++sairClicks; });
+    showActive(screen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open(screen);
+        QWidget* popup = openPopupOrFail();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+        EXPECT_TRUE(screen.isVisible());
+        EXPECT_EQ(sairClicks, 0);
+    }
+    // On the screen itself Esc is still "&Sair".
+    QTest::keyClick(screen.texto, Qt::Key_Escape);
+    EXPECT_EQ(sairClicks, 1);
+    EXPECT_FALSE(screen.isVisible());
+}
+
+TEST(SingleForm5, CalendarSpeaksPortugueseWhateverTheMachinesLocale) {
+    // The test program runs with the C locale, as a machine set to English would.
+    ASSERT_EQ(QLocale().monthName(12), "December");
+    PopupScreen screen;
+    showActive(screen);
+    screen.openCalendar();
+    ASSERT_NE(openPopupOrFail(), nullptr);
+    QCalendarWidget* calendar = screen.data->calendarWidget();
+    EXPECT_EQ(calendar->findChild<QToolButton*>("qt_calendar_monthbutton")->text(), "dezembro");
+    // The header row of the month's table: the week starts on Sunday.
+    auto* table = calendar->findChild<QTableView*>("qt_calendar_calendarview");
+    QStringList days;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        days << table->model()->index(0, column).data().toString();
+    EXPECT_EQ(days, QStringList({"dom.", "seg.", "ter.", "qua.", "qui.", "sex.", "sáb."}));
+    calendar->window()->close();
 }
 
 TEST(SingleForm5, EnterMovesToTheNextFieldButNotOutOfMemosAndRichGrids) {

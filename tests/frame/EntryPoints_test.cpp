@@ -117,6 +117,12 @@ TEST_F(EntryPointsTest, ModelessOpeningSkipsTheClockAndLibExitClosesTheScreen) {
     EXPECT_TRUE(openModelessScreens().isEmpty());
 }
 
+TEST_F(EntryPointsTest, QtsOwnTextsArePortugueseFromStartUpToLibExit) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Sim");
+    LibExit();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes") << "the host's windows speak its language";
+}
+
 TEST_F(EntryPointsTest, OpeningBeforeDBSyncFailsBeforeAnyScreenIsShown) {
     platform::Session::detach();
     const int made = g_screensMade;

@@ -121,6 +121,27 @@ TEST_F(PesquisaGlobal5, CancelEscAndCloseBoxGiveNull) {
     EXPECT_EQ(open([](TF_PesquisaGlobal5& d) { d.B_OK->click(); }).toInt(), 1);
 }
 
+TEST_F(PesquisaGlobal5, EscWithTheColumnOrOperatorListOpenClosesOnlyTheList) {
+    for (const char* lista : {"ComboBox1", "ComboBox2"}) {
+        SCOPED_TRACE(lista);
+        bool dialogoAberto = false;
+        const QVariant escolhido = open([&](TF_PesquisaGlobal5& d) {
+            auto* combo = d.findChild<QComboBox*>(lista);
+            combo->setFocus();
+            combo->showPopup();
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            dialogoAberto = d.isVisible();
+            // The dialog's own Esc still cancels it.
+            if (dialogoAberto) QTest::keyClick(combo, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(dialogoAberto);
+        EXPECT_TRUE(escolhido.isNull());
+    }
+}
+
 TEST_F(PesquisaGlobal5, EnterSearchesFromTheTextThenChoosesFromTheGrid) {
     QVariant result = open([&](TF_PesquisaGlobal5& d) {
         QLineEdit* word = d.findChild<QLineEdit*>("Word_Search");

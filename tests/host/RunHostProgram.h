@@ -10,6 +10,7 @@ namespace kavro::test {
 struct ProgramRun {
     int exitCode;    // -1: it did not finish within two minutes; -2: it crashed
     QString errors;  // its standard error
+    QString output;  // its standard output
 };
 
 // `program` is the file name under the build's host/ folder; the variables in `unset` are removed
@@ -24,10 +25,10 @@ inline ProgramRun runHostProgram(const QString& program, const QStringList& argu
     if (!process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished();
-        return {-1, "the program did not finish"};
+        return {-1, "the program did not finish", {}};
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
-            QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 }  // namespace kavro::test
