@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <stdexcept>
 
 namespace kavro::simulator {
 
@@ -94,11 +95,39 @@ std::optional<RespostaRoteirizada> SimuladorApisul::atende(const RequisicaoReceb
     if (operacao.empty() || textosDosElementos(r.corpo, operacao).empty())
         return falha("The message with Action '" + acao + "' cannot be processed at the receiver.");
     if (!inteiro(textoDoElemento(r.corpo, "token"))) return falha("Token de acesso inválido.");
-    std::lock_guard trava(m_mutex);
-    if (operacao == "InsereSMP") return insere(r.corpo);
-    if (operacao == "BuscaSMP") return busca(r.corpo);
-    if (operacao == "CancelaSMP") return cancela(r.corpo);
+    return respondeEGrava([&] { return responde(operacao, r.corpo); });
+}
+
+RespostaRoteirizada SimuladorApisul::responde(const std::string& operacao, const std::string& corpo) {
+    if (operacao == "InsereSMP") return insere(corpo);
+    if (operacao == "BuscaSMP") return busca(corpo);
+    if (operacao == "CancelaSMP") return cancela(corpo);
     return falha("Operação " + operacao + " não disponível no ambiente de demonstração.");
+}
+
+EstadoJson SimuladorApisul::escreveEstado() const {
+    EstadoJson smps = EstadoJson::array();
+    for (const auto& [chave, status] : m_smps)
+        smps.push_back(EstadoJson{{"numero", chave.first}, {"ano", chave.second}, {"status", status}});
+    return EstadoJson{{"proximoNumero", m_proximoNumero}, {"proximoId", m_proximoId}, {"smps", smps}};
+}
+
+void SimuladorApisul::leEstado(const EstadoJson& estado) {
+    const int proximoNumero = estado.at("proximoNumero").get<int>();
+    const long long proximoId = estado.at("proximoId").get<long long>();
+    if (proximoNumero < 1 || proximoId < 1) throw std::runtime_error("próximo número ou id inválido");
+    const EstadoJson& lidas = estado.at("smps");
+    if (!lidas.is_array()) throw std::runtime_error("smps não é uma lista");
+    std::map<std::pair<int, int>, std::string> smps;
+    for (const EstadoJson& smp : lidas) {
+        std::string status = smp.at("status").get<std::string>();
+        if (status != "Aprovada" && status != "Cancelada")
+            throw std::runtime_error("SMP no status desconhecido \"" + status + "\"");
+        smps[{smp.at("numero").get<int>(), smp.at("ano").get<int>()}] = std::move(status);
+    }
+    m_proximoNumero = proximoNumero;
+    m_proximoId = proximoId;
+    m_smps = std::move(smps);
 }
 
 RespostaRoteirizada SimuladorApisul::insere(const std::string& corpo) {

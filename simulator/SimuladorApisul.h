@@ -1,8 +1,7 @@
 #pragma once
-#include "simulator/ServidorFalso.h"
+#include "simulator/SimuladorComEstado.h"
 
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -25,26 +24,30 @@ ConfiguracaoApisul configuracaoApisulDemonstracao();
 // "Cancelada"), CancelaSMP cancels it. A refusal is a reply with TransacaoOk false and its
 // MensagensErro; a request it cannot take (other path is passed on; other action, a token that
 // is not a whole number, another operation) is a SOAP fault with status 500, as the service does.
-class SimuladorApisul {
+// The SMPs and the next number and id are its state (kept by whoever `gravaCom` hands them to;
+// in memory only otherwise).
+class SimuladorApisul : public SimuladorComEstado {
 public:
     static constexpr const char* kCaminho = "/ApisulLog.Integracao.SMP.svc";
 
     explicit SimuladorApisul(ConfiguracaoApisul configuracao);
 
-    std::optional<RespostaRoteirizada> atende(const RequisicaoRecebida& requisicao);
+    std::optional<RespostaRoteirizada> atende(const RequisicaoRecebida& requisicao) override;
     void instala(ServidorFalso& servidor);
 
     // The SMP's status ("Aprovada", "Cancelada") by number and year; empty when unknown.
     std::string statusDaSmp(int numero, int ano) const;
 
 private:
+    EstadoJson escreveEstado() const override;
+    void leEstado(const EstadoJson& estado) override;
+    RespostaRoteirizada responde(const std::string& operacao, const std::string& corpo);
     RespostaRoteirizada insere(const std::string& corpo);
     RespostaRoteirizada busca(const std::string& corpo);
     RespostaRoteirizada cancela(const std::string& corpo);
     int ano() const;
 
     ConfiguracaoApisul m_config;
-    mutable std::mutex m_mutex;
     int m_proximoNumero = 45001;
     long long m_proximoId = 9100000001;
     std::map<std::pair<int, int>, std::string> m_smps;  // (number, year) -> status

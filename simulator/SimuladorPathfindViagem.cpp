@@ -5,11 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 namespace kavro::simulator {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// A route moves CONFIRMED -> PENDING (release asked) -> DONE (release read) -> REVERTED, and back
+// to CONFIRMED when its loading is confirmed again.
+const std::set<std::string> kEstadosDaRota = {"CONFIRMED", "PENDING", "DONE", "REVERTED"};
 
 RespostaRoteirizada erro(int status, const std::string& situacao, const std::string& mensagem) {
     return respostaJson(status, Json{{"status", situacao}, {"message", mensagem}});
@@ -39,7 +45,10 @@ std::string SimuladorPathfindViagem::estadoDaRota(const std::string& idRota) con
 std::optional<RespostaRoteirizada> SimuladorPathfindViagem::atende(const RequisicaoRecebida& r) {
     const auto s = segmentosDoCaminho(r);
     if (s.empty() || s[0] != "pathfind") return std::nullopt;
-    std::lock_guard trava(m_mutex);
+    return respondeEGrava([&] { return responde(r, s); });
+}
+
+RespostaRoteirizada SimuladorPathfindViagem::responde(const RequisicaoRecebida& r, const std::vector<std::string>& s) {
     const std::string& m = r.metodo;
     if (m == "POST" && casaCaminho(s, {"pathfind", "auth", "token"})) return token(r.corpo);
     const auto portador = tokenPortador(r);
@@ -49,6 +58,16 @@ std::optional<RespostaRoteirizada> SimuladorPathfindViagem::atende(const Requisi
     if (m == "GET" && casaCaminho(s, {"pathfind", "api", "rotas", "*", "liberacao"})) return consulta(s[3]);
     if (m == "POST" && casaCaminho(s, {"pathfind", "api", "rotas", "*", "liberacao", "reverter"})) return reverte(s[3]);
     return erro(404, "NOT_FOUND", "Recurso não encontrado");
+}
+
+EstadoJson SimuladorPathfindViagem::escreveEstado() const { return EstadoJson{{"rotas", m_rotas}}; }
+
+void SimuladorPathfindViagem::leEstado(const EstadoJson& estado) {
+    auto rotas = estado.at("rotas").get<std::map<std::string, std::string>>();
+    for (const auto& [id, situacao] : rotas)
+        if (id.empty() || !kEstadosDaRota.count(situacao))
+            throw std::runtime_error("rota \"" + id + "\" no estado desconhecido \"" + situacao + "\"");
+    m_rotas = std::move(rotas);
 }
 
 // Any operation code, user and uuid (the demo's are fictitious) get a token.

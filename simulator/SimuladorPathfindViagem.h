@@ -1,11 +1,11 @@
 #pragma once
-#include "simulator/ServidorFalso.h"
+#include "simulator/SimuladorComEstado.h"
 
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kavro::simulator {
 
@@ -24,18 +24,22 @@ ConfiguracaoPathfindViagem configuracaoPathfindDemonstracao();
 //   POST /pathfind/api/rotas/{id}/liberacao        -> 202 PENDING (a confirmed route)
 //   GET  /pathfind/api/rotas/{id}/liberacao        -> "status": DONE once released, else its state
 //   POST /pathfind/api/rotas/{id}/liberacao/reverter -> REVERTED (released or pending), else 409
-// Every api call needs a token it issued (401 otherwise). A route's state lives in memory.
-class SimuladorPathfindViagem {
+// Every api call needs a token it issued (401 otherwise). The routes' states are its state (kept
+// by whoever `gravaCom` hands them to; in memory only otherwise).
+class SimuladorPathfindViagem : public SimuladorComEstado {
 public:
     explicit SimuladorPathfindViagem(ConfiguracaoPathfindViagem configuracao);
 
-    std::optional<RespostaRoteirizada> atende(const RequisicaoRecebida& requisicao);
+    std::optional<RespostaRoteirizada> atende(const RequisicaoRecebida& requisicao) override;
     void instala(ServidorFalso& servidor);
 
     // The route's state ("CONFIRMED", "PENDING", "DONE", "REVERTED"); empty when unknown.
     std::string estadoDaRota(const std::string& idRota) const;
 
 private:
+    EstadoJson escreveEstado() const override;
+    void leEstado(const EstadoJson& estado) override;
+    RespostaRoteirizada responde(const RequisicaoRecebida& r, const std::vector<std::string>& segmentos);
     RespostaRoteirizada token(const std::string& corpo);
     RespostaRoteirizada confirma(const std::string& corpo);
     RespostaRoteirizada libera(const std::string& idRota);
@@ -43,7 +47,6 @@ private:
     RespostaRoteirizada reverte(const std::string& idRota);
 
     ConfiguracaoPathfindViagem m_config;
-    mutable std::mutex m_mutex;
     std::set<std::string> m_tokens;
     std::map<std::string, std::string> m_rotas;  // id -> state
 };

@@ -142,7 +142,10 @@ void SimuladorRavex::defineRelogio(std::function<Relogio::time_point()> agora) {
 }
 
 std::optional<RespostaRoteirizada> SimuladorRavex::atende(const RequisicaoRecebida& r) {
-    std::lock_guard trava(m_mutex);
+    return respondeEGrava([&] { return responde(r); });
+}
+
+SimuladorRavex::Resposta SimuladorRavex::responde(const RequisicaoRecebida& r) {
     const auto s = segmentosDoCaminho(r);
     const std::string& m = r.metodo;
     if (m == "POST" && casaCaminho(s, {"ravex", "token"})) return token(r);
@@ -161,7 +164,7 @@ std::optional<RespostaRoteirizada> SimuladorRavex::atende(const RequisicaoRecebi
     if (m == "POST" && casaCaminho(s, {"ravex", "api", "veiculos"})) return veiculo(r.corpo);
     if (m == "GET" && casaCaminho(s, {"ravex", "api", "rotas"})) return rotas(r);
     if (m == "GET" && casaCaminho(s, {"ravex", "api", "rotas", "*", "itens"})) return itensRota(s[3]);
-    if (auto resposta = viagensFaturadas(r, s)) return resposta;
+    if (auto resposta = viagensFaturadas(r, s)) return *resposta;
     return recusa(404, "Recurso não encontrado");
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-#include "simulator/ServidorFalso.h"
+#include "simulator/SimuladorComEstado.h"
 
 #include <chrono>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,10 +47,10 @@ ConfiguracaoRavex configuracaoDemonstracao();
 // the carrier lookup knows the configured CNPJs, and the routes are planned from the orders it
 // received. Billed trips keep their deliveries, invoices and items: a trip is found by its
 // identifier until it is cancelled, a delivery by its reference point within its trip, and an
-// invoice or item is taken only under a delivery or invoice of the trip in the address. It
-// remembers what it issued in memory only. A request without a token it issued is
-// answered 401; a path it does not know, 404.
-class SimuladorRavex {
+// invoice or item is taken only under a delivery or invoice of the trip in the address. What
+// it received and issued is its state (kept by whoever `gravaCom` hands it to; in memory only
+// otherwise). A request without a token it issued is answered 401; a path it does not know, 404.
+class SimuladorRavex : public SimuladorComEstado {
 public:
     using Relogio = std::chrono::system_clock;
 
@@ -59,7 +58,7 @@ public:
 
     // The reply to one request (the handler given to ServidorFalso::trata). Safe to call from
     // the server's threads.
-    std::optional<RespostaRoteirizada> atende(const RequisicaoRecebida& requisicao);
+    std::optional<RespostaRoteirizada> atende(const RequisicaoRecebida& requisicao) override;
 
     // Makes `servidor` answer as this simulator (the simulator must outlive it).
     void instala(ServidorFalso& servidor);
@@ -106,6 +105,12 @@ private:
     using Resposta = RespostaRoteirizada;
     using Segmentos = std::vector<std::string>;
 
+    // Written and read in SimuladorRavexEstado.cpp.
+    EstadoJson escreveEstado() const override;
+    void leEstado(const EstadoJson& estado) override;
+
+    Resposta responde(const RequisicaoRecebida& r);
+
     Resposta token(const RequisicaoRecebida& r);
     Resposta estado(const RequisicaoRecebida& r);
     Resposta cidade(const RequisicaoRecebida& r);
@@ -139,7 +144,6 @@ private:
     bool autorizada(const RequisicaoRecebida& r) const;
 
     ConfiguracaoRavex m_config;
-    mutable std::mutex m_mutex;
     std::function<Relogio::time_point()> m_agora;
     long long m_proximoId = 70001;
     std::set<std::string> m_tokens;

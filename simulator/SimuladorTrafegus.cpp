@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 namespace kavro::simulator {
 
@@ -38,6 +39,11 @@ bool tresDigitos(const std::string& s) {
     return s.size() == 3 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// The states a trip can be in (see mudaEstado).
+bool estadoDeViagem(const std::string& estado) {
+    return estado == "criada" || estado == "iniciada" || estado == "cancelada";
+}
+
 }  // namespace
 
 ConfiguracaoTrafegus configuracaoTrafegusDemonstracao() {
@@ -53,6 +59,33 @@ SimuladorTrafegus::SimuladorTrafegus(ConfiguracaoTrafegus configuracao) : m_conf
 
 void SimuladorTrafegus::instala(ServidorFalso& servidor) {
     servidor.trata([this](const RequisicaoRecebida& r) { return atende(r); });
+}
+
+EstadoJson SimuladorTrafegus::escreveEstado() const {
+    EstadoJson viagens = EstadoJson::object();
+    for (const auto& [codigo, v] : m_viagens)
+        viagens[codigo] = EstadoJson{{"codigoExterno", v.codigoExterno}, {"estado", v.estado}};
+    return EstadoJson{{"proximoCodigo", m_proximo}, {"cadastros", m_cadastros}, {"viagens", viagens}};
+}
+
+void SimuladorTrafegus::leEstado(const EstadoJson& estado) {
+    const long long proximo = estado.at("proximoCodigo").get<long long>();
+    if (proximo < 1) throw std::runtime_error("próximo código inválido");
+    auto cadastros = estado.at("cadastros").get<std::map<std::string, std::map<std::string, std::string>>>();
+    for (const auto& [cadastro, itens] : cadastros)
+        if (!kCadastros.count(cadastro)) throw std::runtime_error("cadastro desconhecido \"" + cadastro + "\"");
+    const EstadoJson& lidas = estado.at("viagens");
+    if (!lidas.is_object()) throw std::runtime_error("viagens não é um objeto");
+    std::map<std::string, Viagem> viagens;
+    for (auto it = lidas.begin(); it != lidas.end(); ++it) {
+        Viagem viagem{it->at("codigoExterno").get<std::string>(), it->at("estado").get<std::string>()};
+        if (!estadoDeViagem(viagem.estado))
+            throw std::runtime_error("viagem " + it.key() + " no estado desconhecido \"" + viagem.estado + "\"");
+        viagens.emplace(it.key(), std::move(viagem));
+    }
+    m_proximo = proximo;
+    m_cadastros = std::move(cadastros);
+    m_viagens = std::move(viagens);
 }
 
 std::string SimuladorTrafegus::novoCodigo() { return std::to_string(m_proximo++); }
@@ -74,7 +107,10 @@ std::string SimuladorTrafegus::codigoDe(const std::string& cadastro, const std::
 std::optional<RespostaRoteirizada> SimuladorTrafegus::atende(const RequisicaoRecebida& r) {
     const auto s = segmentosDoCaminho(r);
     if (s.size() < 2 || s[0] != "trafegus" || s[1] != "ws") return std::nullopt;
-    std::lock_guard trava(m_mutex);
+    return respondeEGrava([&] { return responde(r, s); });
+}
+
+RespostaRoteirizada SimuladorTrafegus::responde(const RequisicaoRecebida& r, const std::vector<std::string>& s) {
     const auto credenciais = credenciaisBasicas(r);
     if (!credenciais || credenciais->first.empty() || credenciais->second.empty())
         return erro(401, "Usuário ou senha inválidos");

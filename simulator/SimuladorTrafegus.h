@@ -1,11 +1,11 @@
 #pragma once
-#include "simulator/ServidorFalso.h"
+#include "simulator/SimuladorComEstado.h"
 
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kavro::simulator {
 
@@ -29,11 +29,13 @@ ConfiguracaoTrafegus configuracaoTrafegusDemonstracao();
 //   POST veiculo|motorista|ajudante|transportador        -> its code ("codigo_veiculo", ...)
 //   POST viagem                                           -> {"cod_viagem": ...} or an "error" list
 //   PUT  viagem/{cod}/status {"status_viagem":{"id_novo_status":1|2}} -> 201 started / cancelled
-class SimuladorTrafegus {
+// What it registered, its trips and the next code are its state (kept by whoever `gravaCom`
+// hands them to; in memory only otherwise).
+class SimuladorTrafegus : public SimuladorComEstado {
 public:
     explicit SimuladorTrafegus(ConfiguracaoTrafegus configuracao);
 
-    std::optional<RespostaRoteirizada> atende(const RequisicaoRecebida& requisicao);
+    std::optional<RespostaRoteirizada> atende(const RequisicaoRecebida& requisicao) override;
     void instala(ServidorFalso& servidor);
 
     // A trip's state ("criada", "iniciada", "cancelada") by its code; empty when unknown.
@@ -47,6 +49,9 @@ private:
         std::string codigoExterno;
         std::string estado;
     };
+    EstadoJson escreveEstado() const override;
+    void leEstado(const EstadoJson& estado) override;
+    RespostaRoteirizada responde(const RequisicaoRecebida& r, const std::vector<std::string>& segmentos);
     RespostaRoteirizada busca(const std::string& cadastro, const std::string& chave);
     RespostaRoteirizada envia(const std::string& cadastro, const std::string& corpo);
     RespostaRoteirizada insereViagem(const std::string& corpo);
@@ -54,7 +59,6 @@ private:
     std::string novoCodigo();
 
     ConfiguracaoTrafegus m_config;
-    mutable std::mutex m_mutex;
     long long m_proximo = 880001;
     std::map<std::string, std::map<std::string, std::string>> m_cadastros;  // cadastro -> key -> code
     std::map<std::string, Viagem> m_viagens;

@@ -1,13 +1,17 @@
 // The demo's simulator of the outside services, on 127.0.0.1 only:
 //   kavro_simulator [--port N] [--ravex] [--pathfind] [--trafegus] [--trafegus-app NNN] [--apisul]
-//                   [--demo DIR]
+//                   [--demo DIR] [--state DIR]
 // prints the port it listens on (alone on the first line of its output) and answers until it is
 // stopped (SIGTERM or SIGINT). --ravex answers as the Ravex of the demo's company 4 (routes and
 // billed trips); --pathfind as the Pathfind trip monitoring of company 3; --trafegus as the
 // Trafegus of company 5 (--trafegus-app: the application code it expects, else any three
 // digits); --apisul as the ApisulLog risk-management service of company 6; --demo DIR answers as
 // the tax registry (DIR/sefaz), the postal-code service (DIR/cep/ceps.tsv) and the Visilog route
-// service (DIR/visilog/rotas.json) of the demo.
+// service (DIR/visilog/rotas.json) of the demo. --state DIR keeps what Ravex, Pathfind, Trafegus
+// and ApisulLog received and issued in DIR (a file per service, created when missing), read at
+// start and written after every change, so that the next run finds it; without it they forget it
+// when they stop (the tests' simulators never share a state). Its lines go to the standard error.
+#include "simulator/ArquivoDeEstado.h"
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorApisul.h"
 #include "simulator/SimuladorCep.h"
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,12 +42,13 @@ struct Opcoes {
     std::string codigoAplicacaoTrafegus;  // empty: any three digits
     bool apisul = false;
     std::string demo;  // the demo's folder of reply files; empty: no file-served service
+    std::string estado;  // the folder of the services' state; empty: kept in memory only
 };
 
 [[noreturn]] void uso() {
     std::fprintf(stderr,
                  "uso: kavro_simulator [--port N] [--ravex] [--pathfind] [--trafegus] [--trafegus-app NNN] [--apisul] "
-                 "[--demo DIR]\n");
+                 "[--demo DIR] [--state DIR]\n");
     std::exit(2);
 }
 
@@ -61,6 +67,8 @@ Opcoes leOpcoes(int argc, char** argv) {
             opcoes.apisul = true;
         } else if (std::strcmp(argv[i], "--demo") == 0 && i + 1 < argc) {
             opcoes.demo = argv[++i];
+        } else if (std::strcmp(argv[i], "--state") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+            opcoes.estado = argv[++i];
         } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             char* fim = nullptr;
             long porta = std::strtol(argv[++i], &fim, 10);
@@ -135,6 +143,21 @@ Servicos criaServicos(const Opcoes& opcoes) {
     return s;
 }
 
+void registra(const std::string& linha) { std::fprintf(stderr, "kavro_simulator: %s\n", linha.c_str()); }
+
+// The services that remember what they received keep it in `pasta`, one file each. A folder
+// that cannot be made is said, and every write then says it failed: the services still answer.
+void guardaEstados(Servicos& s, const std::string& pasta) {
+    using kavro::simulator::guardaEstadoEmArquivo;
+    std::error_code erro;
+    std::filesystem::create_directories(pasta, erro);
+    if (erro) registra("a pasta do estado " + pasta + " não pôde ser criada (" + erro.message() + ")");
+    if (s.ravex) guardaEstadoEmArquivo(*s.ravex, "Ravex", pasta + "/ravex.json", registra);
+    if (s.pathfind) guardaEstadoEmArquivo(*s.pathfind, "Pathfind", pasta + "/pathfind.json", registra);
+    if (s.trafegus) guardaEstadoEmArquivo(*s.trafegus, "Trafegus", pasta + "/trafegus.json", registra);
+    if (s.apisul) guardaEstadoEmArquivo(*s.apisul, "ApisulLog", pasta + "/apisul.json", registra);
+}
+
 // Waits for SIGTERM or SIGINT (blocked first, so the server's threads never take them).
 void esperaFim(sigset_t& sinais) {
     int sinal = 0;
@@ -156,6 +179,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<kavro::simulator::ServidorFalso> servidor;
     try {
         servicos = criaServicos(opcoes);
+        if (!opcoes.estado.empty()) guardaEstados(servicos, opcoes.estado);
         servidor = std::make_unique<kavro::simulator::ServidorFalso>(opcoes.porta);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kavro_simulator: %s\n", e.what());

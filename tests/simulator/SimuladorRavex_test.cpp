@@ -449,6 +449,7 @@ TEST(ProgramaSimulador, OpcaoDesconhecidaOuPortaOcupadaTerminaComErro) {
         QStringList argumentos;
         int codigo;
     } casos[] = {{{"--roadnet"}, 2}, {{"--port", "abc"}, 2}, {{"--port", "70000"}, 2}, {{"--port"}, 2},
+                 {{"--ravex", "--state"}, 2}, {{"--ravex", "--state", ""}, 2},
                  {{"--port", QString::number(ocupada.serverPort())}, 1}};
     for (const auto& caso : casos) {
         QProcess processo;
