@@ -1,8 +1,10 @@
 #include "platform/KeptStatements.h"
 
+#include "platform/PgConnection.h"
 #include "platform/Session.h"
 
 #include <QHash>
+#include <utility>
 
 namespace kavro::platform {
 
@@ -19,6 +21,25 @@ QHash<QString, Kept>& keptByConnection() {
     return kept;
 }
 
+bool transactionFailed(const QSqlDatabase& db) {
+    PGconn* conn = pgConnection(db);
+    return conn && PQtransactionStatus(conn) == PQTRANS_INERROR;
+}
+
+// The statements of a scope that ends. Inside a transaction they are released under a savepoint,
+// so that one already gone from the server does not fail the transaction the user's work is in.
+// Never throws: it runs when a scope ends, maybe while an exception unwinds.
+void releaseAll(const QString& connection, QHash<QString, std::shared_ptr<KeptStatements::Statement>> statements) {
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!Session::inTransaction(db) || transactionFailed(db) || Session::connectionLost(db)) return;
+    QSqlQuery control(db);
+    if (!control.exec("SAVEPOINT kavro_kept")) return;
+    for (auto it = statements.begin(); it != statements.end(); ++it)
+        if (KeptStatements::release(std::exchange(it.value(), nullptr), db))
+            control.exec("ROLLBACK TO SAVEPOINT kavro_kept");
+    control.exec("RELEASE SAVEPOINT kavro_kept");
+}
+
 }  // namespace
 
 KeptStatements::KeptStatements(const QSqlDatabase& db)
@@ -30,8 +51,11 @@ KeptStatements::~KeptStatements() {
     auto& all = keptByConnection();
     auto it = all.find(m_connection);
     if (it == all.end()) return;
+    if (--it->scopes > 0) return;
     // The last scope releases the statements (each query releases its own on the server).
-    if (--it->scopes <= 0) all.erase(it);
+    auto statements = std::move(it->statements);
+    all.erase(it);
+    releaseAll(m_connection, std::move(statements));
 }
 
 std::shared_ptr<KeptStatements::Statement> KeptStatements::take(const QSqlDatabase& db, const QString& sql,
@@ -60,6 +84,11 @@ void KeptStatements::drop(const QSqlDatabase& db, const QString& sql) {
     auto& all = keptByConnection();
     auto it = all.find(db.connectionName());
     if (it != all.end()) it->statements.remove(sql);
+}
+
+bool KeptStatements::release(std::shared_ptr<Statement> statement, const QSqlDatabase& db) {
+    statement.reset();
+    return transactionFailed(db);
 }
 
 int KeptStatements::count(const QSqlDatabase& db) {

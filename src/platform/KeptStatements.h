@@ -12,7 +12,9 @@ namespace kavro::platform {
 // trip a statement instead of three (prepare, run, release). An action that repeats the same
 // few statements for every request it sends holds one for its run; when the last one ends, the
 // statements are released. Only the round trips change: the same statements run with the same
-// values, in the same order, under the same per-statement savepoint inside a transaction.
+// values, in the same order, under the same per-statement savepoint inside a transaction. A kept
+// statement the server no longer holds (released by a DEALLOCATE or a DISCARD, or left with the old
+// session after a reconnect) is prepared again where it is next run, and a transaction goes on.
 class KeptStatements {
 public:
     explicit KeptStatements(const QSqlDatabase& db = QSqlDatabase());
@@ -33,6 +35,12 @@ public:
     static std::shared_ptr<Statement> take(const QSqlDatabase& db, const QString& sql, const QStringList& names);
     // Forgets the statement of `sql` (after a failure: the next run prepares it again).
     static void drop(const QSqlDatabase& db, const QString& sql);
+    // Releases `statement` on the server (when nothing else holds it). True when the release
+    // failed the session's transaction: the server refuses to release a statement it no longer
+    // holds (one released by a DEALLOCATE or a DISCARD, or left with the old session after a
+    // reconnect), and inside a transaction that refusal fails the transaction. The caller, which
+    // released it under a savepoint of its own, then rolls back to that savepoint.
+    static bool release(std::shared_ptr<Statement> statement, const QSqlDatabase& db);
     // How many statements are kept on the session now (for tests).
     static int count(const QSqlDatabase& db);
 

@@ -6,6 +6,7 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <utility>
 
 namespace kavro::platform {
 
@@ -53,31 +54,42 @@ void Query::exec() {
     // Results are fetched whole: a half-read result would keep the session busy for the next
     // statement and hide its transaction state.
     m_query.setForwardOnly(false);
-    if (Session::inTransaction(m_db))
-        runUnderSavepoint();
-    else
-        runPlain();
+    if (run()) return;
+    // The kept statement of the text was gone from the server: the statement runs once more, on
+    // one prepared anew.
+    if (!run()) fail();
 }
 
-void Query::runPlain() {
+// False when the run met a kept statement gone from the server (and left nothing done).
+bool Query::run() { return Session::inTransaction(m_db) ? runUnderSavepoint() : runPlain(); }
+
+bool Query::runPlain() {
     // Without parameters the statement runs as it is: the server cannot prepare every kind of
     // statement (definitions, DO blocks).
     if (m_params.isEmpty()) {
         if (!m_query.exec(m_sql)) fail();
-        return;
+        return true;
     }
-    if (runKept()) return;
+    releaseVanished();
+    switch (runKept()) {
+    case KeptRun::Ran: return true;
+    case KeptRun::Vanished: return false;
+    case KeptRun::NotKept: break;
+    }
     if (!m_query.prepare(m_sql)) fail();
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) m_query.bindValue(it.key(), it.value());
     if (!m_query.exec()) fail();
+    return true;
 }
 
-// Runs the statement on the session's kept statement of its text (KeptStatements.h); false when
-// none is kept, or when the kept one is gone from the server (a new session) or no longer fits
-// the tables (changed since it was prepared): the plain way then runs it as always.
-bool Query::runKept() {
+// Runs the statement on the session's kept statement of its text (KeptStatements.h). A kept one
+// gone from the server (released by a DEALLOCATE or a DISCARD, or left with the old session after
+// a reconnect) or that no longer fits the tables (changed since it was prepared) is forgotten and
+// reported as vanished: the caller undoes the failed run, and the next try releases it and
+// prepares the text again.
+Query::KeptRun Query::runKept() {
     m_kept = KeptStatements::take(m_db, m_sql, m_params.keys());
-    if (!m_kept) return false;
+    if (!m_kept) return KeptRun::NotKept;
     QSqlQuery& query = m_kept->query;
     if (!m_kept->prepared) {
         if (!query.prepare(m_sql)) {
@@ -87,30 +99,41 @@ bool Query::runKept() {
         m_kept->prepared = true;
     }
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) query.bindValue(it.key(), it.value());
-    if (query.exec()) return true;
+    if (query.exec()) return KeptRun::Ran;
     KeptStatements::drop(m_db, m_sql);
     // 26000: no such prepared statement; 0A000: its result no longer matches the tables.
     const QString code = query.lastError().nativeErrorCode();
-    if (!Session::connectionLost(m_db) && (code == QLatin1String("26000") || code == QLatin1String("0A000"))) {
-        // Inside a transaction the failed run is undone to the statement's own savepoint first.
-        if (Session::inTransaction(m_db)) runControl(m_db, "ROLLBACK TO SAVEPOINT kavro_statement");
-        m_kept.reset();
-        return false;
-    }
-    fail();
+    if (Session::connectionLost(m_db) || (code != QLatin1String("26000") && code != QLatin1String("0A000"))) fail();
+    m_vanished = m_kept;
+    return KeptRun::Vanished;
 }
 
-void Query::runUnderSavepoint() {
+// The kept statement the first try found gone is released by the second try, inside a transaction
+// under the second try's savepoint: the server refuses to release what it no longer holds, that
+// refusal fails the transaction, and it is undone before the text is prepared again.
+void Query::releaseVanished() {
+    if (!m_vanished) return;
+    m_kept.reset();
+    if (KeptStatements::release(std::exchange(m_vanished, nullptr), m_db))
+        runControl(m_db, "ROLLBACK TO SAVEPOINT kavro_statement");
+}
+
+// A failed statement is undone to its savepoint and the transaction goes on; so is a run that met
+// a vanished kept statement, which the next try runs again under a savepoint of its own.
+bool Query::runUnderSavepoint() {
     runControl(m_db, "SAVEPOINT kavro_statement");
+    bool ran = false;
     try {
-        runPlain();
+        ran = runPlain();
     } catch (...) {
         QSqlQuery undo(m_db);
         undo.exec("ROLLBACK TO SAVEPOINT kavro_statement");
         undo.exec("RELEASE SAVEPOINT kavro_statement");
         throw;
     }
+    if (!ran) runControl(m_db, "ROLLBACK TO SAVEPOINT kavro_statement");
     runControl(m_db, "RELEASE SAVEPOINT kavro_statement");
+    return ran;
 }
 
 // A statement that failed because the connection broke says so, not the client library's words.

@@ -56,9 +56,14 @@ public:
     static QVariant bindable(const QVariant& value);
 
 private:
-    void runPlain();
-    bool runKept();
-    void runUnderSavepoint();
+    // What became of a run on the session's kept statement of the text (KeptStatements.h).
+    enum class KeptRun { Ran, NotKept, Vanished };
+
+    bool run();
+    bool runPlain();
+    KeptRun runKept();
+    bool runUnderSavepoint();
+    void releaseVanished();
     [[noreturn]] void fail();
     // The query whose result this one reads: its own, or the kept statement it ran on.
     QSqlQuery& current() { return m_kept ? m_kept->query : m_query; }
@@ -70,6 +75,8 @@ private:
     QSqlQuery m_query;
     // The kept statement this query's result belongs to (KeptStatements.h), while it is read.
     std::shared_ptr<KeptStatements::Statement> m_kept;
+    // A kept statement found gone from the server, released by the next try of the statement.
+    std::shared_ptr<KeptStatements::Statement> m_vanished;
 };
 
 }  // namespace kavro::platform
