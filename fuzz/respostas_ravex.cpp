@@ -1,6 +1,6 @@
-// Ravex's route replies, as Ravex (or anything answering in its place) sends them: the "data"
-// list, each element read as a route and as a route item, and the key of the log rows; each is
-// read or refused with a clear message, never anything else.
+// Ravex's route and look-up replies, as Ravex (or anything answering in its place) sends them: the
+// "data" list, each element read as a route and as a route item, the id a look-up found, and the
+// key of the log rows; each is read or refused with a clear message, never anything else.
 #include "FuzzText.h"
 #include "monitoring/ravex/RespostasRavex.h"
 #include "platform/Errors.h"
@@ -39,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString texto = fuzz::textOf(data, size);
     const QString amostra = texto.left(200);
     (void)monitoring::chaveDaResposta(texto);
+    try {
+        const QString id = monitoring::identificadorEncontrado(texto);
+        require(!id.isEmpty(), "a found id is never empty", amostra);
+    } catch (const AppError& recusa) {
+        require(!recusa.message().isEmpty(), "a found reply without an id says why", amostra);
+    }
     nlohmann::ordered_json dados;
     try {
         dados = monitoring::dadosDaResposta(texto);

@@ -2,9 +2,15 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <stdexcept>
 #include <thread>
@@ -55,6 +61,35 @@ private:
     httplib::ThreadPool m_fila;
     std::atomic<std::size_t>& m_aceitas;
 };
+
+// The port of a socket's own end (`getsockname`) or of its peer's; -1 when it has none.
+int portaDoSocket(int fd, bool doPar) {
+    sockaddr_in endereco{};
+    socklen_t tamanho = sizeof(endereco);
+    auto* a = reinterpret_cast<sockaddr*>(&endereco);
+    const int r = doPar ? getpeername(fd, a, &tamanho) : getsockname(fd, a, &tamanho);
+    if (r != 0 || endereco.sin_family != AF_INET) return -1;
+    return ntohs(endereco.sin_port);
+}
+
+// Resets the connection a request came on, leaving its socket to the server, which closes it
+// once the handler returns. The library hands a handler no socket: it is the one of this process
+// whose ends are the request's. A disconnect (connect to AF_UNSPEC) of an established TCP socket
+// sends the peer a reset; the reply the server then writes goes nowhere.
+void reiniciaConexaoDe(const httplib::Request& req) {
+    DIR* pasta = opendir("/proc/self/fd");
+    if (pasta == nullptr) return;
+    while (const dirent* entrada = readdir(pasta)) {
+        const int fd = std::atoi(entrada->d_name);
+        if (fd <= 2 || fd == dirfd(pasta)) continue;
+        if (portaDoSocket(fd, false) != req.local_port || portaDoSocket(fd, true) != req.remote_port) continue;
+        sockaddr desliga{};
+        desliga.sa_family = AF_UNSPEC;
+        if (connect(fd, &desliga, sizeof(desliga)) != 0) shutdown(fd, SHUT_RDWR);
+        break;
+    }
+    closedir(pasta);
+}
 
 }  // namespace
 
@@ -109,6 +144,10 @@ struct ServidorFalso::Estado {
     void atende(const httplib::Request& req, httplib::Response& res) {
         const RespostaRoteirizada r = resposta(registra(req));
         if (r.atrasoMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(r.atrasoMs));
+        if (r.reiniciaConexao) {
+            reiniciaConexaoDe(req);
+            return;
+        }
         res.status = r.status;
         for (const auto& [nome, valor] : r.cabecalhos) res.set_header(nome, valor);
         if (r.derrubaConexao) {

@@ -30,6 +30,9 @@ struct RespostaRoteirizada {
     // Sends the status line and headers announcing the body, then closes the connection
     // without the body (a connection dropped in the middle of the reply).
     bool derrubaConexao = false;
+    // Reads the request, then resets the connection without a byte of reply: the request reached
+    // the service, and its answer never came back.
+    bool reiniciaConexao = false;
 };
 
 // An HTTP server on 127.0.0.1 (a free port) that answers as a test scripts it, request by

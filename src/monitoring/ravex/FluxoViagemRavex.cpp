@@ -1,6 +1,7 @@
 // The Ravex billed trip of the panel: "Envia" sends the trip, then each delivery, then each
-// invoice with its items, skipping whatever already carries its Ravex id, so pressing it again
-// resumes where a failure stopped it; "Cancela" cancels the trip; "Cancelar Rotas" the route plan.
+// invoice with its items, skipping whatever already carries its Ravex id or Ravex's look-up finds
+// (a send whose reply was lost), so pressing it again resumes where a failure or a lost reply
+// stopped it; "Cancela" cancels the trip; "Cancelar Rotas" the route plan.
 #include "monitoring/ravex/FluxoViagemRavex.h"
 
 #include "monitoring/ravex/ConsultasViagemFaturada.h"
@@ -24,11 +25,6 @@ bool temId(const platform::DataSet* dados, int linha, const char* coluna) {
     return !textoDaColuna(dados->value(linha, QString::fromLatin1(coluna))).isEmpty();
 }
 
-struct Entrega {
-    double pedido;
-    bool integrada;
-};
-
 struct Nota {
     double id;
     QString numero;
@@ -37,13 +33,20 @@ struct Nota {
 };
 
 // Each loop walks the rows as they were when it started: the operations reopen the queries.
-QVector<Entrega> entregasDaViagem(TF_IntegracaoMonitoramentoViagens& tela) {
+QVector<double> pedidosDaViagem(TF_IntegracaoMonitoramentoViagens& tela) {
     const platform::DataSet* dados = consultaEntregas(tela);
-    QVector<Entrega> lista;
+    QVector<double> lista;
     for (int linha = 0; linha < dados->rowCount(); ++linha)
-        lista.append({dados->value(linha, QStringLiteral("sequencial_pedido")).toDouble(),
-                      temId(dados, linha, "id_entrega_monitoramento")});
+        lista.append(dados->value(linha, QStringLiteral("sequencial_pedido")).toDouble());
     return lista;
+}
+
+// Whether the order's delivery is at Ravex, as its row reads after the delivery's look-up: an id
+// stored before, or the one the look-up found (a send whose reply was lost).
+bool entregaIntegrada(TF_IntegracaoMonitoramentoViagens& tela, double pedido) {
+    platform::DataSet* entregas = consultaEntregas(tela);
+    return posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), pedido) &&
+           !textoCampoOuVazio(entregas, QStringLiteral("id_entrega_monitoramento")).isEmpty();
 }
 
 QVector<Nota> notasDaViagem(TF_IntegracaoMonitoramentoViagens& tela) {
@@ -60,14 +63,14 @@ QVector<Nota> notasDaViagem(TF_IntegracaoMonitoramentoViagens& tela) {
 // The deliveries; false when the send ends here (a failure, or a refusal shown).
 bool enviaEntregas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
     tela.openQuerys(QStringLiteral("MonitoramentoRavex"));
-    for (const Entrega& entrega : entregasDaViagem(tela)) {
-        tela.vSequencialPedido = entrega.pedido;
-        const QString pedido = numeroCurto(entrega.pedido);
+    for (const double sequencialPedido : pedidosDaViagem(tela)) {
+        tela.vSequencialPedido = sequencialPedido;
+        const QString pedido = numeroCurto(sequencialPedido);
         tela.exibirLog("Localizando Entrega: " + pedido, corPreta());
         if (!localizarEntrega(tela, AIdAPI, QStringLiteral("localizarEntrega"))) return false;
         tela.exibirLog(QStringLiteral("Enviando Entrega"), corPreta());
-        if (entrega.integrada) {
-            const QString quem = entrega.pedido == 0 ? QStringLiteral("Entrega") : "Entrega do pedido: " + pedido;
+        if (entregaIntegrada(tela, sequencialPedido)) {
+            const QString quem = sequencialPedido == 0 ? QStringLiteral("Entrega") : "Entrega do pedido: " + pedido;
             tela.exibirLog(quem + jaIntegrado(), corDestaque());
             continue;
         }
@@ -137,6 +140,8 @@ void enviaViagemRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
         tela.vErro = true;
         return;
     }
+    // A trip the look-up finds and the load list does not know of is kept by the look-up: its
+    // send reached Ravex and the reply was lost, so it goes on as integrated.
     if (!localizarViagemFaturadaIdentificador(tela, AIdAPI, QStringLiteral("localizarViagemFaturadaIdentificador")))
         return;
     if (textoCampoOuVazio(consultaViagemFaturada(tela), QStringLiteral("id_monitoramento")) == QLatin1String("0")) {

@@ -3,6 +3,7 @@
 #include "frame/DatabaseProcedures.h"
 #include "monitoring/core/ConfiguracaoIntegracao.h"
 #include "monitoring/ravex/ConsultasViagemFaturada.h"
+#include "monitoring/ravex/RespostasRavex.h"
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
@@ -319,6 +320,37 @@ QString idViagemDoRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) {
     return id.isNull() ? QString() : id.toString().trimmed();
 }
 
+// A trip Ravex has that the load list does not know of: its send reached Ravex and the reply was
+// lost. The id it found is kept (unless the load list got one meanwhile) and the trip goes on as
+// integrated, instead of being created a second time.
+void adotaViagemEncontrada(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
+    gravaIdentificador(QStringLiteral("UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = :id "
+                                      " WHERE sequencial_romaneio = :chave AND id_viagem_monitoramento IS NULL"),
+                       identificadorEncontrado(resposta.texto), static_cast<qint64>(tela.vSequencialRomaneio));
+    abreViagemFaturada(tela);
+}
+
+// The same for the delivery of the order `vSequencialPedido`. Ravex finds a delivery by its
+// reference point, which the orders of one customer share: a delivery another order of the trip
+// already holds is that order's, and this one is still to be sent.
+void adotaEntregaEncontrada(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
+    const QString id = identificadorEncontrado(resposta.texto);
+    const qint64 pedido = static_cast<qint64>(tela.vSequencialPedido);
+    const bool deOutroPedido =
+        Query::scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kavro_ven.pedido p "
+                                     " WHERE p.sequencial_romaneio = :romaneio AND p.sequencial_pedido <> :pedido "
+                                     "   AND p.id_entrega_monitoramento = :id)"),
+                      {{QStringLiteral(":romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)},
+                       {QStringLiteral(":pedido"), pedido},
+                       {QStringLiteral(":id"), id}})
+            .toBool();
+    if (deOutroPedido) return;
+    gravaIdentificador(QStringLiteral("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = :id "
+                                      " WHERE sequencial_pedido = :chave AND id_entrega_monitoramento IS NULL"),
+                       id, pedido);
+    abreViagemFaturada(tela);
+}
+
 // The route and order cancellations share their address and failure texts.
 Operacao operacaoCancelamentoRota(TF_IntegracaoMonitoramentoViagens& tela, const QString& recursoProprio) {
     Operacao op;
@@ -344,6 +376,7 @@ bool localizarViagemFaturadaIdentificador(TF_IntegracaoMonitoramentoViagens& tel
     op.aoRecusar = naoEncontrada(tela, QStringLiteral("Viagem Faturada não encontrada"));
     op.recusa = Operacao::Recusa::NaoEncontrado;
     op.aoConcluir = [&tela, AIdAPI, ARecurso, identificador](const RespostaRest& resposta) {
+        if (semId(viagem(tela, "id_monitoramento"))) adotaViagemEncontrada(tela, resposta);
         registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"),
                         QStringLiteral("Viagem Faturada encontrada"), QStringLiteral("Localiza Viagem Faturada"),
                         identificador);
@@ -375,7 +408,7 @@ bool enviarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI
 bool localizarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
     garanteViagemAberta(tela);
     DataSet* entregas = consultaEntregas(tela);
-    posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), tela.vSequencialPedido);
+    const bool achou = posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), tela.vSequencialPedido);
     Operacao op = operacaoComFlag(QStringLiteral("localizarEntrega"), QStringLiteral("Localiza Entrega Pendente"),
                                   linhaFalha(QStringLiteral("Localiza Entrega"), kVerifique));
     op.metodo = MetodoRest::Get;
@@ -384,7 +417,9 @@ bool localizarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, co
     const QString chave = viagem(tela, "identificador");
     op.aoRecusar = naoEncontrada(tela, QStringLiteral("Entrega não encontrada"));
     op.recusa = Operacao::Recusa::NaoEncontrado;
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, chave](const RespostaRest& resposta) {
+    const bool semEntrega = achou && semId(coluna(entregas, "id_entrega_monitoramento"));
+    op.aoConcluir = [&tela, AIdAPI, ARecurso, chave, semEntrega](const RespostaRest& resposta) {
+        if (semEntrega) adotaEntregaEncontrada(tela, resposta);
         registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"), QStringLiteral("Entrega encontrada"),
                         QStringLiteral("Localiza Entrega"), chave);
     };

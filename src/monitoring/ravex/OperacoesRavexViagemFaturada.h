@@ -14,6 +14,10 @@ class TF_IntegracaoMonitoramentoViagens;
 // invoice, item and trip-cancellation operations return false on a failure without vErro; the
 // route and order cancellations abort.
 
+// The look-ups keep what Ravex found and the suite does not know of (a send whose reply was lost):
+// the trip's id when the load list holds none, the delivery's when its order holds none and no
+// other order of the trip holds it; the trip queries are then reopened. Found without an id where
+// one is to be kept, the look-up fails: nothing is created twice on its account.
 bool localizarViagemFaturadaIdentificador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
                                           const QString& ARecurso);
 bool enviarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);

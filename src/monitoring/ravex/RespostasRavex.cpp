@@ -99,6 +99,18 @@ ItemRotaRavex leItemRotaRavex(const Json& elemento) {
     return item;
 }
 
+QString identificadorEncontrado(const QString& texto) {
+    const std::optional<Json> resposta = objetoDaResposta(texto.toUtf8());
+    const auto dados = resposta ? resposta->find("data") : Json::const_iterator();
+    if (!resposta || dados == resposta->cend()) return identificadorValido(CampoJson{}, QStringLiteral("data"));
+    // Only the top-level "data" is read, on its own: a date ("data") or an "id" elsewhere in the
+    // reply is not what was found.
+    const QString soOsDados = textoDe(Json{{"data", *dados}});
+    if (dados->is_object() || dados->is_array())
+        return identificadorValido(campoJson(soOsDados, QStringLiteral("id")), QStringLiteral("id"));
+    return identificadorValido(campoJson(soOsDados, QStringLiteral("data")), QStringLiteral("data"));
+}
+
 QString chaveDaResposta(const QString& texto) { return getCamposJsonString(texto, QStringLiteral("id")); }
 
 }  // namespace kavro::monitoring

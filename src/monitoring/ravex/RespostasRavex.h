@@ -5,8 +5,8 @@
 
 namespace kavro::monitoring {
 
-// The readers of Ravex's route replies: pure functions of the reply text, so whatever Ravex (or
-// anything answering in its place) sends is either read or refused with a clear message
+// The readers of Ravex's route and look-up replies: pure functions of the reply text, so whatever
+// Ravex (or anything answering in its place) sends is either read or refused with a clear message
 // (`AppError`), never anything else.
 
 // The top-level "data" array of a reply; refused when the reply is not a JSON object holding one.
@@ -30,6 +30,12 @@ struct ItemRotaRavex {
     std::optional<qint64> ordemCarregamento;
 };
 ItemRotaRavex leItemRotaRavex(const nlohmann::ordered_json& elemento);
+
+// The id of what an accepted look-up found: the reply's top-level "data" when it holds a single
+// value, else the first "id" inside it (in an object, or in a list's first element, searched as
+// getCamposJsonString does). Refused, as `identificadorValido` refuses, when there is none or it
+// is no id.
+QString identificadorEncontrado(const QString& texto);
 
 // The key text of a reply's log rows: the first "id" found in the whole reply ("" when none).
 QString chaveDaResposta(const QString& texto);

@@ -132,6 +132,64 @@ TEST_F(PainelViagemRavex, EnviaResolveECancelaPeloPainelMostrado) {
         EXPECT_FALSE(texto.contains(kTokenPainel)) << texto.toStdString();
 }
 
+// The trip's create reached Ravex and the connection was reset before its reply: "Envia" stops
+// with its pending row; pressed again, it finds the trip, keeps its id and sends the deliveries,
+// invoices and items, without a second create (which Ravex would refuse as a duplicate).
+TEST_F(PainelViagemRavex, EnviaDeNovoRetomaAViagemCriadaCujaRespostaSePerdeu) {
+    tela = novaTela(4, 0);
+    tela->vSequencialRomaneio = 600;
+    tela->show();
+    respondeToken(kTokenPainel);
+    respondePerdida("POST", "/viagens", Perda::Reinicio);
+    tela->btn_Envia->click();
+
+    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"POST", "/oauth/token"},
+                                                {"GET", "/viagens/identificador/600"},
+                                                {"POST", "/viagens"}}));
+    const auto primeira = linhas(*tela);
+    ASSERT_FALSE(primeira.empty());
+    EXPECT_TRUE(primeira.back().texto.startsWith("Atenção! Falha no Envio de Viagem Faturada - "))
+        << primeira.back().texto.toStdString();
+    EXPECT_EQ(primeira.back().cor, vermelho());
+    EXPECT_EQ(idsGravados(), nenhumIntegrado());
+    ASSERT_FALSE(registros().empty());
+    EXPECT_EQ(registros().back(), (std::pair<qint64, QString>{42, "Envio de Viagem Faturada Pendente INCLUSÃO | 600"}));
+
+    servidor.limpa();
+    apagaLogs();
+    const size_t antes = primeira.size();
+    responde("GET", "/viagens/identificador/600", 200, aceito(kIdViagem));
+    respondeViagemJaCadastrada();
+    responde("POST", "/viagens/V/900/entregas", 200, aceito("E-1"));
+    responde("POST", "/viagens/V/900/entregas", 200, aceito("E-2"));
+    respondeNotasEItens();
+    tela->btn_Envia->click();
+
+    const std::string v = std::string("/viagens/") + kViagemNaUrl;
+    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"GET", "/viagens/identificador/600"},
+                                                {"GET", v + "/entregas/PR-111"},
+                                                {"POST", v + "/entregas"},
+                                                {"GET", v + "/entregas/PR-110"},
+                                                {"POST", v + "/entregas"},
+                                                {"POST", v + "/entregas/E-2/notas"},
+                                                {"POST", v + "/entregas/E-2/notas/N-1/itens"},
+                                                {"POST", v + "/entregas/E-2/notas/N-1/itens"},
+                                                {"POST", v + "/entregas/E-1/notas"},
+                                                {"POST", v + "/entregas/E-1/notas/N-2/itens"}}));
+    const auto segunda = linhasDesde(antes);
+    ASSERT_GE(segunda.size(), 4u);
+    EXPECT_EQ(std::vector<LinhaTela>(segunda.begin(), segunda.begin() + 4),
+              (std::vector<LinhaTela>{linha("Executando Autenticação", monitoring::corPreta()),
+                                      linha("Localizando Viagem Faturada", monitoring::corPreta()),
+                                      linha("Viagem Faturada encontrada", monitoring::corVerde()),
+                                      linha("Viagem já está integrado com Ravex", monitoring::corDestaque())}));
+    EXPECT_EQ(segunda.back(), linha("Notas Fiscal Concluída", monitoring::corVerde()));
+    for (const LinhaTela& l : segunda) EXPECT_NE(l.cor, vermelho()) << l.texto.toStdString();
+    EXPECT_EQ(idsGravados(), todosIntegrados());
+    ASSERT_FALSE(registros().empty());
+    EXPECT_EQ(registros().front(), (std::pair<qint64, QString>{41, "Localiza Viagem Faturada INCLUSÃO | 600"}));
+}
+
 // A refused cancellation through the panel: its reply in red, every id kept, no row; the
 // cancellation is not pretended done.
 TEST_F(PainelViagemRavex, CancelaRecusadoPeloPainelMantemTudo) {

@@ -304,6 +304,182 @@ TEST_F(ViagemFaturadaRavex, EnvioRetomadoDepoisDeUmaEntregaRecusada) {
     EXPECT_EQ(linhas(*tela).back(), esperadas({{"Notas Fiscal Concluída", Verde}}).front());
 }
 
+// A send that reached Ravex but whose reply was lost (reset, cut, time-out): the first "Envia"
+// stops there; the next finds what was created, keeps the id it found and goes on from there. The
+// trip or delivery is created once in all, and everything after it is sent.
+TEST_F(ViagemFaturadaRavex, EnvioRetomadoDepoisDeUmaRespostaPerdida) {
+    struct Caso {
+        const char* nome;
+        bool daEntrega;  // the lost reply is the first delivery's, else the trip's
+        Perda perda;
+        std::vector<Linha> achado;  // the lines of the second send where it finds what was lost
+    };
+    const std::vector<Linha> viagemAchada{{"Localizando Viagem Faturada", Preta},
+                                          {"Viagem Faturada encontrada", Verde},
+                                          {"Viagem já está integrado com Ravex", Destaque},
+                                          {"Localizando Entrega: 9102", Preta},
+                                          {"Entrega não encontrada", Destaque}};
+    const std::vector<Linha> entregaAchada{{"Localizando Entrega: 9102", Preta},
+                                           {"Entrega encontrada", Verde},
+                                           {"Enviando Entrega", Preta},
+                                           {"Entrega do pedido: 9102 já está integrado com Ravex", Destaque},
+                                           {"Localizando Entrega: 9101", Preta}};
+    const Caso casos[] = {
+        {"trip, connection reset", false, Perda::Reinicio, viagemAchada},
+        {"trip, reply cut", false, Perda::Corte, viagemAchada},
+        {"trip, time-out", false, Perda::TempoEsgotado, viagemAchada},
+        {"delivery, connection reset", true, Perda::Reinicio, entregaAchada},
+        {"delivery, time-out", true, Perda::TempoEsgotado, entregaAchada},
+    };
+    const std::string entregas = kViagem + "/entregas";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        apagaViagem();
+        criaViagem();
+        prepara();
+        if (c.perda == Perda::TempoEsgotado) monitoring::defineTempoLimiteMs(500);
+        if (c.daEntrega) {
+            responde("POST", "/viagens", 200, aceito(kIdViagem));
+            respondePerdida("POST", "/viagens/V/900/entregas", c.perda);
+        } else {
+            respondePerdida("POST", "/viagens", c.perda);
+        }
+        envia();
+        monitoring::defineTempoLimiteMs(10000);
+        EXPECT_TRUE(tela->vErro);
+        const QString falha = "Atenção! Falha no Envio de " + QString(c.daEntrega ? "Entrega" : "Viagem Faturada") + " - ";
+        ASSERT_FALSE(linhas(*tela).empty());
+        EXPECT_TRUE(linhas(*tela).back().texto.startsWith(falha)) << linhas(*tela).back().texto.toStdString();
+        EXPECT_EQ(linhas(*tela).back().cor, vermelho());
+        const QStringList soAViagem{kIdViagem, "", "", "", "", "", "", "", ""};
+        EXPECT_EQ(idsGravados(), c.daEntrega ? soAViagem : nenhumIntegrado());
+
+        const auto primeira = servidor.recebidas();
+        servidor.limpa();
+        tela->memoRetorno->clear();
+        // Ravex now holds what the lost reply named: its look-up finds it, and a second create
+        // of the trip is refused as a duplicate.
+        responde("GET", "/viagens/identificador/600", 200, aceito(kIdViagem));
+        respondeViagemJaCadastrada();
+        if (c.daEntrega) {
+            responde("GET", "/viagens/V/900/entregas/PR-111", 200, aceito("E-1"));
+        } else {
+            responde("POST", "/viagens/V/900/entregas", 200, aceito("E-1"));
+        }
+        responde("POST", "/viagens/V/900/entregas", 200, aceito("E-2"));
+        respondeNotasEItens();
+        envia();
+
+        std::vector<simulator::RequisicaoRecebida> todas = primeira;
+        for (const auto& r : servidor.recebidas()) todas.push_back(r);
+        const auto quantas = [&](const std::string& caminho) {
+            return std::count_if(todas.begin(), todas.end(),
+                                 [&](const auto& r) { return r.metodo == "POST" && r.caminho == caminho; });
+        };
+        EXPECT_EQ(quantas("/viagens"), 1);
+        EXPECT_EQ(quantas(entregas), 2);
+        EXPECT_EQ(idsGravados(), todosIntegrados());
+        EXPECT_FALSE(tela->vErro);
+        const std::vector<LinhaTela> l = linhas(*tela);
+        const std::vector<LinhaTela> achado = esperadas(c.achado);
+        EXPECT_NE(std::search(l.begin(), l.end(), achado.begin(), achado.end()), l.end());
+        ASSERT_FALSE(l.empty());
+        EXPECT_EQ(l.back(), esperadas({{"Notas Fiscal Concluída", Verde}}).front());
+        servidor.limpa();
+    }
+}
+
+// The id of a trip the look-up found, when the load list holds none: the reply's "data" when it
+// is one value, else the "id" inside it. A found trip without one fails the look-up: nothing is
+// sent after it (the trip could only be created a second time), nothing is stored.
+TEST_F(ViagemFaturadaRavex, ViagemEncontradaGuardaOIdentificadorDaResposta) {
+    struct Caso {
+        std::string resposta;
+        bool guarda;  // else the look-up fails
+    };
+    const std::string id = std::string(R"(")") + kIdViagem + R"(")";
+    const Caso casos[] = {
+        {R"({"success":true,"data":)" + id + "}", true},
+        {R"({"success":true,"data":{"id":)" + id + R"(,"identificador":"600"}})", true},
+        {R"({"success":true,"data":[{"id":)" + id + R"(}]})", true},
+        {R"({"success":true,"data":{"data":"2025-03-07","id":)" + id + "}}", true},
+        {R"({"id":"req-81","success":true,"data":{"id":)" + id + "}}", true},
+        {R"({"success":true})", false},
+        {R"({"success":true,"data":null})", false},
+        {R"({"success":true,"data":""})", false},
+        {R"({"success":true,"data":true})", false},
+        {R"({"success":true,"data":[]})", false},
+        {R"({"success":true,"data":{"identificador":"600"}})", false},
+        {R"({"success":true,"data":{"id":{"numero":900}}})", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        asOwner("UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = NULL WHERE sequencial_romaneio = 600");
+        prepara();
+        responde("GET", "/viagens/identificador/600", 200, c.resposta);
+        respondeViagemJaCadastrada();
+        envia();
+        const auto r = servidor.recebidas();
+        ASSERT_FALSE(r.empty());
+        EXPECT_EQ(r[0].caminho, "/viagens/identificador/600");
+        for (const auto& x : r) EXPECT_FALSE(x.metodo == "POST" && x.caminho == "/viagens");
+        if (c.guarda) {
+            EXPECT_EQ(idsGravados()[0], kIdViagem);
+            ASSERT_GE(r.size(), 2u);
+            EXPECT_EQ(r[1].caminho, kViagem + "/entregas/PR-111");
+        } else {
+            EXPECT_EQ(r.size(), 1u);
+            EXPECT_EQ(idsGravados(), nenhumIntegrado());
+            EXPECT_TRUE(tela->vErro);
+            EXPECT_EQ(linhas(*tela).back(),
+                      esperadas({{"Atenção! Falha no Localiza Viagem Faturada - " + QString::fromStdString(c.resposta) +
+                                      ", verifique no console de integração",
+                                  Vermelha}})
+                          .front());
+            const auto registros = logs();
+            ASSERT_FALSE(registros.empty());
+            EXPECT_EQ(registros.back().idRecurso, 41);
+            EXPECT_EQ(registros.back().identificador, "Localiza Viagem Faturada Pendente INCLUSÃO");
+        }
+        servidor.limpa();
+    }
+}
+
+// Ravex finds a delivery by its customer's reference point, which two orders of one customer
+// share: the delivery found for the second order, held by the first, is the first's, and the
+// second is sent (whether the first got its id in this send or in an earlier one).
+TEST_F(ViagemFaturadaRavex, EntregaEncontradaQueOutroPedidoGuardaNaoEhTomada) {
+    for (const bool primeiraJaGuardada : {false, true}) {
+        SCOPED_TRACE(primeiraJaGuardada ? "stored before" : "sent in this send");
+        asOwner("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = NULL WHERE sequencial_romaneio = 600");
+        asOwner("UPDATE kavro_fin.cliente SET id_integracao_ravex = 'PR-111' WHERE codigo_cliente IN (110, 111)");
+        asOwner(QString("UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = '%1' WHERE sequencial_romaneio = 600")
+                    .arg(kIdViagem));
+        if (primeiraJaGuardada)
+            asOwner("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = 'E-1' WHERE sequencial_pedido = 9102");
+        prepara();
+        responde("GET", "/viagens/identificador/600", 200, aceito(kIdViagem));
+        // The first order's look-up; then the second's, which finds the first order's delivery.
+        if (primeiraJaGuardada) {
+            responde("GET", "/viagens/V/900/entregas/PR-111", 200, aceito("E-1"));
+        } else {
+            responde("GET", "/viagens/V/900/entregas/PR-111", 404, R"({"success":false})");
+            responde("POST", "/viagens/V/900/entregas", 200, aceito("E-1"));
+        }
+        responde("GET", "/viagens/V/900/entregas/PR-111", 200, aceito("E-1"));
+        responde("POST", "/viagens/V/900/entregas", 200, aceito("E-2"));
+        respondeNotasEItens();
+        envia();
+        const auto r = servidor.recebidas();
+        EXPECT_EQ(std::count_if(r.begin(), r.end(),
+                                [&](const auto& x) { return x.metodo == "POST" && x.caminho == kViagem + "/entregas"; }),
+                  primeiraJaGuardada ? 1 : 2);
+        EXPECT_EQ(idsGravados(), todosIntegrados());
+        EXPECT_EQ(linhas(*tela).back(), esperadas({{"Notas Fiscal Concluída", Verde}}).front());
+        servidor.limpa();
+    }
+}
+
 // A refused item stops its invoice's items; the next invoice still goes, and the send is not
 // reported complete.
 TEST_F(ViagemFaturadaRavex, ItemRecusadoParaOsItensDaNotaESemConclusao) {

@@ -140,11 +140,38 @@ protected:
         responde("POST", "/viagens", 200, aceito(kIdViagem));
         responde("POST", "/viagens/V/900/entregas", 200, aceito("E-1"));
         responde("POST", "/viagens/V/900/entregas", 200, aceito("E-2"));
+        respondeNotasEItens();
+    }
+
+    // Replies of the invoices and items of a send whose deliveries are E-2 (order 9101) and E-1 (9102).
+    void respondeNotasEItens() {
         responde("POST", "/viagens/V/900/entregas/E-2/notas", 200, aceito("N-1"));
         responde("POST", "/viagens/V/900/entregas/E-2/notas/N-1/itens", 200, aceito("I-7101"));
         responde("POST", "/viagens/V/900/entregas/E-2/notas/N-1/itens", 200, aceito("I-7102"));
         responde("POST", "/viagens/V/900/entregas/E-1/notas", 200, aceito("N-2"));
         responde("POST", "/viagens/V/900/entregas/E-1/notas/N-2/itens", 200, aceito("I-7201"));
+    }
+
+    // How a send's reply is lost after the service did what it asked.
+    enum class Perda {
+        Reinicio,      // the connection reset, no byte of reply
+        Corte,         // the reply's head, then the connection dropped
+        TempoEsgotado  // no reply within the time-out (the caller shortens it)
+    };
+    void respondePerdida(const std::string& metodo, const std::string& caminho, Perda perda) {
+        simulator::RespostaRoteirizada r;
+        r.corpo = aceito("perdido");
+        r.reiniciaConexao = perda == Perda::Reinicio;
+        r.derrubaConexao = perda == Perda::Corte;
+        r.atrasoMs = perda == Perda::TempoEsgotado ? 1500 : 0;
+        servidor.responde(metodo, caminho, r);
+    }
+
+    // What Ravex answers a trip sent again while the first one stands.
+    void respondeViagemJaCadastrada() {
+        responde("POST", "/viagens", 200,
+                 std::string(R"({"success":false,"message":"Viagem Faturada 600 já cadastrada com o id )") + kIdViagem +
+                     R"("})");
     }
 };
 
