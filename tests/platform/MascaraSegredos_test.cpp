@@ -79,6 +79,21 @@ TEST(MascaraSegredosFormas, SegredoQueContemEscapes) {
     for (const auto& c : casos) EXPECT_EQ(mascaraSegredos(c.texto, {segredo}), "x *** y") << c.forma;
 }
 
+// A token pair or a credential header echoed inside a JSON string: the whole value goes, also
+// when the value holds an escaped "/" or the JSON is escaped twice.
+TEST(MascaraSegredosFormas, ParesECabecalhosDentroDeJson) {
+    const struct {
+        QString texto;
+        QString esperado;
+    } casos[] = {
+        {R"({"eco":"{\"access_token\":\"abc\/d\u00e9f\",\"n\":1}"})", R"({"eco":"{\"access_token\":\"***\",\"n\":1}"})"},
+        {R"({"eco":"{\\\"token\\\":\\\"x1\\\"}"})", R"({"eco":"{\\\"token\\\":\\\"***\\\"}"})"},
+        {R"({"authorization":"Bearer ab\/cd"})", R"({"authorization":"***"})"},
+        {R"({"eco":"{\"Authorization\":\"Basic dXNl\/cjpw\"}"})", R"({"eco":"{\"Authorization\":\"***\"}"})"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(mascaraSegredos(c.texto), c.esperado) << c.texto.toStdString();
+}
+
 // --- the readings ---
 
 struct PosicaoLida {
