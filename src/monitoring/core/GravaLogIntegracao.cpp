@@ -38,7 +38,7 @@ void TF_IntegracaoMonitoramentoViagens::GravaLogIntegracao(const QString& recurs
     linha.idIntegracaoRecurso = configuracao.idIntegracaoRecurso;
     linha.timestampLog = platform::dialogs().localNow().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     linha.identificador = limpo(identificadorComTipo(identificador, tipo));
-    linha.chave = platform::limpaControles(chave);
+    linha.chave = limpo(chave);
     linha.situacao = classe.situacao;
     linha.jsonEnvio = limpo(envio);
     linha.jsonRetorno = corta2000(limpo(retorno));

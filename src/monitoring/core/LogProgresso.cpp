@@ -1,6 +1,7 @@
 #include "monitoring/core/LogProgresso.h"
 
 #include "frame/DatabaseProcedures.h"
+#include "monitoring/core/ConfiguracaoIntegracao.h"
 #include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Dialogs.h"
 #include "platform/TextoResposta.h"
@@ -58,7 +59,10 @@ void TF_IntegracaoMonitoramentoViagens::exibirLog(const QString& textoRecebido, 
     // A reply shown whole would be laid out as one paragraph, whose layout grows much faster than
     // its length (a megabyte took minutes): a line is cut as the log rows' texts are, with a
     // marker of what was left out; the full reply stays in the failure fields and the row.
-    const QString texto = platform::cortaTexto(platform::limpaControles(textoRecebido));
+    // Whatever a line was built from (a reply, an error's text), no secret of the screen's calls
+    // reaches the screen, the host's log or its warning box: masked before the cut, which could
+    // otherwise leave the start of one.
+    const QString texto = platform::cortaTexto(platform::limpaControles(mascarado(*this, textoRecebido)));
     if (AlvoLogExterno* alvo = alvoLogExterno(); alvo && alvo->visible()) {
         alvo->exibirLogExterno(texto, cor);
         avisaNoAlvoExterno(texto);

@@ -1,6 +1,7 @@
 #include "monitoring/ravex/ImportacaoRotasRavex.h"
 
 #include "frame/DatabaseProcedures.h"
+#include "monitoring/core/ConfiguracaoIntegracao.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/ravex/RespostasRavex.h"
@@ -181,13 +182,16 @@ bool importaItem(TF_IntegracaoMonitoramentoViagens& tela, LogItens& log, const I
     return true;
 }
 
+// A service may echo the request, credentials and all: the reply reaches the line and the
+// failure fields masked.
 [[noreturn]] void falhaItens(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
+    const QString retorno = mascarado(tela, resposta.texto);
     tela.vStatusCode = resposta.status;
     tela.vRecurso = QStringLiteral("obterRotas");
     tela.vJsonEnvio = QString::fromLatin1(kCorpoVazio);
-    tela.vJsonRetorno = resposta.texto;
+    tela.vJsonRetorno = retorno;
     tela.vIdentificador = QStringLiteral("Atualização de Ítens Rotas Pendente");
-    tela.exibirLog("Atenção! Falha na Atualização de Ítens Rotas - " + resposta.texto +
+    tela.exibirLog("Atenção! Falha na Atualização de Ítens Rotas - " + retorno +
                        ", verifique no console de integração",
                    corVermelha());
     Abort();
@@ -287,7 +291,7 @@ bool importaRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const n
     tela.vStatusCode = resposta.lida ? resposta.status : 0;
     tela.vRecurso = QStringLiteral("obterRotas");
     tela.vJsonEnvio = QString::fromLatin1(kCorpoVazio);
-    tela.vJsonRetorno = textoDaResposta(resposta);
+    tela.vJsonRetorno = mascarado(tela, textoDaResposta(resposta));
     tela.vIdentificador = QStringLiteral("Atualização de Rotas Pendente");
     tela.exibirLog(QStringLiteral("Atenção! Falha na Atualização de Rotas"), corVermelha());
     Abort();

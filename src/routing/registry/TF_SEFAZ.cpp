@@ -1,6 +1,7 @@
 #include "routing/registry/TF_SEFAZ.h"
 
 #include "platform/Errors.h"
+#include "platform/MascaraSegredos.h"
 #include "routing/registry/ApiCadastro.h"
 #include "routing/registry/ApoioCadastroBanco.h"
 #include "routing/registry/CacheCadastro.h"
@@ -195,11 +196,18 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QStr
 TF_SEFAZ::Texto TF_SEFAZ::consultaCadastroSefaz(const QString& CNPJ, const QString& UF) {
     const std::optional<ParametrosNFe> parametros = leParametrosNFe();
     if (!parametros) throw AppError(kMotivoSemParametros);
+    // The manager may echo the credentials it was sent: its answer is read, kept for the day,
+    // shown and recorded with them masked.
+    const QStringList segredos{parametros->edocSenha,
+                               platform::credencialBasica(parametros->edocUsuario, parametros->edocSenha),
+                               parametros->senhaCertificado};
+    const auto mascarado = [&segredos](const QString& xml) { return platform::mascaraSegredos(xml, segredos); };
     const std::optional<QString> cache = leCacheCadastro(CNPJ, UF);
-    if (cache && FindString("<cStat>", *cache)) return {*cache, true};
+    if (cache && FindString("<cStat>", *cache)) return {mascarado(*cache), true};
     if (parametros->mensageiro != "N")
-        return {consultaApiCadastro(IdHTTP1, montaRequisicaoCadastro(*parametros, CNPJ, UF, m_tempoLimiteMs)), false};
-    return {consultaKit(*parametros, CNPJ, UF), false};
+        return {mascarado(consultaApiCadastro(IdHTTP1, montaRequisicaoCadastro(*parametros, CNPJ, UF, m_tempoLimiteMs))),
+                false};
+    return {mascarado(consultaKit(*parametros, CNPJ, UF)), false};
 }
 
 QString TF_SEFAZ::consultaKit(const ParametrosNFe& p, const QString& CNPJ, const QString& UF) {

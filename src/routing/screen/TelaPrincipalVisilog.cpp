@@ -2,6 +2,7 @@
 #include "frame/InstallationSetting.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
+#include "platform/MascaraSegredos.h"
 #include "routing/screen/TF_IntegracaoPedidosRoteirizacao.h"
 #include "services/VisiLog_Rotas_PRO_WSSoap.h"
 
@@ -39,17 +40,19 @@ QString seacAut(int conta, const QString& senha, const QString& usuario) {
 
 QString TF_IntegracaoPedidosRoteirizacao::consultaRotasVisilog() {
     QString resposta;
+    QString senha;
     try {
         const int conta = contaVisilog();
         const auto servico = services::GetVisiLog_Rotas_PRO_WSSoap(false, QString(), nullptr);
-        const QString autenticacao = seacAut(conta, Q_Parametros->field("SENHA_WS_VISILOG").toString(),
-                                             Q_Parametros->field("USUARIO_WS_VISILOG").toString());
+        senha = Q_Parametros->field("SENHA_WS_VISILOG").toString();
+        const QString autenticacao = seacAut(conta, senha, Q_Parametros->field("USUARIO_WS_VISILOG").toString());
         resposta = servico->getRotasPer(autenticacao, QString(), QString(), QString(), edtDataInicial->text(),
                                         edtDataFinal->text());
     } catch (const DbError&) {
         throw;
     } catch (const AppError& e) {
-        throw AppError(QString::fromUtf8(kFalhaConsulta) + e.message());
+        // A fault may echo the request, its authentication text (the password inside) included.
+        throw AppError(QString::fromUtf8(kFalhaConsulta) + platform::mascaraSegredos(e.message(), {senha}));
     }
     if (resposta.startsWith(u'T')) resposta.remove(0, 2);
     return resposta;

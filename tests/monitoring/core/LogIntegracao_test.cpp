@@ -289,6 +289,12 @@ TEST_F(LogIntegracaoBanco, segredosMascaradosNaLinha) {
     EXPECT_EQ(l.jsonEnvio, "username=usuario.teste&password=***&token=***");
 }
 
+// The key comes from the reply too (its first "id"): a password echoed there is masked.
+TEST_F(LogIntegracaoBanco, chaveDaRespostaMascarada) {
+    tela->GravaLogIntegracao("Authenticate", 0, "Envio", "{}", "{}", "id-" + kSenhaApi, 200, 1);
+    EXPECT_EQ(logs().at(0).chave, "id-***");
+}
+
 // A row logged inside a unit of work that is rolled back is written when the unit ends.
 TEST_F(LogIntegracaoBanco, linhasSobrevivemAoRollback) {
     ASSERT_TRUE(db.transaction());
@@ -376,6 +382,14 @@ protected:
     }
 };
 
+// A host log screen that keeps the texts it was given.
+class AlvoTesteMascara : public monitoring::AlvoLogExterno {
+public:
+    QStringList recebidas;
+    bool visible() const override { return true; }
+    void exibirLogExterno(const QString& texto, const QColor&) override { recebidas << texto; }
+};
+
 TEST_F(LogProgressoTela, pretoNormalDemaisCoresNegrito) {
     auto tela = novaTela();
     tela->exibirLog("Executando Autenticação", monitoring::corPreta());
@@ -391,6 +405,29 @@ TEST_F(LogProgressoTela, pretoNormalDemaisCoresNegrito) {
     };
     EXPECT_EQ(linhas(*tela), esperado);
     EXPECT_EQ(tela->memoRetorno->document()->blockCount(), 6) << "one paragraph per line";
+}
+
+// Whatever a line was built from (a reply, an error's text), the secrets of the screen's calls
+// are masked in each form before it is shown: on the screen, in the host's log and its warning.
+TEST_F(LogProgressoTela, segredosMascaradosNaLinhaEmCadaForma) {
+    configuraRavex();
+    auto tela = novaTela();
+    monitoring::leConfiguracao(*tela, 1, "Authenticate");
+    tela->accessToken = "tok/em+uso-9";
+    const QString json = R"(Falhou: {"senha":"\u0073\u0033nh4-Api-M0nit","x":"tok\/em+uso-9"})";
+    const QString formulario = "eco senha=%73%33%6e%68%34%2d%41%70%69%2d%4d%30%6e%69%74&x=tok%2fem%2buso-9";
+    tela->exibirLog(json, monitoring::corVermelha());
+    tela->exibirLog(formulario, monitoring::corPreta());
+    EXPECT_EQ(textosLinhas(*tela), (QStringList{R"(Falhou: {"senha":"***","x":"***"})", "eco senha=***&x=***"}));
+
+    paisEmpresa(5860);
+    AlvoTesteMascara alvo;
+    monitoring::defineAlvoLogExterno(&alvo);
+    tela->exibirLog(json, monitoring::corVermelha());
+    EXPECT_EQ(alvo.recebidas, (QStringList{R"(Falhou: {"senha":"***","x":"***"})"}));
+    ASSERT_EQ(dialogos->messageTexts().size(), 1);
+    EXPECT_TRUE(dialogos->messageTexts().at(0).endsWith(R"(Falhou: {"senha":"***","x":"***"})"))
+        << dialogos->messageTexts().at(0).toStdString();
 }
 
 // A host log screen that records what it was given.

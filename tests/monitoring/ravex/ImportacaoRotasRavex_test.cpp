@@ -535,6 +535,78 @@ TEST(RespostasRavex, Quilometros) {
     for (const auto& [metros, km] : casos) EXPECT_EQ(monitoring::metrosEmKm(metros), km) << metros.toStdString();
 }
 
+// A service that echoes the request puts the API's password in its replies, in whatever form
+// it wrote it: the items' failure line, the failure fields and the pending row show none of it.
+// The password has a blank, "/", "+", a quote and letters outside ASCII.
+const QString kSenhaEcoadaRavex = registerSecret("senha da API ecoada na importação de rotas",
+                                                 QString::fromUtf8("R\xC3\xB3t\xC3\xA3 9/+x \"q"));
+
+struct EcoDaSenhaRavex {
+    const char* caso;
+    std::string eco;        // the password as the reply's string "eco" holds it
+    std::string mascarado;  // that string as it may be shown
+};
+
+class EcoDaSenhaRavexTest : public ImportacaoRotasRavexTest, public ::testing::WithParamInterface<EcoDaSenhaRavex> {
+protected:
+    void SetUp() override {
+        ImportacaoRotasRavexTest::SetUp();
+        asOwner("SET log_statement = 'none'");
+        asOwner("UPDATE kavro_mat.integracao_api SET senha = " + literalSql(kSenhaEcoadaRavex) +
+                " WHERE id_integracao_api = 1");
+        asOwner("RESET log_statement");
+    }
+    static std::string comEco(const std::string& eco, bool sucesso) {
+        return std::string(R"({"success":)") + (sucesso ? "true" : "false") + R"(,"eco":")" + eco + R"(","data":[)" +
+               (sucesso ? rota("R1", "ABC-1D23", "1000") : "") + "]}";
+    }
+};
+
+TEST_P(EcoDaSenhaRavexTest, LinhaCamposELinhaDoLogSemASenha) {
+    const EcoDaSenhaRavex& e = GetParam();
+    respondeRotas(comEco(e.eco, true));
+    respondeItens("R1", comEco(e.eco, false));
+    respondeItens("R1", comEco(e.eco, false));
+    const QString rotasMascaradas = QString::fromStdString(comEco(e.mascarado, true));
+    const QString itensMascarados = QString::fromStdString(comEco(e.mascarado, false));
+
+    // Through the button, as the user imports: the items' red line and the pending row.
+    tela->FormShow();
+    tela->btnProcessaRetornoClick();
+    const QString linhaItens = "Atenção! Falha na Atualização de Ítens Rotas - " + itensMascarados +
+                               ", verifique no console de integração";
+    EXPECT_THAT(linhas(*tela), ::testing::Contains(vermelha(linhaItens)));
+    EXPECT_EQ(tela->vJsonRetorno, rotasMascaradas);
+    const auto gravadas = logs();
+    ASSERT_EQ(gravadas.size(), 1u);
+    EXPECT_EQ(gravadas[0].resolve, 1);
+    EXPECT_EQ(gravadas[0].jsonRetorno, rotasMascaradas);
+
+    // The items call alone leaves its own failure fields.
+    tela->vIdRota = "R1";
+    EXPECT_THROW(monitoring::obterItensRota(*tela, 1, "obterItensRota", "ABC-1D23", 0), SilentAbort);
+    EXPECT_EQ(tela->vJsonRetorno, itensMascarados);
+    EXPECT_EQ(linhas(*tela).back(), vermelha(linhaItens));
+
+    const QString eco = QString::fromStdString(e.eco);
+    for (const QString& t : textosVisiveis(*tela)) {
+        EXPECT_FALSE(t.contains(kSenhaEcoadaRavex)) << t.toStdString();
+        EXPECT_FALSE(t.contains(eco)) << t.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formas, EcoDaSenhaRavexTest,
+    ::testing::Values(
+        EcoDaSenhaRavex{"json_como_serializado", "R\xC3\xB3t\xC3\xA3 9/+x \\\"q", "***"},
+        EcoDaSenhaRavex{"json_tudo_em_u_minusculo",
+                        R"(\u0052\u00f3\u0074\u00e3\u0020\u0039\u002f\u002b\u0078\u0020\u0022\u0071)", "***"},
+        EcoDaSenhaRavex{"json_so_nao_ascii_maiusculo", R"(R\u00F3t\u00E3 9\/+x \"q)", "***"},
+        EcoDaSenhaRavex{"formulario_mais_e_hex_minusculo", "R%c3%b3t%c3%a3+9%2f%2bx+%22q", "***"},
+        EcoDaSenhaRavex{"json_dentro_de_json", R"({\"senha\":\"R\\u00f3t\\u00e3 9\\/+x \\\"q\"})",
+                        R"({\"senha\":\"***\"})"}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
 TEST(RespostasRavex, LeituraDasRotasEDosItens) {
     using Json = nlohmann::ordered_json;
     const auto rota = monitoring::leRotaRavex(

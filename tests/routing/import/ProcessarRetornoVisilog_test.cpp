@@ -187,6 +187,36 @@ TEST_F(ProcessarRetornoVisilogTest, ARequisicaoComoOServicoAVe) {
     EXPECT_TRUE(dialogos.messages().isEmpty());
 }
 
+// A fault that echoes the request quotes the password as the service read it: inside the
+// authentication text, alone, form-encoded or JSON-escaped. The message masks every form.
+TEST_F(ProcessarRetornoVisilogTest, FalhaQueEcoaASenhaNaoAMostra) {
+    abreTela();
+    const struct {
+        const char* caso;
+        std::string faultstring;  // as the fault's XML carries it
+        QString esperado;         // the fault's text as the message quotes it
+    } casos[] = {
+        {"texto de autenticação ecoado",
+         R"(Recusado: [{"AUT_CONTA":42,"AUT_SENHA":"s\"nh\\a&amp;&lt;Vis>)" "\xC3\xA3" R"("}])",
+         R"(Recusado: [{"AUT_CONTA":42,"AUT_SENHA":"***"}])"},
+        {"senha como está", "Senha s\"nh\\a&amp;&lt;Vis>\xC3\xA3 inv\xC3\xA1lida",
+         QString::fromUtf8("Senha *** inválida")},
+        {"senha em formulário", "senha=s%22nh%5ca%26%3cVis%3e%c3%a3&amp;conta=042", "senha=***&conta=042"},
+        {"senha em \\u", R"(senha: s\u0022nh\u005Ca\u0026\u003cVis\u003E\u00e3.)", "senha: ***."},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        servidor.limpa();
+        servidor.responde("POST", kCaminhoVisilog,
+                          resposta(500, envelope("<soap:Fault><faultcode>soap:Client</faultcode><faultstring>" +
+                                                 caso.faultstring + "</faultstring></soap:Fault>")));
+        const QString falha = falhaDaConsulta();
+        EXPECT_EQ(falha, kFalha + QString::fromUtf8("O serviço SOAP respondeu com a falha: ") + caso.esperado)
+            << falha.toStdString();
+        EXPECT_FALSE(falha.contains(kSenha)) << falha.toStdString();
+    }
+}
+
 // A reply starting with "T" loses its first two characters, whatever the second one is.
 TEST_F(ProcessarRetornoVisilogTest, RegraDoT) {
     abreTela();

@@ -3,6 +3,7 @@
 // and no second request in the same instance), hostile values and the NF-e kit.
 #include "FixtureSefaz.h"
 
+#include "platform/MascaraSegredos.h"
 #include "routing/registry/ApiCadastro.h"
 #include "routing/registry/ParametrosNFe.h"
 #include "routing/registry/RespostaCadastro.h"
@@ -80,6 +81,43 @@ TEST_F(ConsultaCNPJTest, AnEnabledTaxpayerFillsTheAnswerAndTheScreen) {
     EXPECT_EQ(tela->L_cep->text(), "01001-000");
     EXPECT_EQ(tela->_Documento, kCnpjCliente);
     semSegredos();
+}
+
+// The manager may echo the credentials it was sent in its reason, as they are or escaped: the
+// reason, the screen, the answer kept for the customer's record and the day's cache hold none.
+TEST_F(ConsultaCNPJTest, CredentialsEchoedInTheAnswerAreMasked) {
+    const std::string basica = platform::credencialBasica(kUsuarioEdoc, senhaEdoc()).toStdString();
+    const struct {
+        const char* caso;
+        std::string motivo;  // xMotivo as the manager wrote it
+        QString esperado;
+    } casos[] = {
+        {"como está", "Consulta de edoc.teste com senha Edoc-T3ste-9q4Z", "Consulta de edoc.teste com senha ***"},
+        {"formulário", "senha=Edoc%2dT3ste%2D9q4Z grupo=G1", "senha=*** grupo=G1"},
+        {"JSON", R"({"senha":"Edoc\u002dT3ste\u002D9q4Z"})", R"({"senha":"***"})"},
+        {"credencial básica", "credencial " + basica + " aceita", "credencial *** aceita"},
+    };
+    const std::string motivoPadrao = "Consulta cadastro com uma ocorrencia";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        asOwner("DELETE FROM kavro.cache_cadastro");
+        std::string resposta = respostaUnica("1");
+        resposta.replace(resposta.find(motivoPadrao), motivoPadrao.size(), c.motivo);
+        servidor.limpa();
+        servidor.responde("GET", kCaminho, xml(resposta));
+        tela = std::make_unique<routing::TF_SEFAZ>();
+        ASSERT_EQ(tela->ConsultaCNPJ(1, kCnpjCliente, "SP"), 0);
+        EXPECT_EQ(tela->cadastro().MotivoRetorno, c.esperado);
+        EXPECT_EQ(tela->LProgresso->text(), "Retorno: 111 - " + c.esperado);
+        EXPECT_TRUE(tela->cadastro().XML.contains("***")) << tela->cadastro().XML.toStdString();
+        EXPECT_FALSE(tela->cadastro().XML.contains(QString::fromStdString(c.motivo)));
+        EXPECT_FALSE(tela->cadastro().XML.contains(QString::fromStdString(basica)));
+        EXPECT_FALSE(tela->cadastro().XML.contains(senhaEdoc()));
+        const QString guardado = scalar("SELECT xml FROM kavro.cache_cadastro").toString();
+        EXPECT_TRUE(guardado.contains("***")) << guardado.toStdString();
+        EXPECT_FALSE(guardado.contains(QString::fromStdString(c.motivo)));
+        semSegredos();
+    }
 }
 
 TEST_F(ConsultaCNPJTest, RepliesAreCachedForADayAndOnlyTaxpayerAnswers) {
