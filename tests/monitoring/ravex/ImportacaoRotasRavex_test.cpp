@@ -484,6 +484,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoIdRotaRavex{"texto_vazio", R"("")"}, CasoIdRotaRavex{"brancos", R"("  ")"},
                       CasoIdRotaRavex{"objeto", R"({"x":1})"}, CasoIdRotaRavex{"lista", "[]"},
                       CasoIdRotaRavex{"booleano", "true"}, CasoIdRotaRavex{"decimal", "1.5"},
+                      CasoIdRotaRavex{"zero", "0"}, CasoIdRotaRavex{"menos_zero", "-0"},
+                      CasoIdRotaRavex{"negativo", "-5"},
                       CasoIdRotaRavex{"nul_escapado", R"("R\u00001")"},
                       CasoIdRotaRavex{"controle_escapado", R"("R\u001b1")"},
                       CasoIdRotaRavex{"inteiro_grande", "123456789012345678901234567890"},
