@@ -12,7 +12,7 @@
 // Needs the private cluster's environment (eval "$(scripts/db env)"); scripts/bench builds and runs it.
 #include "BenchSupport.h"
 #include "LinhaDeBase.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Query.h"
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorRavex.h"

@@ -10,7 +10,7 @@
 
 #include "frame/EntryPoints.h"
 #include "frame/TraducaoQt.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // SMP is registered, looked up and cancelled; the second one's is refused by the service.
 #include "monitoring/core/LinhasLog.h"
 #include "monitoring/core/LogIntegracao.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorApisul.h"
 #include "support/DatabaseTest.h"

@@ -5,7 +5,7 @@
 // "&Processar Retorno" then imports the routes the simulator planned from the orders it received.
 #include "monitoring/core/LinhasLog.h"
 #include "monitoring/core/LogIntegracao.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
 #include "simulator/ServidorFalso.h"
 #include "simulator/SimuladorRavex.h"

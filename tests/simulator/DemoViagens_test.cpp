@@ -5,7 +5,7 @@
 #include "monitoring/core/LinhasLog.h"
 #include "support/QStringPrinter.h"
 #include "monitoring/core/LogIntegracao.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/SoapClient.h"
 #include "services/ApisulSmp.h"
 #include "simulator/ServidorFalso.h"

@@ -1,7 +1,7 @@
 #include "monitoring/apisul/ConsultasApisul.h"
 
 #include "monitoring/core/StatusRomaneio.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
 
 namespace kavro::monitoring {

@@ -1,7 +1,7 @@
 #include "monitoring/apisul/SmpApisul.h"
 
 #include "monitoring/apisul/ConsultasApisul.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"

@@ -3,7 +3,7 @@
 #include "monitoring/core/ConfiguracaoIntegracao.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/RequisicaoRest.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"

@@ -2,7 +2,7 @@
 
 #include "frame/DatabaseProcedures.h"
 #include "monitoring/core/ConfiguracaoIntegracao.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Dialogs.h"
 #include "platform/TextoResposta.h"
 

@@ -1,7 +1,7 @@
 #include "monitoring/core/RequisicaoRest.h"
 
 #include "monitoring/core/ObjetoResposta.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/TextoResposta.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/StatusRomaneio.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 

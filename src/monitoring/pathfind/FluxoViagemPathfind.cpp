@@ -5,7 +5,7 @@
 
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/pathfind/OperacoesPathfindViagem.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 
 namespace kavro::monitoring {
 

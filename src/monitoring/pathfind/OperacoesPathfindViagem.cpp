@@ -5,7 +5,7 @@
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/pathfind/RespostasPathfind.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"

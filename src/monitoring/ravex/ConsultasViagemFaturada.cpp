@@ -1,6 +1,6 @@
 #include "monitoring/ravex/ConsultasViagemFaturada.h"
 
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/ravex/OperacoesRavexViagemFaturada.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 

@@ -4,7 +4,7 @@
 #include "monitoring/ravex/OperacoesRavexCadastros.h"
 #include "monitoring/ravex/OperacoesRavexPedidos.h"
 #include "monitoring/ravex/OperacoesRavexVeiculos.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Query.h"

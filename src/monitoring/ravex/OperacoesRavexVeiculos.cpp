@@ -2,7 +2,7 @@
 
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/OperacaoRest.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 

@@ -9,7 +9,7 @@
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/trafegus/OperacoesTrafegusCadastros.h"
 #include "monitoring/trafegus/OperacoesTrafegusViagem.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 
 #include <functional>
 

@@ -8,7 +8,7 @@
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/core/RequisicaoRest.h"
 #include "monitoring/trafegus/RespostasTrafegus.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"

@@ -9,7 +9,7 @@
 #include "monitoring/trafegus/OperacoesTrafegusCadastros.h"
 #include "monitoring/core/RequisicaoRest.h"
 #include "monitoring/trafegus/RespostasTrafegus.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"

@@ -3,8 +3,8 @@
 // trip-monitoring screen).
 #include "frame/DatabaseProcedures.h"
 #include "routing/CodigosLayout.h"
-#include "monitoring/core/EntregaMonitoramento.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/EntregaMonitoramento.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataGridView.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"

@@ -1,7 +1,7 @@
 // "&Gerar" (or "Enviar" for the Ravex planner): hands the ticked orders to the company's planner.
-#include "monitoring/core/EntregaMonitoramento.h"
+#include "monitoring/screen/EntregaMonitoramento.h"
 #include "routing/CodigosLayout.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataGridView.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"

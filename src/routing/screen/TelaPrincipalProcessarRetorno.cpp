@@ -1,7 +1,7 @@
 // "&Processar Retorno": the planner's answer brought back as route plans.
-#include "monitoring/core/EntregaMonitoramento.h"
+#include "monitoring/screen/EntregaMonitoramento.h"
 #include "routing/CodigosLayout.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"

@@ -6,7 +6,7 @@
 // cluster's owner, and readers of the screen's coloured lines and of the integration log.
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/LinhasLog.h"
 #include "simulator/ServidorFalso.h"
 #include "support/DatabaseTest.h"

@@ -3,7 +3,7 @@
 // action added to the screen's progress log, and a line as the screen writes it.
 #include "monitoring/core/LinhasLog.h"
 #include "monitoring/core/LogIntegracao.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "simulator/ServidorFalso.h"
 
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 
 #include "frame/DatabaseProcedures.h"
 #include "monitoring/ravex/ConsultasViagemFaturada.h"

@@ -1,9 +1,9 @@
 // The hand-over: a fresh monitoring screen, the caller's fields, the header and panel hidden,
 // a modeless showing, the action, then hidden and shown modally, and always released.
-#include "FixtureMonitoramento.h"
+#include "monitoring/core/FixtureMonitoramento.h"
 #include "support/QStringPrinter.h"
 
-#include "monitoring/core/EntregaMonitoramento.h"
+#include "monitoring/screen/EntregaMonitoramento.h"
 #include "platform/DataSet.h"
 
 #include <QApplication>

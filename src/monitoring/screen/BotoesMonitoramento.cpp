@@ -2,8 +2,8 @@
 // failed, writes the failure's line and pending integration-log row. The failure stops here:
 // the screen stays open and whoever pressed the button (or called the handler) goes on.
 #include "monitoring/apisul/OperacoesApisulViagem.h"
-#include "monitoring/core/ReservaRomaneio.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/ReservaRomaneio.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"

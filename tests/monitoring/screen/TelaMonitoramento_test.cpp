@@ -1,7 +1,7 @@
 // The monitoring screen: captions by layout, its components, the header, the "Cancela" question,
 // the failure line and pending log row of each button, the validation's refusal, and the
 // refusal to close while an action runs.
-#include "FixtureMonitoramento.h"
+#include "monitoring/core/FixtureMonitoramento.h"
 #include "support/QStringPrinter.h"
 
 #include "platform/DataSet.h"

@@ -1,7 +1,7 @@
-#include "monitoring/core/ReservaRomaneio.h"
+#include "monitoring/screen/ReservaRomaneio.h"
 
 #include "monitoring/core/LogIntegracao.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 
 namespace kavro::monitoring {

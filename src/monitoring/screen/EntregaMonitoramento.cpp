@@ -1,6 +1,6 @@
-#include "monitoring/core/EntregaMonitoramento.h"
+#include "monitoring/screen/EntregaMonitoramento.h"
 
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Dialogs.h"
 
 #include <memory>

@@ -9,8 +9,8 @@
 #include "monitoring/pathfind/FluxoViagemPathfind.h"
 #include "monitoring/ravex/FluxoViagemRavex.h"
 #include "monitoring/trafegus/FluxoViagemTrafegus.h"
-#include "monitoring/core/ReservaRomaneio.h"
-#include "monitoring/core/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/screen/ReservaRomaneio.h"
+#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/DataSet.h"
 
 namespace kavro::monitoring {

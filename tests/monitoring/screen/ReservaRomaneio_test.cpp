@@ -4,7 +4,7 @@
 // The claim is given back however the action ends, also when its failure escapes it.
 #include "monitoring/apisul/FixtureApisul.h"
 #include "monitoring/core/LeituraPainel.h"
-#include "monitoring/core/ReservaRomaneio.h"
+#include "monitoring/screen/ReservaRomaneio.h"
 #include "monitoring/ravex/ViagemFaturadaTeste.h"
 #include "platform/Session.h"
 #include "platform/SessionClaim.h"
