@@ -46,14 +46,7 @@ QList<LinhaPendente> pendentesDosPedidos(const QList<qint64>& numeros) {
 TEST(ExportacaoOutroUsuario, ExportaOsPedidos) {
     const QStringList partes = qEnvironmentVariable(kOutroUsuario).split(u'|');
     if (partes.size() != 2) GTEST_SKIP() << "runs only as the child process of ExportacaoConcorrenteTest";
-    const ClusterEnv env = ClusterEnv::fromEnvironment();
-    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "kavro_outro_usuario");
-    db.setHostName(env.host);
-    db.setPort(env.port.toInt());
-    db.setDatabaseName(partes.at(0));
-    db.setUserName(env.user);
-    db.setConnectOptions("passfile=" + env.passfile);
-    ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+    QSqlDatabase db = openSessionOn(partes.at(0), "kavro_outro_usuario");
     QSqlQuery marca(db);
     ASSERT_TRUE(marca.exec(QString("SET %1 = 'on'").arg(kSeguraSessao))) << marca.lastError().text().toStdString();
     platform::Session::attach(db);

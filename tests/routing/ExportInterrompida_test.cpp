@@ -44,14 +44,7 @@ QVariant doDono(const QString& sql) {
 TEST(ExportacaoFilho, ExportaOsTresPedidos) {
     const QStringList filho = qEnvironmentVariable(kFilho).split(u'|');
     if (filho.size() != 2) GTEST_SKIP() << "runs only as the child process of ExportacaoInterrompidaTest";
-    const ClusterEnv env = ClusterEnv::fromEnvironment();
-    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "kavro_filho");
-    db.setHostName(env.host);
-    db.setPort(env.port.toInt());
-    db.setDatabaseName(filho.at(0));
-    db.setUserName(env.user);
-    db.setConnectOptions("passfile=" + env.passfile);
-    ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+    QSqlDatabase db = openSessionOn(filho.at(0), "kavro_filho");
     platform::Session::attach(db);
 
     platform::DataSet pendentes, parametros;

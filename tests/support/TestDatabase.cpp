@@ -113,6 +113,11 @@ QSqlDatabase TestDatabase::openOwnerSession(const QString& connectionName) {
     return openAs(m_env, m_name, m_env.owner, false, connectionName);
 }
 
+QSqlDatabase openSessionOn(const QString& database, const QString& connectionName) {
+    const ClusterEnv env = ClusterEnv::fromEnvironment();
+    return openAs(env, database, env.user, true, connectionName);
+}
+
 QSqlDatabase TestDatabase::hostSession() { return openSession("kavro_test_host"); }
 
 void TestDatabase::ownerExec(const QString& sql) { execOrThrow(openOwnerSession("kavro_test_owner"), sql); }

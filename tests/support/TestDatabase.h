@@ -46,6 +46,10 @@ private:
     QString m_name;
 };
 
+// A new session as the application's login role on a database of the cluster named by its
+// caller (a child process joining its parent's database); throws when it cannot connect.
+QSqlDatabase openSessionOn(const QString& database, const QString& connectionName);
+
 // Runs SQL on a session and throws std::runtime_error with the server's message on failure.
 void execOrThrow(QSqlDatabase db, const QString& sql);
 

@@ -58,18 +58,9 @@ TEST_F(PainelViagemRavex, EnviaResolveECancelaPeloPainelMostrado) {
     tela->btn_Envia->click();
 
     const std::string v = std::string("/viagens/") + kViagemNaUrl;
-    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"POST", "/oauth/token"},
-                                                {"GET", "/viagens/identificador/600"},
-                                                {"POST", "/viagens"},
-                                                {"GET", v + "/entregas/PR-111"},
-                                                {"POST", v + "/entregas"},
-                                                {"GET", v + "/entregas/PR-110"},
-                                                {"POST", v + "/entregas"},
-                                                {"POST", v + "/entregas/E-2/notas"},
-                                                {"POST", v + "/entregas/E-2/notas/N-1/itens"},
-                                                {"POST", v + "/entregas/E-2/notas/N-1/itens"},
-                                                {"POST", v + "/entregas/E-1/notas"},
-                                                {"POST", v + "/entregas/E-1/notas/N-2/itens"}}));
+    std::vector<Chamada> esperadas{{"POST", "/oauth/token"}};
+    for (const Chamada& c : chamadasDoEnvioDaViagem(true)) esperadas.push_back(c);
+    EXPECT_EQ(chamadas(), esperadas);
     for (const auto& r : servidor.recebidas())
         if (r.caminho != "/oauth/token") {
             EXPECT_EQ(r.cabecalhos.at("authorization"), "Bearer " + kTokenPainel.toStdString()) << r.caminho;
@@ -165,17 +156,7 @@ TEST_F(PainelViagemRavex, EnviaDeNovoRetomaAViagemCriadaCujaRespostaSePerdeu) {
     respondeNotasEItens();
     tela->btn_Envia->click();
 
-    const std::string v = std::string("/viagens/") + kViagemNaUrl;
-    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"GET", "/viagens/identificador/600"},
-                                                {"GET", v + "/entregas/PR-111"},
-                                                {"POST", v + "/entregas"},
-                                                {"GET", v + "/entregas/PR-110"},
-                                                {"POST", v + "/entregas"},
-                                                {"POST", v + "/entregas/E-2/notas"},
-                                                {"POST", v + "/entregas/E-2/notas/N-1/itens"},
-                                                {"POST", v + "/entregas/E-2/notas/N-1/itens"},
-                                                {"POST", v + "/entregas/E-1/notas"},
-                                                {"POST", v + "/entregas/E-1/notas/N-2/itens"}}));
+    EXPECT_EQ(chamadas(), chamadasDoEnvioDaViagem(false));
     const auto segunda = linhasDesde(antes);
     ASSERT_GE(segunda.size(), 4u);
     EXPECT_EQ(std::vector<LinhaTela>(segunda.begin(), segunda.begin() + 4),

@@ -9,12 +9,35 @@
 // and 7002 of 9102 (number 1502, series 2, an active transport document 333 issued 06/03/2025
 // 10:20:30 and a cancelled one, item 7201); 7003 of 9102 is cancelled (only in the trip totals).
 #include "monitoring/core/FixtureMonitoramento.h"
+#include "monitoring/core/LeituraPainel.h"
+
+#include <string>
+#include <vector>
 
 namespace kavro::test::monitoramento {
 
 // The ids Ravex gives in these tests; the trip's carries a "/" so addresses show its encoding.
 inline const char* const kIdViagem = "V/900";
 inline const char* const kViagemNaUrl = "V%2F900";
+
+// The calls of one "Envia" of this trip from its look-up on: the trip's create when it is still
+// to be made, then each delivery looked up and created, and each invoice with its items.
+inline std::vector<Chamada> chamadasDoEnvioDaViagem(bool criaViagem) {
+    const std::string v = std::string("/viagens/") + kViagemNaUrl;
+    std::vector<Chamada> chamadas{{"GET", "/viagens/identificador/600"}};
+    if (criaViagem) chamadas.push_back({"POST", "/viagens"});
+    const std::vector<Chamada> resto = {{"GET", v + "/entregas/PR-111"},
+                                        {"POST", v + "/entregas"},
+                                        {"GET", v + "/entregas/PR-110"},
+                                        {"POST", v + "/entregas"},
+                                        {"POST", v + "/entregas/E-2/notas"},
+                                        {"POST", v + "/entregas/E-2/notas/N-1/itens"},
+                                        {"POST", v + "/entregas/E-2/notas/N-1/itens"},
+                                        {"POST", v + "/entregas/E-1/notas"},
+                                        {"POST", v + "/entregas/E-1/notas/N-2/itens"}};
+    chamadas.insert(chamadas.end(), resto.begin(), resto.end());
+    return chamadas;
+}
 
 class FixtureViagemFaturada : public FixtureMonitoramento {
 protected:

@@ -101,18 +101,7 @@ TEST_F(ReservaDuasTelasRavex, OSegundoEnviaDuranteOPrimeiroERecusadoEDepoisSegue
     ASSERT_TRUE(segundoPressionou);
 
     EXPECT_EQ(linhas(*segundaTela), std::vector<LinhaTela>{linhaRecusaReserva(600)});
-    const std::string v = std::string("/viagens/") + kViagemNaUrl;
-    const std::vector<Chamada> umEnvio = {{"GET", "/viagens/identificador/600"},
-                                          {"POST", "/viagens"},
-                                          {"GET", v + "/entregas/PR-111"},
-                                          {"POST", v + "/entregas"},
-                                          {"GET", v + "/entregas/PR-110"},
-                                          {"POST", v + "/entregas"},
-                                          {"POST", v + "/entregas/E-2/notas"},
-                                          {"POST", v + "/entregas/E-2/notas/N-1/itens"},
-                                          {"POST", v + "/entregas/E-2/notas/N-1/itens"},
-                                          {"POST", v + "/entregas/E-1/notas"},
-                                          {"POST", v + "/entregas/E-1/notas/N-2/itens"}};
+    const std::vector<Chamada> umEnvio = chamadasDoEnvioDaViagem(true);
     EXPECT_EQ(chamadasRecebidas(servidor), umEnvio);
     std::vector<qint64> recursos;
     for (const LogGravado& l : logs()) recursos.push_back(l.idRecurso);

@@ -141,6 +141,14 @@ protected:
         tela->memoRetorno->clear();
     }
 
+    // A new case: the load list as made, no log row, no request, a new screen.
+    void recomeca() {
+        criaRomaneio();
+        apagaLogs();
+        servidor.limpa();
+        abreTela();
+    }
+
     // Every request went with the basic credentials and the application code.
     void cabecalhosConferem() {
         const QByteArray basica = "Basic " + ("usuario.teste:" + kSenhaApi).toUtf8().toBase64();
@@ -186,10 +194,7 @@ TEST_F(TrafegusCadastrosTest, LookupsFindOrSendEachItem) {
     for (const Item& item : itens()) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(item.nome) + ": " + c.nome);
-            criaRomaneio();
-            apagaLogs();
-            servidor.limpa();
-            abreTela();
+            recomeca();
             responde("GET", item.caminhoBuscaDecodificado, c.statusBusca, c.respostaBusca);
             QString envio = QString::fromStdString(c.respostaEnvio == "%SEM%" ? item.respostaSemId : c.respostaEnvio)
                                  .replace("%ID%", item.chaveId);
@@ -302,10 +307,7 @@ TEST_F(TrafegusCadastrosTest, OnlyAMissingOrEmptyCodeRegistersTheItem) {
     for (const Item& item : itens()) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(item.nome) + ": " + c.nome);
-            criaRomaneio();
-            apagaLogs();
-            servidor.limpa();
-            abreTela();
+            recomeca();
             responde("GET", item.caminhoBuscaDecodificado, c.status, c.resposta);
             const QString envio = QString::fromStdString(R"({"%ID%":"N-88"})").replace("%ID%", item.chaveId);
             responde("POST", item.caminhoEnvio, 200, envio.toStdString());
