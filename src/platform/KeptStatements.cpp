@@ -1,6 +1,5 @@
 #include "platform/KeptStatements.h"
 
-#include "platform/PgConnection.h"
 #include "platform/Session.h"
 
 #include <QHash>
@@ -21,17 +20,12 @@ QHash<QString, Kept>& keptByConnection() {
     return kept;
 }
 
-bool transactionFailed(const QSqlDatabase& db) {
-    PGconn* conn = pgConnection(db);
-    return conn && PQtransactionStatus(conn) == PQTRANS_INERROR;
-}
-
 // The statements of a scope that ends. Inside a transaction they are released under a savepoint,
 // so that one already gone from the server does not fail the transaction the user's work is in.
 // Never throws: it runs when a scope ends, maybe while an exception unwinds.
 void releaseAll(const QString& connection, QHash<QString, std::shared_ptr<KeptStatements::Statement>> statements) {
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (!Session::inTransaction(db) || transactionFailed(db) || Session::connectionLost(db)) return;
+    if (!Session::inTransaction(db) || Session::transactionFailed(db) || Session::connectionLost(db)) return;
     QSqlQuery control(db);
     if (!control.exec("SAVEPOINT kavro_kept")) return;
     for (auto it = statements.begin(); it != statements.end(); ++it)
@@ -88,7 +82,7 @@ void KeptStatements::drop(const QSqlDatabase& db, const QString& sql) {
 
 bool KeptStatements::release(std::shared_ptr<Statement> statement, const QSqlDatabase& db) {
     statement.reset();
-    return transactionFailed(db);
+    return Session::transactionFailed(db);
 }
 
 int KeptStatements::count(const QSqlDatabase& db) {

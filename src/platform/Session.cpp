@@ -47,6 +47,11 @@ bool Session::inTransaction(const QSqlDatabase& db) {
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
+bool Session::transactionFailed(const QSqlDatabase& db) {
+    PGconn* conn = pgConnection(db);
+    return conn && PQtransactionStatus(conn) == PQTRANS_INERROR;
+}
+
 // The driver keeps its libpq connection after a failure; libpq marks it bad once it has found
 // the server gone. A reopened shared session whose set-up has not run yet counts as lost too.
 bool Session::connectionLost(const QSqlDatabase& db) {

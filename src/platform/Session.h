@@ -29,6 +29,9 @@ public:
     // True while the session has an open transaction block (asked of libpq, so transactions
     // started by the host or by plain SQL count too).
     static bool inTransaction(const QSqlDatabase& db = dataBase());
+    // True while that transaction has failed: the server runs nothing in it until it is rolled
+    // back (whole, or to a savepoint).
+    static bool transactionFailed(const QSqlDatabase& db = dataBase());
     static void begin(QSqlDatabase db = dataBase());
     static void commit(QSqlDatabase db = dataBase());
     static void rollback(QSqlDatabase db = dataBase());

@@ -69,9 +69,8 @@ void restoreSession(QSqlDatabase& db) {
 void snapshotSessionSettings(const QSqlDatabase& db) {
     sessionSettings().clear();
     setupPending() = false;
-    PGconn* conn = pgConnection(db);
     // A failed transaction of the host answers nothing; reading would not change that.
-    if (!conn || PQtransactionStatus(conn) == PQTRANS_INERROR) return;
+    if (!pgConnection(db) || Session::transactionFailed(db)) return;
     QSqlQuery q(db);
     // The role is the set-up's business: enabling it takes its password.
     if (!q.exec("SELECT name, setting FROM pg_settings WHERE source = 'session' "
