@@ -1,9 +1,9 @@
 #include "monitoring/core/Autenticacao.h"
 
 #include "monitoring/core/ConfiguracaoIntegracao.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/RequisicaoRest.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
@@ -71,7 +71,7 @@ QString tokenDaResposta(const RespostaRest& resposta, const char* chave) {
     return token;
 }
 
-void usaPortador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso, bool reutilizado) {
+void usaPortador(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso, bool reutilizado) {
     tela.autorizacao = AutorizacaoCliente{};
     tela.autorizacao.tipo = AutorizacaoCliente::Tipo::Portador;
     tela.autorizacao.reutilizado = reutilizado;
@@ -81,7 +81,7 @@ void usaPortador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Q
 
 // Requests a new token, stores it and logs the call; on failure reports it (red line, vErro, a
 // failure row that leaves the pointer where it was). True when a token was obtained.
-bool solicitaToken(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool solicitaToken(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                    const ConfiguracaoRecurso& c, const QString& layout) {
     const PedidoToken pedido = pedidoToken(layout, c);
     const QStringList segredos{c.senha, c.token, tela.accessToken};
@@ -118,7 +118,7 @@ bool solicitaToken(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
 
 // The stored token while it is young enough: the local time is not later than the resource's
 // pointer plus the validity. A token with no readable pointer has no known age: expired.
-QString tokenValido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+QString tokenValido(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     platform::DataSet& q = *tela.Q_ValidaToken;
     q.close();
     q.setSql(QString::fromLatin1(kSqlValidaToken));
@@ -137,7 +137,7 @@ QString tokenValido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, cons
 
 }  // namespace
 
-bool TF_IntegracaoMonitoramentoViagens::Autenticacao(double AIdAPI, const QString& ARecurso) {
+bool ContextoMonitoramento::Autenticacao(double AIdAPI, const QString& ARecurso) {
     exibirLog(QStringLiteral("Executando Autenticação"), corPreta());
     const ConfiguracaoRecurso c = leConfiguracao(*this, AIdAPI, ARecurso);
     if (credenciaisFaltam(c)) {
@@ -169,10 +169,10 @@ bool TF_IntegracaoMonitoramentoViagens::Autenticacao(double AIdAPI, const QStrin
     return obtido;
 }
 
-bool renovaToken(TF_IntegracaoMonitoramentoViagens& tela) {
+bool renovaToken(ContextoMonitoramento& tela) {
     const double idApi = tela.autorizacao.idApi;
     const QString recurso = tela.autorizacao.recurso;
-    // A private look-up: the screen's configuration stays on the resource of the refused call.
+    // A private look-up: the context's configuration stays on the resource of the refused call.
     platform::DataSet dados;
     const ConfiguracaoRecurso c = leConfiguracaoEm(dados, idApi, recurso);
     const bool obtido = solicitaToken(tela, idApi, recurso, c, tela.layoutIntegracao());

@@ -1,7 +1,7 @@
 #include "monitoring/core/ConfiguracaoIntegracao.h"
 
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/LogIntegracao.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -58,22 +58,22 @@ ConfiguracaoRecurso leConfiguracaoEm(platform::DataSet& dados, double AIdAPI, co
     return c;
 }
 
-ConfiguracaoRecurso leConfiguracao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+ConfiguracaoRecurso leConfiguracao(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const ConfiguracaoRecurso configuracao = leConfiguracaoEm(*tela.Q_ParametrosIntegracao, AIdAPI, ARecurso);
     tela.memorizaConfiguracaoLida(AIdAPI, ARecurso, configuracao);
     return configuracao;
 }
 
-TF_IntegracaoMonitoramentoViagens::Execucao::Execucao(TF_IntegracaoMonitoramentoViagens& tela) : m_tela(tela) {
-    if (m_tela.m_execucoes++ == 0) m_tela.esqueceConfiguracaoLida();
+ContextoMonitoramento::Execucao::Execucao(ContextoMonitoramento& contexto) : m_contexto(contexto) {
+    if (m_contexto.m_execucoes++ == 0) m_contexto.esqueceConfiguracaoLida();
 }
 
-TF_IntegracaoMonitoramentoViagens::Execucao::~Execucao() {
-    if (--m_tela.m_execucoes == 0) m_tela.esqueceConfiguracaoLida();
+ContextoMonitoramento::Execucao::~Execucao() {
+    if (--m_contexto.m_execucoes == 0) m_contexto.esqueceConfiguracaoLida();
 }
 
-void TF_IntegracaoMonitoramentoViagens::memorizaConfiguracaoLida(double AIdAPI, const QString& ARecurso,
-                                                                const ConfiguracaoRecurso& configuracao) {
+void ContextoMonitoramento::memorizaConfiguracaoLida(double AIdAPI, const QString& ARecurso,
+                                                    const ConfiguracaoRecurso& configuracao) {
     // Outside a run nothing is kept: a later action reads the settings the user has then.
     if (m_execucoes == 0) return;
     ConfiguracaoLida lida{AIdAPI, ARecurso, configuracao, Q_ParametrosIntegracao->contents(), movimentosDePonteiro()};
@@ -85,7 +85,7 @@ void TF_IntegracaoMonitoramentoViagens::memorizaConfiguracaoLida(double AIdAPI, 
     m_configuracoesLidas.append(std::move(lida));
 }
 
-ConfiguracaoRecurso TF_IntegracaoMonitoramentoViagens::configuracaoDaExecucao(double AIdAPI, const QString& ARecurso) {
+ConfiguracaoRecurso ContextoMonitoramento::configuracaoDaExecucao(double AIdAPI, const QString& ARecurso) {
     if (m_execucoes > 0)
         for (const ConfiguracaoLida& kept : std::as_const(m_configuracoesLidas))
             if (kept.api == AIdAPI && kept.recurso == ARecurso && kept.movimentos == movimentosDePonteiro()) {
@@ -96,9 +96,9 @@ ConfiguracaoRecurso TF_IntegracaoMonitoramentoViagens::configuracaoDaExecucao(do
     return leConfiguracao(*this, AIdAPI, ARecurso);
 }
 
-void TF_IntegracaoMonitoramentoViagens::ponteiroMovido(const LinhaLog& linha, quint64 movimentosAntes) {
+void ContextoMonitoramento::ponteiroMovido(const LinhaLog& linha, quint64 movimentosAntes) {
     for (ConfiguracaoLida& kept : m_configuracoesLidas) {
-        // One read before another screen's or a deferred move holds an old pointer: not current.
+        // One read before another context's or a deferred move holds an old pointer: not current.
         if (kept.movimentos != movimentosAntes) continue;
         ConfiguracaoRecurso& configuracao = kept.configuracao;
         if (configuracao.idIntegracaoRecurso == linha.idIntegracaoRecurso && configuracao.dataInicial != linha.timestampLog) {
@@ -124,7 +124,7 @@ bool recursoDifere(const ConfiguracaoRecurso& configuracao, const QString& ARecu
     return maiusculasAscii(ARecurso) != configuracao.nomeRecurso;
 }
 
-void reportaFaltaCredenciais(TF_IntegracaoMonitoramentoViagens& tela, const QString& recursoProprio) {
+void reportaFaltaCredenciais(ContextoMonitoramento& tela, const QString& recursoProprio) {
     tela.vStatusCode = 999;
     tela.vRecurso = recursoProprio;
     tela.vJsonEnvio.clear();
@@ -132,7 +132,7 @@ void reportaFaltaCredenciais(TF_IntegracaoMonitoramentoViagens& tela, const QStr
     tela.exibirLog(QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração"), corVermelha());
 }
 
-void reportaRecursoDiferente(TF_IntegracaoMonitoramentoViagens& tela, const QString& recursoProprio, double AIdAPI,
+void reportaRecursoDiferente(ContextoMonitoramento& tela, const QString& recursoProprio, double AIdAPI,
                              const QString& ARecurso) {
     tela.vStatusCode = 999;
     tela.vRecurso = recursoProprio;
@@ -143,7 +143,7 @@ void reportaRecursoDiferente(TF_IntegracaoMonitoramentoViagens& tela, const QStr
                    corVermelha());
 }
 
-std::optional<ConfiguracaoRecurso> configuracaoVerificada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+std::optional<ConfiguracaoRecurso> configuracaoVerificada(ContextoMonitoramento& tela, double AIdAPI,
                                                           const QString& ARecurso, const QString& recursoProprio,
                                                           bool aborta) {
     const ConfiguracaoRecurso configuracao = tela.configuracaoDaExecucao(AIdAPI, ARecurso);
@@ -161,7 +161,7 @@ std::optional<ConfiguracaoRecurso> configuracaoVerificada(TF_IntegracaoMonitoram
     return std::nullopt;
 }
 
-QStringList segredosDaTela(const TF_IntegracaoMonitoramentoViagens& tela) {
+QStringList segredosDaTela(const ContextoMonitoramento& tela) {
     QStringList segredos{tela.accessToken, tela.autorizacao.senha,
                          platform::credencialBasica(tela.autorizacao.usuario, tela.autorizacao.senha)};
     const platform::DataSet& config = *tela.Q_ParametrosIntegracao;
@@ -174,7 +174,7 @@ QStringList segredosDaTela(const TF_IntegracaoMonitoramentoViagens& tela) {
     return segredos;
 }
 
-QString mascarado(const TF_IntegracaoMonitoramentoViagens& tela, const QString& textoConfiguracaoIntegracao) {
+QString mascarado(const ContextoMonitoramento& tela, const QString& textoConfiguracaoIntegracao) {
     return mascaraSegredos(textoConfiguracaoIntegracao, segredosDaTela(tela));
 }
 

@@ -1,7 +1,7 @@
 #include "monitoring/core/ConfiguracaoIntegracao.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Dialogs.h"
 #include "platform/MascaraSegredos.h"
 #include "platform/TextoResposta.h"
@@ -20,9 +20,9 @@ bool movePonteiro(const QString& recurso, bool falha) {
 
 }  // namespace
 
-void TF_IntegracaoMonitoramentoViagens::GravaLogIntegracao(const QString& recurso, int tipo, const QString& identificador,
-                                                           const QString& retorno, const QString& envio,
-                                                           const QString& chave, int status, double idApi, bool falha) {
+void ContextoMonitoramento::GravaLogIntegracao(const QString& recurso, int tipo, const QString& identificador,
+                                               const QString& retorno, const QString& envio, const QString& chave,
+                                               int status, double idApi, bool falha) {
     const ConfiguracaoRecurso configuracao = configuracaoDaExecucao(idApi, recurso);
     if (!configuracao.encontrado) return;
 

@@ -1,9 +1,9 @@
 #include "monitoring/core/OperacaoRest.h"
 
 #include "monitoring/core/ConfiguracaoIntegracao.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/RequisicaoRest.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "monitoring/core/JsonCampos.h"
 #include "platform/Errors.h"
@@ -27,7 +27,7 @@ QByteArray corpoDe(const Operacao& operacao) {
 }
 
 // Runs the request, the success test and the operation's own success or refusal.
-bool chamada(TF_IntegracaoMonitoramentoViagens& tela, const Operacao& operacao, const QString& endereco,
+bool chamada(ContextoMonitoramento& tela, const Operacao& operacao, const QString& endereco,
              RespostaRest& resposta) {
     resposta = enviaRequisicao(tela, operacao.metodo, endereco, corpoDe(operacao), operacao.cabecalhos);
     exigeRespostaUtil(resposta);
@@ -43,7 +43,7 @@ bool chamada(TF_IntegracaoMonitoramentoViagens& tela, const Operacao& operacao, 
 }
 
 // The failure's fields and red line; the pending row too when no handler will write it.
-bool falha(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Operacao& operacao, const QString& envio,
+bool falha(ContextoMonitoramento& tela, double AIdAPI, const Operacao& operacao, const QString& envio,
            const RespostaRest& resposta) {
     // Never an empty line: without a body the line says what happened instead.
     const QString retorno = mascarado(tela, textoDaResposta(resposta));
@@ -60,12 +60,12 @@ bool falha(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Operaca
 
 }  // namespace
 
-void gravaFalhaPendente(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+void gravaFalhaPendente(ContextoMonitoramento& tela, double AIdAPI) {
     tela.GravaLogIntegracao(tela.vRecurso, Inclusao, tela.vIdentificador, tela.vJsonRetorno, tela.vJsonEnvio,
                             numeroCurto(tela.vSequencialRomaneio), tela.vStatusCode, AIdAPI, true);
 }
 
-bool executaOperacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool executaOperacao(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                      const Operacao& operacao) {
     if (!operacao.linhaProgresso.isEmpty()) tela.exibirLog(operacao.linhaProgresso, corPreta());
     const bool erroAnterior = tela.vErro;
@@ -91,7 +91,7 @@ bool executaOperacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, con
     return falha(tela, AIdAPI, operacao, envio, resposta);
 }
 
-void registraSucesso(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+void registraSucesso(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                      const RespostaRest& resposta, const QString& textoEnvio, const QString& linhaVerde,
                      const QString& identificador, const QString& chave) {
     tela.vStatusCode = resposta.status;
@@ -100,7 +100,7 @@ void registraSucesso(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, con
                             mascarado(tela, textoEnvio), chave, resposta.status, AIdAPI);
 }
 
-bool sucessoRavex(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
+bool sucessoRavex(ContextoMonitoramento& tela, const RespostaRest& resposta) {
     return resposta.status == 200 && tela.getCamposJsonString(resposta.texto, QStringLiteral("success")) == "true";
 }
 

@@ -1,7 +1,7 @@
 #include "monitoring/core/RequisicaoRest.h"
 
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ObjetoResposta.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/TextoResposta.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ platform::HttpMethod metodoHttp(MetodoRest metodo) {
     return platform::HttpMethod::Get;
 }
 
-RespostaRest envia(TF_IntegracaoMonitoramentoViagens& tela, platform::HttpRequest pedido) {
+RespostaRest envia(ContextoMonitoramento& tela, platform::HttpRequest pedido) {
     const AutorizacaoCliente& a = tela.autorizacao;
     if (a.tipo == AutorizacaoCliente::Tipo::Basica) {
         pedido.basicUser = a.usuario;
@@ -62,7 +62,7 @@ bool jsonSemObjeto(const RespostaRest& resposta) {
     return !json.is_discarded();
 }
 
-RespostaRest enviaRequisicao(TF_IntegracaoMonitoramentoViagens& tela, MetodoRest metodo, const QString& endereco,
+RespostaRest enviaRequisicao(ContextoMonitoramento& tela, MetodoRest metodo, const QString& endereco,
                              const QByteArray& corpo, const QList<QPair<QByteArray, QByteArray>>& cabecalhos,
                              const QByteArray& tipoConteudo) {
     platform::HttpRequest pedido;

@@ -164,7 +164,7 @@ TEST_F(TelaMonitoramento, ComponentsCarryTheirNamesCaptionsAndStartVisibility) {
                              "Q_ValidaRotaIdRomaneio", "Q_ValidaRotaMonitoramentoPOI", "Q_Romaneio", "Q_Pedido",
                              "Q_ValidaClienteRavex", "Q_ItemPedido", "Q_PedidoIntegracao", "Q_TipoVeiculo", "Q_Veiculo",
                              "Q_Peso"})
-        EXPECT_NE(tela->findChild<platform::DataSet*>(nome), nullptr) << nome;
+        EXPECT_NE(tela->consulta(nome), nullptr) << nome;
     EXPECT_FALSE(tela->Q_Pedido->sql().isEmpty());
     EXPECT_FALSE(tela->Q_ValidaClienteRavex->sql().isEmpty());
 }
