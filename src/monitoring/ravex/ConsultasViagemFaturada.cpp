@@ -1,6 +1,6 @@
 #include "monitoring/ravex/ConsultasViagemFaturada.h"
 
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "platform/DataSet.h"
 
 #include <cmath>
@@ -9,7 +9,7 @@ namespace kavro::monitoring {
 
 namespace {
 
-// The load list of the screen, not cancelled (a null situation is not cancelled).
+// The load list of the context, not cancelled (a null situation is not cancelled).
 #define KAVRO_ROMANEIO_DA_TELA                                                        \
     "r.sequencial_romaneio = :sequencial_romaneio "                                   \
     "AND (CAST(:codigo_empresa AS integer) = 0 OR r.codigo_empresa = :codigo_empresa) " \
@@ -160,17 +160,11 @@ SELECT row_number() OVER (ORDER BY i.id_item_nota) AS sequencia,
 
 #undef KAVRO_ROMANEIO_DA_TELA
 
-platform::DataSet* daTela(TF_IntegracaoMonitoramentoViagens& tela, const char* nome, const char* sql) {
-    const QString objeto = QString::fromLatin1(nome);
-    auto* dados = tela.findChild<platform::DataSet*>(objeto, Qt::FindDirectChildrenOnly);
-    if (dados != nullptr) return dados;
-    dados = new platform::DataSet(&tela);
-    dados->setObjectName(objeto);
-    dados->setSql(QString::fromUtf8(sql));
-    return dados;
+platform::DataSet* daTela(ContextoMonitoramento& tela, const char* nome, const char* sql) {
+    return &tela.consultaNomeada(QString::fromLatin1(nome), QString::fromUtf8(sql));
 }
 
-void abreDoRomaneioViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, platform::DataSet* dados) {
+void abreDoRomaneioViagemFaturada(ContextoMonitoramento& tela, platform::DataSet* dados) {
     dados->close();
     dados->setParam(QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio));
     dados->setParam(QStringLiteral(":codigo_empresa"), tela.vCodigoEmpresa);
@@ -180,26 +174,26 @@ void abreDoRomaneioViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, platf
 
 }  // namespace
 
-platform::DataSet* consultaViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela) {
+platform::DataSet* consultaViagemFaturada(ContextoMonitoramento& tela) {
     return daTela(tela, "Q_ViagemFaturada", kSqlViagemFaturada);
 }
-platform::DataSet* consultaEntregas(TF_IntegracaoMonitoramentoViagens& tela) {
+platform::DataSet* consultaEntregas(ContextoMonitoramento& tela) {
     return daTela(tela, "Q_Entregas", kSqlEntregas);
 }
-platform::DataSet* consultaNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela) {
+platform::DataSet* consultaNotasFiscais(ContextoMonitoramento& tela) {
     return daTela(tela, "Q_NotasFiscais", kSqlNotasFiscais);
 }
-platform::DataSet* consultaItensNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela) {
+platform::DataSet* consultaItensNotasFiscais(ContextoMonitoramento& tela) {
     return daTela(tela, "Q_ItensNotasFiscais", kSqlItensNotasFiscais);
 }
 
-void abreViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela) {
+void abreViagemFaturada(ContextoMonitoramento& tela) {
     abreDoRomaneioViagemFaturada(tela, consultaViagemFaturada(tela));
     abreDoRomaneioViagemFaturada(tela, consultaEntregas(tela));
     abreDoRomaneioViagemFaturada(tela, consultaNotasFiscais(tela));
 }
 
-void abreItensNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, const QVariant& idNotaFiscal) {
+void abreItensNotaFiscal(ContextoMonitoramento& tela, const QVariant& idNotaFiscal) {
     platform::DataSet* itens = consultaItensNotasFiscais(tela);
     itens->close();
     itens->setParam(QStringLiteral(":id_nota_fiscal"), idNotaFiscal.isNull() ? QVariant() : QVariant(idNotaFiscal.toLongLong()));

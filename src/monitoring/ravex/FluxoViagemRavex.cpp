@@ -4,11 +4,12 @@
 // stopped it; "Cancela" cancels the trip; "Cancelar Rotas" the route plan.
 #include "monitoring/ravex/FluxoViagemRavex.h"
 
+#include "monitoring/ravex/ConsultasProcessoRavex.h"
 #include "monitoring/ravex/ConsultasViagemFaturada.h"
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/ravex/OperacoesRavexViagemFaturada.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 
@@ -33,7 +34,7 @@ struct Nota {
 };
 
 // Each loop walks the rows as they were when it started: the operations reopen the queries.
-QVector<double> pedidosDaViagem(TF_IntegracaoMonitoramentoViagens& tela) {
+QVector<double> pedidosDaViagem(ContextoMonitoramento& tela) {
     const platform::DataSet* dados = consultaEntregas(tela);
     QVector<double> lista;
     for (int linha = 0; linha < dados->rowCount(); ++linha)
@@ -43,13 +44,13 @@ QVector<double> pedidosDaViagem(TF_IntegracaoMonitoramentoViagens& tela) {
 
 // Whether the order's delivery is at Ravex, as its row reads after the delivery's look-up: an id
 // stored before, or the one the look-up found (a send whose reply was lost).
-bool entregaIntegrada(TF_IntegracaoMonitoramentoViagens& tela, double pedido) {
+bool entregaIntegrada(ContextoMonitoramento& tela, double pedido) {
     platform::DataSet* entregas = consultaEntregas(tela);
     return posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), pedido) &&
            !textoCampoOuVazio(entregas, QStringLiteral("id_entrega_monitoramento")).isEmpty();
 }
 
-QVector<Nota> notasDaViagem(TF_IntegracaoMonitoramentoViagens& tela) {
+QVector<Nota> notasDaViagem(ContextoMonitoramento& tela) {
     const platform::DataSet* dados = consultaNotasFiscais(tela);
     QVector<Nota> lista;
     for (int linha = 0; linha < dados->rowCount(); ++linha)
@@ -61,8 +62,8 @@ QVector<Nota> notasDaViagem(TF_IntegracaoMonitoramentoViagens& tela) {
 }
 
 // The deliveries; false when the send ends here (a failure, or a refusal shown).
-bool enviaEntregas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    tela.openQuerys(QStringLiteral("MonitoramentoRavex"));
+bool enviaEntregas(ContextoMonitoramento& tela, double AIdAPI) {
+    openQuerys(tela, QStringLiteral("MonitoramentoRavex"));
     for (const double sequencialPedido : pedidosDaViagem(tela)) {
         tela.vSequencialPedido = sequencialPedido;
         const QString pedido = numeroCurto(sequencialPedido);
@@ -83,7 +84,7 @@ bool enviaEntregas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
 }
 
 // The items of an invoice already at Ravex that are not; false when an item failed.
-bool enviaItensPendentes(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, PendenciasItens& pendencias) {
+bool enviaItensPendentes(ContextoMonitoramento& tela, double AIdAPI, PendenciasItens& pendencias) {
     abreItensNotaFiscal(tela, static_cast<qint64>(tela.vSequencialNota));
     tela.exibirLog(QStringLiteral("Verificando Itens Pendentes de Nota Fiscal Integrada"), corPreta());
     const platform::DataSet* itens = consultaItensNotasFiscais(tela);
@@ -110,8 +111,8 @@ bool enviaItensPendentes(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
 }
 
 // The invoices and their items; false when the send ends here.
-bool enviaNotas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, PendenciasItens& pendencias) {
-    tela.openQuerys(QStringLiteral("MonitoramentoRavex"));
+bool enviaNotas(ContextoMonitoramento& tela, double AIdAPI, PendenciasItens& pendencias) {
+    openQuerys(tela, QStringLiteral("MonitoramentoRavex"));
     tela.exibirLog(QStringLiteral("Enviando Notas Fiscais"), corPreta());
     for (const Nota& nota : notasDaViagem(tela)) {
         const QString documento = "Nota Fiscal Documento: " + nota.numero + " Série: " + nota.serie;
@@ -129,8 +130,8 @@ bool enviaNotas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, Pendenci
 
 }  // namespace
 
-void enviaViagemRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    tela.openQuerys(QStringLiteral("MonitoramentoRavex"));
+void enviaViagemRavex(ContextoMonitoramento& tela, double AIdAPI) {
+    openQuerys(tela, QStringLiteral("MonitoramentoRavex"));
     // A load list that is cancelled, a transshipment or has a returned invoice is not a billed
     // trip: nothing is asked of Ravex for it.
     if (consultaViagemFaturada(tela)->isEmpty()) {
@@ -157,11 +158,11 @@ void enviaViagemRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
     if (!pendencias.algum()) tela.exibirLog(QStringLiteral("Notas Fiscal Concluída"), corVerde());
 }
 
-void cancelaViagemRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+void cancelaViagemRavex(ContextoMonitoramento& tela, double AIdAPI) {
     cancelarViagemFaturada(tela, AIdAPI, QStringLiteral("cancelarViagemFaturada"));
 }
 
-void cancelaRotasRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+void cancelaRotasRavex(ContextoMonitoramento& tela, double AIdAPI) {
     cancelarRota(tela, AIdAPI, QStringLiteral("cancelarRota"));
 }
 

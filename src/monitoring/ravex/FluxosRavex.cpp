@@ -1,10 +1,11 @@
 #include "monitoring/ravex/FluxosRavex.h"
 
 #include "monitoring/core/LogIntegracao.h"
+#include "monitoring/ravex/ConsultasProcessoRavex.h"
 #include "monitoring/ravex/OperacoesRavexCadastros.h"
 #include "monitoring/ravex/OperacoesRavexPedidos.h"
 #include "monitoring/ravex/OperacoesRavexVeiculos.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Query.h"
@@ -32,7 +33,7 @@ QVector<qint64> pedidosMarcados() {
     return pedidos;
 }
 
-void abreItens(TF_IntegracaoMonitoramentoViagens& tela) {
+void abreItens(ContextoMonitoramento& tela) {
     platform::DataSet& itens = *tela.Q_ItemPedido;
     itens.close();
     itens.setSql(sqlItemPedido());
@@ -45,29 +46,29 @@ void abreItens(TF_IntegracaoMonitoramentoViagens& tela) {
 // The customer's place first: its group, then the state and city ids of its address, then the
 // customer itself. Called right after the order and its customer were read. False: an operation
 // stopped the send.
-bool enviaCliente(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+bool enviaCliente(ContextoMonitoramento& tela, double AIdAPI) {
     const bool semGrupo = vazio(tela.Q_ValidaClienteRavex, "tipo_cliente_integracao_ravex");
     if (semGrupo && !enviarGrupoReferencia(tela, AIdAPI, QStringLiteral("enviarGrupoReferencia"))) return false;
     // Read again only after the group's send: otherwise the order's own reading, just made, is current.
-    if (semGrupo) tela.openQuerys(QStringLiteral("EnviaPedidoRavex"));
+    if (semGrupo) openQuerys(tela, QStringLiteral("EnviaPedidoRavex"));
     if (vazio(tela.Q_Pedido, "id_cidade_Ravex")) {
         if (vazio(tela.Q_Pedido, "id_uf_ravex")) {
             if (!ObterEstado(tela, AIdAPI, QStringLiteral("obterEstado"))) return false;
             // The city is looked up within the state just stored.
-            tela.openQuerys(QStringLiteral("EnviaPedidoRavex"));
+            openQuerys(tela, QStringLiteral("EnviaPedidoRavex"));
         }
         if (!ObterCidade(tela, AIdAPI, QStringLiteral("obterCidade"))) return false;
     } else {
         tela.exibirLog(QStringLiteral("Cidade e Estado já parametrizados..."), corPreta());
     }
     if (vazio(tela.Q_ValidaClienteRavex, "cliente_integracao_ravex")) {
-        tela.openQuerys(QStringLiteral("EnviaPedidoRavex"));
+        openQuerys(tela, QStringLiteral("EnviaPedidoRavex"));
         if (!enviarPontoReferencia(tela, AIdAPI, QStringLiteral("enviarPontoReferencia"))) return false;
     }
     return true;
 }
 
-bool enviaProdutos(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+bool enviaProdutos(ContextoMonitoramento& tela, double AIdAPI) {
     abreItens(tela);
     for (tela.Q_ItemPedido->first(); !tela.Q_ItemPedido->eof(); tela.Q_ItemPedido->next()) {
         tela.vSequencialProduto = tela.Q_ItemPedido->field(QStringLiteral("sequencial_produto")).toDouble();
@@ -80,7 +81,7 @@ bool enviaProdutos(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
 
 // The items go under the order's Ravex id. Returns how many items are at Ravex, or -1 when
 // an operation stopped the send.
-int enviaItens(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+int enviaItens(ContextoMonitoramento& tela, double AIdAPI) {
     abreItens(tela);
     int enviados = 0;
     for (tela.Q_ItemPedido->first(); !tela.Q_ItemPedido->eof(); tela.Q_ItemPedido->next()) {
@@ -100,7 +101,7 @@ int totalDeItens(const platform::DataSet* itens) {
 }
 
 // The order is recorded as sent ('E'); a row already 'E' is left as it is.
-void registraPedidoEnviado(TF_IntegracaoMonitoramentoViagens& tela) {
+void registraPedidoEnviado(ContextoMonitoramento& tela) {
     platform::DataSet& integracao = *tela.Q_PedidoIntegracao;
     integracao.close();
     integracao.setSql(QStringLiteral(
@@ -125,13 +126,13 @@ void registraPedidoEnviado(TF_IntegracaoMonitoramentoViagens& tela) {
 }
 
 // One order with what it needs first. False: an operation stopped the whole send.
-bool enviaPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, qint64 pedido) {
+bool enviaPedido(ContextoMonitoramento& tela, double AIdAPI, qint64 pedido) {
     tela.vSequencialPedido = double(pedido);
     const QString numero = QString::number(pedido);
     tela.exibirLog("Integrando Pedido " + numero + "...", corPreta());
-    tela.openQuerys(QStringLiteral("EnviaPedidoRavex"));
+    openQuerys(tela, QStringLiteral("EnviaPedidoRavex"));
     if (!enviaCliente(tela, AIdAPI) || !enviaProdutos(tela, AIdAPI)) return false;
-    tela.openQuerys(QStringLiteral("EnviaPedidoRavex"));
+    openQuerys(tela, QStringLiteral("EnviaPedidoRavex"));
     if (vazio(tela.Q_Pedido, "ped_integracao_ravex") && !enviarPedido(tela, AIdAPI, QStringLiteral("enviarPedido")))
         return false;
     const int enviados = enviaItens(tela, AIdAPI);
@@ -147,12 +148,12 @@ bool enviaPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, qint64 
 
 }  // namespace
 
-void enviaPedidosRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+void enviaPedidosRavex(ContextoMonitoramento& tela, double AIdAPI) {
     for (const qint64 pedido : pedidosMarcados())
         if (!enviaPedido(tela, AIdAPI, pedido)) return;
 }
 
-void enviaVeiculoRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+void enviaVeiculoRavex(ContextoMonitoramento& tela, double AIdAPI) {
     if (!tela.qryVeiculos || tela.qryVeiculos->eof()) return;
     const QVariant codigo = tela.qryVeiculos->field(QStringLiteral("CODIGO"));
     const auto abre = [&codigo](platform::DataSet& dados, const QString& sql) {

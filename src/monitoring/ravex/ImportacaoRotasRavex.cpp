@@ -5,7 +5,7 @@
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/ravex/RespostasRavex.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
@@ -30,10 +30,10 @@ constexpr const char* kNomeArquivoRavex = "Retorno Integração RAVEX";
 constexpr const char* kCorpoVazio = "{}";
 
 // One route's unit of work: its own transaction (or, inside a caller's transaction, a savepoint),
-// with the screen's log rows held until it ends so that they survive a rollback.
+// with the context's log rows held until it ends so that they survive a rollback.
 class UnidadeRota {
 public:
-    explicit UnidadeRota(TF_IntegracaoMonitoramentoViagens& tela) : m_tela(tela) {
+    explicit UnidadeRota(ContextoMonitoramento& tela) : m_tela(tela) {
         if (Session::inTransaction()) m_savepoint.emplace(QStringLiteral("rota_ravex"));
         else Session::begin();
         m_tela.logAdiado().inicia();
@@ -68,12 +68,12 @@ private:
         m_tela.logAdiado().termina(gravaLinhaLog);
     }
 
-    TF_IntegracaoMonitoramentoViagens& m_tela;
+    ContextoMonitoramento& m_tela;
     std::optional<platform::Savepoint> m_savepoint;
     bool m_aberta = false;
 };
 
-QString fretePadrao(const TF_IntegracaoMonitoramentoViagens& tela) {
+QString fretePadrao(const ContextoMonitoramento& tela) {
     const platform::DataSet* parametros = tela.parametrosRoteirizacao;
     if (parametros && !parametros->eof() && parametros->hasField(QStringLiteral("FRETE_PADRAO")))
         return parametros->field(QStringLiteral("FRETE_PADRAO")).toString();
@@ -96,7 +96,7 @@ QString enderecoRotas(const ConfiguracaoRecurso& configuracao) {
 }
 
 // A reply Ravex accepted: status 200 and "success" true.
-bool respostaAceita(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
+bool respostaAceita(ContextoMonitoramento& tela, const RespostaRest& resposta) {
     return resposta.lida && sucessoRavex(tela, resposta);
 }
 
@@ -120,7 +120,7 @@ struct RotaEmImportacao {
 // work a later failure of the route undid).
 class LogItens {
 public:
-    LogItens(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) : m_tela(tela), m_idApi(AIdAPI) {}
+    LogItens(ContextoMonitoramento& tela, double AIdAPI) : m_tela(tela), m_idApi(AIdAPI) {}
 
     void resposta(const QString& recurso, const RespostaRest& resposta) {
         m_recurso = recurso;
@@ -146,7 +146,7 @@ private:
         bool falha = false;
         int status = 0;
     };
-    TF_IntegracaoMonitoramentoViagens& m_tela;
+    ContextoMonitoramento& m_tela;
     double m_idApi;
     QString m_recurso;
     QString m_retorno;
@@ -156,7 +156,7 @@ private:
 
 // One item: the checks, then the order placed; false when a refusal ends the import after this
 // route. A cancelled order is skipped without ending it.
-bool importaItem(TF_IntegracaoMonitoramentoViagens& tela, LogItens& log, const ItemRotaRavex& item,
+bool importaItem(ContextoMonitoramento& tela, LogItens& log, const ItemRotaRavex& item,
                  const RotaEmImportacao& rota) {
     const double pedido = static_cast<double>(item.pedido);
     const double empresa = tela.vCodigoEmpresa;
@@ -184,7 +184,7 @@ bool importaItem(TF_IntegracaoMonitoramentoViagens& tela, LogItens& log, const I
 
 // A service may echo the request, credentials and all: the reply reaches the line and the
 // failure fields masked.
-[[noreturn]] void falhaItens(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
+[[noreturn]] void falhaItens(ContextoMonitoramento& tela, const RespostaRest& resposta) {
     const QString retorno = mascarado(tela, resposta.texto);
     tela.vStatusCode = resposta.status;
     tela.vRecurso = QStringLiteral("obterRotas");
@@ -198,7 +198,7 @@ bool importaItem(TF_IntegracaoMonitoramentoViagens& tela, LogItens& log, const I
 }
 
 // The items of the route `tela.vIdRota`, their log rows kept in `log`.
-bool importaItens(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso, const QString& APlaca,
+bool importaItens(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso, const QString& APlaca,
                   double idRetornoRoterizador, LogItens& log) {
     tela.exibirLog(QStringLiteral("Localizando Ítens Rotas..."), corPreta());
     const ConfiguracaoRecurso configuracao =
@@ -225,7 +225,7 @@ bool importaItens(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const 
 // --- the routes --------------------------------------------------------------------------------
 
 // One route inside its unit of work; false when a refused order ends the import after it.
-bool importaRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const nlohmann::ordered_json& elemento) {
+bool importaRota(ContextoMonitoramento& tela, double AIdAPI, const nlohmann::ordered_json& elemento) {
     tela.exibirLog(QStringLiteral("Iniciando Roteirização"), corPreta());
     UnidadeRota unidade(tela);
     const QString frete = fretePadrao(tela);
@@ -287,7 +287,7 @@ bool importaRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const n
     return aceita;
 }
 
-[[noreturn]] void falhaRotas(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
+[[noreturn]] void falhaRotas(ContextoMonitoramento& tela, const RespostaRest& resposta) {
     tela.vStatusCode = resposta.lida ? resposta.status : 0;
     tela.vRecurso = QStringLiteral("obterRotas");
     tela.vJsonEnvio = QString::fromLatin1(kCorpoVazio);
@@ -299,7 +299,7 @@ bool importaRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const n
 
 // The routes of an accepted reply, each in its own unit of work; then the pointer and the
 // import's log row.
-void importaRotas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+void importaRotas(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                   const ConfiguracaoRecurso& configuracao, const RespostaRest& resposta) {
     tela.vStatusCode = resposta.status;
     const nlohmann::ordered_json rotas = dadosDaResposta(resposta.texto);
@@ -322,7 +322,7 @@ void importaRotas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const 
 
 }  // namespace
 
-bool obterRotas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool obterRotas(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     tela.exibirLog(QStringLiteral("Localizando Rotas"), corPreta());
     const ConfiguracaoRecurso configuracao =
         *configuracaoVerificada(tela, AIdAPI, ARecurso, QStringLiteral("obterRotas"));
@@ -337,7 +337,7 @@ bool obterRotas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QS
     return true;
 }
 
-bool obterItensRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool obterItensRota(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                     const QString& APlaca, double idRetornoRoterizador) {
     LogItens log(tela, AIdAPI);
     bool resultado = false;
@@ -351,7 +351,7 @@ bool obterItensRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, cons
     return resultado;
 }
 
-int ObterVeiculoPorPlaca(TF_IntegracaoMonitoramentoViagens& tela, const QString& placa, double codigoEmpresa,
+int ObterVeiculoPorPlaca(ContextoMonitoramento& tela, const QString& placa, double codigoEmpresa,
                          double sequencialRomaneio) {
     if (const auto veiculo = routing::veiculoPorPlaca(routing::Roteirizador::Roadnet, placa)) return *veiculo;
     routing::insereInconsistencia(sequencialRomaneio, 0, QStringLiteral("Veículo não cadastrado."),
@@ -360,21 +360,21 @@ int ObterVeiculoPorPlaca(TF_IntegracaoMonitoramentoViagens& tela, const QString&
     Abort();
 }
 
-bool ValidaPedidoEmpresa(TF_IntegracaoMonitoramentoViagens& tela, const QString& /*placa*/, double codigoEmpresa,
+bool ValidaPedidoEmpresa(ContextoMonitoramento& tela, const QString& /*placa*/, double codigoEmpresa,
                          double pedido) {
     if (routing::pedidoDaEmpresa(static_cast<qint64>(pedido), static_cast<int>(codigoEmpresa))) return false;
     tela.exibirLog(QStringLiteral("Pedido não é da empresa corrente"), corVermelha());
     return true;
 }
 
-bool ValidaPedidoVinculado(TF_IntegracaoMonitoramentoViagens& tela, const QString& /*placa*/, double codigoEmpresa,
+bool ValidaPedidoVinculado(ContextoMonitoramento& tela, const QString& /*placa*/, double codigoEmpresa,
                            double pedido) {
     if (!routing::romaneioDoPedido(static_cast<qint64>(pedido), static_cast<int>(codigoEmpresa))) return false;
     tela.exibirLog(QStringLiteral("Pedido já está vinculado a um romaneio"), corVermelha());
     return true;
 }
 
-bool ValidaPedidoCancelado(TF_IntegracaoMonitoramentoViagens& tela, const QString& /*placa*/, double codigoEmpresa,
+bool ValidaPedidoCancelado(ContextoMonitoramento& tela, const QString& /*placa*/, double codigoEmpresa,
                            double pedido, double sequencialRomaneio) {
     if (!routing::pedidoCanceladoOuReprovado(static_cast<qint64>(pedido), static_cast<int>(codigoEmpresa))) return false;
     tela.exibirLog("O Pedido " + numeroCurto(pedido) + " está cancelado e não será vinculado ao Romaneio " +

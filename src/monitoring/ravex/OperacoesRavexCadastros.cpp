@@ -3,7 +3,7 @@
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -22,12 +22,12 @@ std::function<QString(const QString&)> linhaFalhaCom(const QString& inicio, cons
     return [inicio, fim](const QString& resposta) { return inicio + resposta + fim; };
 }
 
-QString pedido(TF_IntegracaoMonitoramentoViagens& tela, const QString& coluna) {
+QString pedido(ContextoMonitoramento& tela, const QString& coluna) {
     return textoCampo(tela.Q_Pedido, coluna);
 }
 
 // The reference point's keys up to its group; the send adds the city.
-Json corpoPontoReferencia(TF_IntegracaoMonitoramentoViagens& tela) {
+Json corpoPontoReferencia(ContextoMonitoramento& tela) {
     Json corpo = Json::object();
     corpo["codigo"] = textoJson(pedido(tela, "codigo_cliente"));
     corpo["tipoPessoa"] = "F";
@@ -49,7 +49,7 @@ Json corpoPontoReferencia(TF_IntegracaoMonitoramentoViagens& tela) {
 
 // The state and city ids are kept where the address looked up comes from: the order's delivery
 // place when it has a state, else the customer.
-void gravaIdLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, const QString& coluna, const QString& id) {
+void gravaIdLocalizacao(ContextoMonitoramento& tela, const QString& coluna, const QString& id) {
     const QVariant localEntrega = tela.Q_Pedido->field("sequencial_local_entrega");
     if (pedido(tela, "identificaUF") == "localEntrega" && !localEntrega.isNull()) {
         gravaIdentificador("UPDATE kavro_fin.local_entrega SET " + coluna +
@@ -63,7 +63,7 @@ void gravaIdLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, const QString& 
 
 // The state and city look-ups: a refusal is a notice, a failure sets vErro and returns false
 // (its pending row written by the runner), and nothing is sent while vErro is set.
-Operacao consultaLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+Operacao consultaLocalizacao(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                              const QString& nomeConsulta, const QString& coluna, const QString& linhaVerde,
                              const QString& naoEncontrada) {
     Operacao op;
@@ -88,7 +88,7 @@ Operacao consultaLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, double AId
     return op;
 }
 
-bool executaConsultaLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool executaConsultaLocalizacao(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                                 const Operacao& op) {
     const bool resultado = executaOperacao(tela, AIdAPI, ARecurso, op);
     if (!resultado) tela.vErro = true;
@@ -97,7 +97,7 @@ bool executaConsultaLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, double 
 
 }  // namespace
 
-bool enviarGrupoReferencia(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarGrupoReferencia(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = "Enviando Tipo de Cliente...";
     op.recursoProprio = "enviarGrupoReferencia";
@@ -120,7 +120,7 @@ bool enviarGrupoReferencia(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool ObterEstado(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool ObterEstado(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op = consultaLocalizacao(tela, AIdAPI, ARecurso, "ObterEstado", "id_uf_ravex",
                                       "Estado encontrado com sucesso...", "Estado não encontrada");
     op.linhaProgresso = "Buscando Estado...";
@@ -129,7 +129,7 @@ bool ObterEstado(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Q
     return executaConsultaLocalizacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool ObterCidade(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool ObterCidade(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     if (tela.vErro) return false;
     // The progress line follows the checks: both run and report, and only a clean start searches.
     if (!configuracaoVerificada(tela, AIdAPI, ARecurso, "obterCidade", false)) {
@@ -144,7 +144,7 @@ bool ObterCidade(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Q
     return executaConsultaLocalizacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool enviarPontoReferencia(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarPontoReferencia(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString recursoProprio = "enviarPontoReferencia";
     tela.exibirLog("Enviando Ponto de Referencia...", corPreta());
     configuracaoVerificada(tela, AIdAPI, ARecurso, recursoProprio);
@@ -174,7 +174,7 @@ bool enviarPontoReferencia(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool alterarPontoReferencia(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool alterarPontoReferencia(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = "Alterando Ponto de Referência...";
     op.recursoProprio = "AlterarPontoReferencia";
@@ -195,7 +195,7 @@ bool alterarPontoReferencia(TF_IntegracaoMonitoramentoViagens& tela, double AIdA
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool enviarProdutos(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarProdutos(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString produto = numeroCurto(tela.vSequencialProduto);
     const platform::DataSet* item = tela.Q_ItemPedido;
     Operacao op;

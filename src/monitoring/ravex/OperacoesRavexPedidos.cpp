@@ -3,7 +3,7 @@
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/ravex/PesoPedido.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 
@@ -16,7 +16,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The weight of every product of the order: the order weighs what they weigh together.
-QString pesoDoPedido(TF_IntegracaoMonitoramentoViagens& tela) {
+QString pesoDoPedido(ContextoMonitoramento& tela) {
     platform::DataSet& peso = *tela.Q_Peso;
     peso.close();
     peso.setSql(sqlPeso());
@@ -31,7 +31,7 @@ QString pesoDoPedido(TF_IntegracaoMonitoramentoViagens& tela) {
     return somaPesosPedido(pesos);
 }
 
-Json corpoPedido(TF_IntegracaoMonitoramentoViagens& tela) {
+Json corpoPedido(ContextoMonitoramento& tela) {
     const platform::DataSet* pedido = tela.Q_Pedido;
     const QString peso = pesoDoPedido(tela);  // already with its "."
     Json corpo = Json::object();
@@ -57,7 +57,7 @@ Json corpoItem(const platform::DataSet* item) {
 
 }  // namespace
 
-bool enviarPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarPedido(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = QStringLiteral("Enviando Pedido");
     op.recursoProprio = QStringLiteral("enviarPedido");
@@ -83,7 +83,7 @@ bool enviarPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const 
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool enviarItensPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarItensPedido(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString item = numeroCurto(tela.vSequencialItemPedido);
     Operacao op;
     op.linhaProgresso = "Enviando Item: " + item;

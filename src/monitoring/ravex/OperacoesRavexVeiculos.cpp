@@ -2,7 +2,7 @@
 
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/OperacaoRest.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 
@@ -20,18 +20,18 @@ std::function<QString(const QString&)> linhaFalhaVeiculoCom(const QString& inici
     };
 }
 
-QString veiculo(TF_IntegracaoMonitoramentoViagens& tela, const QString& coluna) {
+QString veiculo(ContextoMonitoramento& tela, const QString& coluna) {
     return textoCampo(tela.Q_Veiculo, coluna);
 }
 
 // The vehicle's id goes on the equipment row, whichever of the send and the update got it.
-void gravaIdVeiculo(TF_IntegracaoMonitoramentoViagens& tela, const QString& id) {
+void gravaIdVeiculo(ContextoMonitoramento& tela, const QString& id) {
     gravaIdentificador(
         "UPDATE kavro_fro.equipamento SET id_integracao_ravex = :id WHERE codigo_equipamento = :chave", id,
         tela.Q_Veiculo->field("CODIGO_EQUIPAMENTO"));
 }
 
-std::function<void(const RespostaRest&)> concluiVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+std::function<void(const RespostaRest&)> concluiVeiculo(ContextoMonitoramento& tela, double AIdAPI,
                                                          const QString& ARecurso, const QString& envio) {
     return [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, "data");
@@ -44,7 +44,7 @@ std::function<void(const RespostaRest&)> concluiVeiculo(TF_IntegracaoMonitoramen
 
 }  // namespace
 
-bool enviarTipoVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarTipoVeiculo(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const platform::DataSet* tipo = tela.Q_TipoVeiculo;
     Operacao op;
     op.linhaProgresso = "Enviando Tipo Veículo...";
@@ -70,7 +70,7 @@ bool enviarTipoVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, c
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool localizarTransportadora(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool localizarTransportadora(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = "Localizando Transportadora...";
     op.recursoProprio = "localizarTransportadora";
@@ -99,7 +99,7 @@ bool localizarTransportadora(TF_IntegracaoMonitoramentoViagens& tela, double AId
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool enviarVeiculoRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarVeiculoRavex(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = "Enviando Veículo";
     op.recursoProprio = "enviarVeiculo";
@@ -120,7 +120,7 @@ bool enviarVeiculoRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, 
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool alterarVeiculoRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool alterarVeiculoRavex(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = "Enviando Atualização Veículo...";
     op.recursoProprio = "alterarVeiculo";

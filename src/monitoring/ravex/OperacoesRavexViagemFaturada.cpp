@@ -8,7 +8,7 @@
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/core/RequisicaoRest.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -52,7 +52,7 @@ bool semId(const QString& id) { return id.isEmpty() || id == QLatin1String("0");
 
 // A request that would go under an id Ravex never gave (or for a row the queries no longer
 // yield): nothing is sent and the operation's failure is reported with the reason as its text.
-bool falhaSemEnvio(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Operacao& op, const QString& motivo) {
+bool falhaSemEnvio(ContextoMonitoramento& tela, double AIdAPI, const Operacao& op, const QString& motivo) {
     tela.vStatusCode = 999;
     tela.vRecurso = op.recursoProprio;
     tela.vJsonEnvio = mascarado(tela, textoEnvioRavexViagemFaturada(op));
@@ -77,13 +77,13 @@ Operacao operacaoComFlag(const QString& recursoProprio, const QString& identific
     return op;
 }
 
-bool comFlag(TF_IntegracaoMonitoramentoViagens& tela, bool resultado) {
+bool comFlag(ContextoMonitoramento& tela, bool resultado) {
     if (!resultado) tela.vErro = true;
     return resultado;
 }
 
 // A look-up that finds nothing is a notice, not a failure.
-std::function<bool(const RespostaRest&)> naoEncontrada(TF_IntegracaoMonitoramentoViagens& tela, const QString& linha) {
+std::function<bool(const RespostaRest&)> naoEncontrada(ContextoMonitoramento& tela, const QString& linha) {
     return [&tela, linha](const RespostaRest&) {
         tela.exibirLog(linha, corDestaque());
         return true;
@@ -91,7 +91,7 @@ std::function<bool(const RespostaRest&)> naoEncontrada(TF_IntegracaoMonitorament
 }
 
 // A send the service refused: its reply in red; the trip's send then stops (vErro).
-std::function<bool(const RespostaRest&)> recusaComFlag(TF_IntegracaoMonitoramentoViagens& tela) {
+std::function<bool(const RespostaRest&)> recusaComFlag(ContextoMonitoramento& tela) {
     return [&tela](const RespostaRest& resposta) {
         tela.exibirLog(mascarado(tela, resposta.texto), corVermelha());
         tela.vErro = true;
@@ -99,19 +99,19 @@ std::function<bool(const RespostaRest&)> recusaComFlag(TF_IntegracaoMonitorament
     };
 }
 
-QString viagem(TF_IntegracaoMonitoramentoViagens& tela, const char* nome) {
+QString viagem(ContextoMonitoramento& tela, const char* nome) {
     return coluna(consultaViagemFaturada(tela), nome);
 }
 
 // The trip, delivery and invoice queries stand open (opened now when the action did not).
-void garanteViagemAberta(TF_IntegracaoMonitoramentoViagens& tela) {
+void garanteViagemAberta(ContextoMonitoramento& tela) {
     if (!consultaViagemFaturada(tela)->isOpen() || !consultaEntregas(tela)->isOpen() ||
         !consultaNotasFiscais(tela)->isOpen())
         abreViagemFaturada(tela);
 }
 
 // The invoice's row of `Q_NotasFiscais`; null when the load list no longer yields it.
-const DataSet* notaAtual(TF_IntegracaoMonitoramentoViagens& tela) {
+const DataSet* notaAtual(ContextoMonitoramento& tela) {
     garanteViagemAberta(tela);
     DataSet* notas = consultaNotasFiscais(tela);
     if (!posicionaEm(*notas, QStringLiteral("id_nota_fiscal"), tela.vSequencialNota)) return nullptr;
@@ -119,7 +119,7 @@ const DataSet* notaAtual(TF_IntegracaoMonitoramentoViagens& tela) {
 }
 
 // The item's row of `Q_ItensNotasFiscais`, the query opened for its invoice when it is not.
-const DataSet* itemAtual(TF_IntegracaoMonitoramentoViagens& tela) {
+const DataSet* itemAtual(ContextoMonitoramento& tela) {
     DataSet* itens = consultaItensNotasFiscais(tela);
     const bool daNota = itens->isOpen() && !itens->isEmpty() &&
                         itens->value(0, QStringLiteral("id_nota_fiscal")).toLongLong() ==
@@ -129,7 +129,7 @@ const DataSet* itemAtual(TF_IntegracaoMonitoramentoViagens& tela) {
     return itens;
 }
 
-Json corpoViagem(TF_IntegracaoMonitoramentoViagens& tela) {
+Json corpoViagem(ContextoMonitoramento& tela) {
     const DataSet* v = consultaViagemFaturada(tela);
     // The server's clock, read twice, as the trip's estimated start and end.
     const QDateTime inicio = frame::DataHoraServidor();
@@ -235,7 +235,7 @@ Json corpoItemRavexViagemFaturada(const DataSet* i) {
 
 // The invoice's items not yet at Ravex, after the invoice itself was stored. The list is read
 // once; a refused or failed item ends its invoice's items.
-void enviaItensDaNota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, PendenciasItens& pendencias) {
+void enviaItensDaNota(ContextoMonitoramento& tela, double AIdAPI, PendenciasItens& pendencias) {
     abreViagemFaturada(tela);
     abreItensNotaFiscal(tela, static_cast<qint64>(tela.vSequencialNota));
     tela.exibirLog(QStringLiteral("Enviando Itens da Nota Fiscal"), corPreta());
@@ -310,7 +310,7 @@ void limpaIdentificadoresViagem(qint64 romaneio) {
 }
 
 // The trip id the load list itself keeps, whatever its situation now ("" when it has none).
-QString idViagemDoRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) {
+QString idViagemDoRomaneio(const ContextoMonitoramento& tela) {
     const QVariant id = Query::scalar(
         QStringLiteral("SELECT r.id_viagem_monitoramento FROM kavro_ven.romaneio r "
                        " WHERE r.sequencial_romaneio = :romaneio "
@@ -323,7 +323,7 @@ QString idViagemDoRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) {
 // A trip Ravex has that the load list does not know of: its send reached Ravex and the reply was
 // lost. The id it found is kept (unless the load list got one meanwhile) and the trip goes on as
 // integrated, instead of being created a second time.
-void adotaViagemEncontrada(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
+void adotaViagemEncontrada(ContextoMonitoramento& tela, const RespostaRest& resposta) {
     gravaIdentificador(QStringLiteral("UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = :id "
                                       " WHERE sequencial_romaneio = :chave AND id_viagem_monitoramento IS NULL"),
                        identificadorEncontrado(resposta.texto), static_cast<qint64>(tela.vSequencialRomaneio));
@@ -333,7 +333,7 @@ void adotaViagemEncontrada(TF_IntegracaoMonitoramentoViagens& tela, const Respos
 // The same for the delivery of the order `vSequencialPedido`. Ravex finds a delivery by its
 // reference point, which the orders of one customer share: a delivery another order of the trip
 // already holds is that order's, and this one is still to be sent.
-void adotaEntregaEncontrada(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
+void adotaEntregaEncontrada(ContextoMonitoramento& tela, const RespostaRest& resposta) {
     const QString id = identificadorEncontrado(resposta.texto);
     const qint64 pedido = static_cast<qint64>(tela.vSequencialPedido);
     const bool deOutroPedido =
@@ -352,7 +352,7 @@ void adotaEntregaEncontrada(TF_IntegracaoMonitoramentoViagens& tela, const Respo
 }
 
 // The route and order cancellations share their address and failure texts.
-Operacao operacaoCancelamentoRota(TF_IntegracaoMonitoramentoViagens& tela, const QString& recursoProprio) {
+Operacao operacaoCancelamentoRota(ContextoMonitoramento& tela, const QString& recursoProprio) {
     Operacao op;
     op.recursoProprio = recursoProprio;
     op.metodo = MetodoRest::Put;
@@ -364,7 +364,7 @@ Operacao operacaoCancelamentoRota(TF_IntegracaoMonitoramentoViagens& tela, const
 
 }  // namespace
 
-bool localizarViagemFaturadaIdentificador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+bool localizarViagemFaturadaIdentificador(ContextoMonitoramento& tela, double AIdAPI,
                                           const QString& ARecurso) {
     Operacao op = operacaoComFlag(QStringLiteral("localizarViagemFaturadaIdentificador"),
                                   QStringLiteral("Localiza Viagem Faturada Pendente"),
@@ -384,7 +384,7 @@ bool localizarViagemFaturadaIdentificador(TF_IntegracaoMonitoramentoViagens& tel
     return comFlag(tela, executaOperacao(tela, AIdAPI, ARecurso, op));
 }
 
-bool enviarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarViagemFaturada(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op = operacaoComFlag(QStringLiteral("enviarViagemFaturada"), QStringLiteral("Envio de Viagem Faturada Pendente"),
                                   linhaFalha(QStringLiteral("Envio de Viagem Faturada"), kVerique));
     op.linhaProgresso = QStringLiteral("Enviando Viagem Faturada");
@@ -405,7 +405,7 @@ bool enviarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI
     return comFlag(tela, executaOperacao(tela, AIdAPI, ARecurso, op));
 }
 
-bool localizarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool localizarEntrega(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     garanteViagemAberta(tela);
     DataSet* entregas = consultaEntregas(tela);
     const bool achou = posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), tela.vSequencialPedido);
@@ -426,7 +426,7 @@ bool localizarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, co
     return comFlag(tela, executaOperacao(tela, AIdAPI, ARecurso, op));
 }
 
-bool enviarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarEntrega(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     garanteViagemAberta(tela);
     DataSet* entregas = consultaEntregas(tela);
     const bool achou = posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), tela.vSequencialPedido);
@@ -455,12 +455,12 @@ bool enviarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
     return comFlag(tela, executaOperacao(tela, AIdAPI, ARecurso, op));
 }
 
-bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarNotasFiscais(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     PendenciasItens pendencias;
     return enviarNotasFiscais(tela, AIdAPI, ARecurso, pendencias);
 }
 
-bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool enviarNotasFiscais(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                         PendenciasItens& pendencias) {
     const DataSet* nota = notaAtual(tela);
     Operacao op;
@@ -496,11 +496,11 @@ bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, 
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool enviarItensNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarItensNotasFiscais(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     return enviaItemNotaFiscal(tela, AIdAPI, ARecurso) != EnvioItem::Falhou;
 }
 
-EnvioItem enviaItemNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+EnvioItem enviaItemNotaFiscal(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     // The item goes under its own invoice, and that invoice's delivery and trip.
     const DataSet* nota = notaAtual(tela);
     const DataSet* item = itemAtual(tela);
@@ -548,7 +548,7 @@ EnvioItem enviaItemNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, double AI
     return recusado ? EnvioItem::Recusado : EnvioItem::Enviado;
 }
 
-bool cancelarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool cancelarViagemFaturada(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     tela.exibirLog(QStringLiteral("Cancelando Viagem Faturada"), corPreta());
     abreViagemFaturada(tela);
     // What was sent is cancelled, whatever the load list became since: never a trip "0".
@@ -585,7 +585,7 @@ bool cancelarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdA
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool cancelarRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool cancelarRota(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     tela.exibirLog(QStringLiteral("Cancelando Rota..."), corPreta());
     // Without a route plan there is nothing to cancel: no request under plan "0".
     if (tela.vidRetornoRoteirizador == 0) {
@@ -604,7 +604,7 @@ bool cancelarRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const 
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool cancelarPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool cancelarPedido(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op = operacaoCancelamentoRota(tela, QStringLiteral("cancelarPedido"));
     op.linhaProgresso = QStringLiteral("Cancelando Pedidos...");
     const QString chave = numeroCurto(tela.vidRetornoRoteirizador);

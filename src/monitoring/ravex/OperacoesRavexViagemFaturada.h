@@ -3,7 +3,7 @@
 
 namespace kavro::monitoring {
 
-class TF_IntegracaoMonitoramentoViagens;
+class ContextoMonitoramento;
 
 // The billed trip at Ravex: the load list as a trip, one delivery per order, the invoices under
 // their deliveries and the items under their invoices, each storing the id Ravex gives it; the
@@ -18,20 +18,20 @@ class TF_IntegracaoMonitoramentoViagens;
 // the trip's id when the load list holds none, the delivery's when its order holds none and no
 // other order of the trip holds it; the trip queries are then reopened. Found without an id where
 // one is to be kept, the look-up fails: nothing is created twice on its account.
-bool localizarViagemFaturadaIdentificador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+bool localizarViagemFaturadaIdentificador(ContextoMonitoramento& tela, double AIdAPI,
                                           const QString& ARecurso);
-bool enviarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool enviarViagemFaturada(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
 // The delivery of the order `vSequencialPedido` (its row of `Q_Entregas`).
-bool localizarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
-bool enviarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool localizarEntrega(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
+bool enviarEntrega(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
 // The invoice `vSequencialNota` (its row of `Q_NotasFiscais`), then its items not yet at Ravex.
-bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool enviarNotasFiscais(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
 // The item `vSequencialItemNota` of the invoice `vSequencialNota`.
-bool enviarItensNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
-bool cancelarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool enviarItensNotasFiscais(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
+bool cancelarViagemFaturada(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
 // The route plan `vidRetornoRoteirizador`; once accepted, its orders ("cancelarPedido").
-bool cancelarRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
-bool cancelarPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool cancelarRota(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
+bool cancelarPedido(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
 
 // What became of the items a send tried: a refused or failed item leaves the send incomplete.
 struct PendenciasItens {
@@ -41,10 +41,10 @@ struct PendenciasItens {
 };
 
 // The same invoice and item sends, counting the items that did not go.
-bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool enviarNotasFiscais(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                         PendenciasItens& pendencias);
 // The item send's outcome: sent, refused by the service (its reply shown), or failed.
 enum class EnvioItem { Enviado, Recusado, Falhou };
-EnvioItem enviaItemNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+EnvioItem enviaItemNotaFiscal(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
 
 }  // namespace kavro::monitoring

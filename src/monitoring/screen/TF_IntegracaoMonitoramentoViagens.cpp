@@ -1,7 +1,6 @@
 #include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 
-#include "monitoring/ravex/ConsultasViagemFaturada.h"
-#include "monitoring/ravex/OperacoesRavexCadastros.h"
+#include "monitoring/ravex/ConsultasProcessoRavex.h"
 #include "platform/DataSet.h"
 #include "platform/HandlerGuard.h"
 
@@ -68,8 +67,6 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* pa
     : QDialog(parent), ContextoMonitoramento(static_cast<PainelProgresso&>(*this)) {
     setObjectName("F_IntegracaoMonitoramentoViagens");
     setWindowTitle(kTitulo);
-    Q_Pedido->setSql(sqlPedidoRavex());
-    Q_ValidaClienteRavex->setSql(sqlValidaClienteRavex());
     montaComponentes();
     // Whoever reopens the load list (the show, a Trafegus trip), the header follows it.
     connect(Q_Romaneio, &platform::DataSet::reset, this, [this] {
@@ -213,22 +210,7 @@ void TF_IntegracaoMonitoramentoViagens::mostraCabecalho() {
 }
 
 void TF_IntegracaoMonitoramentoViagens::openQuerys(const QString& vProcesso) {
-    if (layoutIntegracao() != kLayoutRavex) return;
-    if (vProcesso == "MonitoramentoRavex") {
-        abreViagemFaturada(*this);
-        return;
-    }
-    if (vProcesso != "EnviaPedidoRavex") return;
-    Q_Pedido->close();
-    Q_Pedido->setParam(":codigo_empresa", vCodigoEmpresa);
-    Q_Pedido->setParam(":sequencial_pedido", static_cast<qint64>(vSequencialPedido));
-    Q_Pedido->open();
-    Q_ValidaClienteRavex->close();
-    Q_ValidaClienteRavex->setParam(":codigo_cliente", Q_Pedido->eof() ? QVariant() : Q_Pedido->field("codigo_cliente"));
-    Q_ValidaClienteRavex->open();
-    if (Q_ValidaClienteRavex->eof()) return;
-    vCodigoCliente = Q_ValidaClienteRavex->field("codigo_cliente").toDouble();
-    vSequencialTipoCliente = Q_ValidaClienteRavex->field("sequencial_tipo_cliente").toDouble();
+    monitoring::openQuerys(*this, vProcesso);
 }
 
 }  // namespace kavro::monitoring

@@ -55,6 +55,7 @@ public:
 
     // --- Showing ---
     void FormShow();
+    // The Ravex processes' data (ravex/ConsultasProcessoRavex.h).
     void openQuerys(const QString& vProcesso);
 
     // --- Button handlers ---
