@@ -2,7 +2,7 @@
 
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/trafegus/OperacoesTrafegusCadastros.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
@@ -130,15 +130,10 @@ const char* const kSqlNotasDoConhecimento =
     " WHERE cv.id_cte = :id_cte AND" ROMANEIO_DA_TELA
     " ORDER BY ns.sequencial_nota_saida";
 
-// The screen's query of this name, made on first use, opened for the screen's load list.
-platform::DataSet* abre(TF_IntegracaoMonitoramentoViagens& tela, const char* nome, const char* sql,
+// The context's query of this name, made on first use, opened for its load list.
+platform::DataSet* abre(ContextoMonitoramento& tela, const char* nome, const char* sql,
                         const std::function<void(platform::DataSet&)>& outros = {}) {
-    auto* dados = tela.findChild<platform::DataSet*>(QString::fromLatin1(nome), Qt::FindDirectChildrenOnly);
-    if (dados == nullptr) {
-        dados = new platform::DataSet(&tela);
-        dados->setObjectName(QString::fromLatin1(nome));
-        dados->setSql(QString::fromUtf8(sql));
-    }
+    platform::DataSet* dados = &tela.consultaNomeada(QString::fromLatin1(nome), QString::fromUtf8(sql));
     dados->close();
     dados->setParam(":codigo_empresa", tela.vCodigoEmpresa);
     dados->setParam(":sequencial_romaneio", static_cast<qint64>(tela.vSequencialRomaneio));
@@ -153,7 +148,7 @@ QString campo(const platform::DataSet* dados, const char* coluna) {
 }
 
 // Each bill with its invoices.
-Json conhecimentos(TF_IntegracaoMonitoramentoViagens& tela, platform::DataSet* bills) {
+Json conhecimentos(ContextoMonitoramento& tela, platform::DataSet* bills) {
     Json lista = Json::array();
     for (bills->first(); !bills->eof(); bills->next()) {
         Json conhecimento = Json::object();
@@ -221,16 +216,16 @@ QString dataPrevisaoTrafegus(const QDateTime& instante) {
            QString::number(minutos % 60).rightJustified(2, '0');
 }
 
-QString textoSemCabecalhoViagem(const TF_IntegracaoMonitoramentoViagens& tela) {
+QString textoSemCabecalhoViagem(const ContextoMonitoramento& tela) {
     return "Romaneio " + numeroCurto(tela.vSequencialRomaneio) +
            " sem notas fiscais ativas: a viagem não pode ser enviada à Trafegus.";
 }
 
-bool possuiCabecalhoViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela) {
+bool possuiCabecalhoViagemTrafegus(ContextoMonitoramento& tela) {
     return !inserirViagemTrafegus(tela, true)->isEmpty();
 }
 
-Json documentoViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela) {
+Json documentoViagemTrafegus(ContextoMonitoramento& tela) {
     platform::DataSet* cabecalho = inserirViagemTrafegus(tela, true);
     if (cabecalho->isEmpty()) throw AppError(textoSemCabecalhoViagem(tela));
     cabecalho->first();

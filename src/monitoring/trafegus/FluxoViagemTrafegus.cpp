@@ -9,13 +9,13 @@
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/trafegus/OperacoesTrafegusCadastros.h"
 #include "monitoring/trafegus/OperacoesTrafegusViagem.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 
 #include <functional>
 
 namespace kavro::monitoring {
 
-void enviaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+void enviaViagemTrafegus(ContextoMonitoramento& tela, double AIdAPI) {
     // Without invoices there is no trip to send: nothing is registered nor sent for it.
     if (!possuiCabecalhoViagemTrafegus(tela)) {
         tela.exibirLog(textoSemCabecalhoViagem(tela), corVermelha());
@@ -37,7 +37,7 @@ void enviaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI)
 }
 
 // Every action ends with a line: a status that leaves nothing to do says why nothing was done.
-void resolveViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status) {
+void resolveViagemTrafegus(ContextoMonitoramento& tela, double AIdAPI, int status) {
     if (status == 1) {
         AtualizarViagem(tela, AIdAPI, "AtualizarViagem");
         return;
@@ -46,7 +46,7 @@ void resolveViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
     else tela.exibirLog(QStringLiteral("Atenção, nada a resolver para a viagem deste romaneio."), corDestaque());
 }
 
-void cancelaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status) {
+void cancelaViagemTrafegus(ContextoMonitoramento& tela, double AIdAPI, int status) {
     if (status == 1 || status == 2) {
         CancelarViagem(tela, AIdAPI, "cancelarViagem");
         return;

@@ -8,7 +8,7 @@
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/core/RequisicaoRest.h"
 #include "monitoring/trafegus/RespostasTrafegus.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -61,16 +61,11 @@ SELECT r.sequencial_romaneio AS viag_codigo_externo,
 
 const char* const kPropriedadeRomaneio = "romaneioAberto";
 
-platform::DataSet* dadosDaTela(TF_IntegracaoMonitoramentoViagens& tela, const char* nome, const char* sql) {
-    auto* dados = tela.findChild<platform::DataSet*>(QString::fromLatin1(nome), Qt::FindDirectChildrenOnly);
-    if (dados != nullptr) return dados;
-    dados = new platform::DataSet(&tela);
-    dados->setObjectName(QString::fromLatin1(nome));
-    dados->setSql(QString::fromUtf8(sql));
-    return dados;
+platform::DataSet* dadosDaTela(ContextoMonitoramento& tela, const char* nome, const char* sql) {
+    return &tela.consultaNomeada(QString::fromLatin1(nome), QString::fromUtf8(sql));
 }
 
-void abreParaRomaneio(TF_IntegracaoMonitoramentoViagens& tela, platform::DataSet* dados) {
+void abreParaRomaneio(ContextoMonitoramento& tela, platform::DataSet* dados) {
     const auto romaneio = static_cast<qint64>(tela.vSequencialRomaneio);
     dados->close();
     dados->setParam(":codigo_empresa", tela.vCodigoEmpresa);
@@ -79,16 +74,16 @@ void abreParaRomaneio(TF_IntegracaoMonitoramentoViagens& tela, platform::DataSet
     dados->setProperty(kPropriedadeRomaneio, QString::number(tela.vCodigoEmpresa) + '/' + QString::number(romaneio));
 }
 
-QString romaneio(TF_IntegracaoMonitoramentoViagens& tela, const char* coluna) {
+QString romaneio(ContextoMonitoramento& tela, const char* coluna) {
     return textoCampoOuVazio(tela.Q_Romaneio, QString::fromLatin1(coluna));
 }
-QString ajudante(TF_IntegracaoMonitoramentoViagens& tela, const char* coluna) {
+QString ajudante(ContextoMonitoramento& tela, const char* coluna) {
     return textoCampoOuVazio(buscaAjudanteRomaneio(tela), QString::fromLatin1(coluna));
 }
-QString viagemTrafegusCadastros(TF_IntegracaoMonitoramentoViagens& tela, const char* coluna) {
+QString viagemTrafegusCadastros(ContextoMonitoramento& tela, const char* coluna) {
     return textoCampoOuVazio(inserirViagemTrafegus(tela, false), QString::fromLatin1(coluna));
 }
-QString numeroRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
+QString numeroRomaneio(const ContextoMonitoramento& tela) { return numeroCurto(tela.vSequencialRomaneio); }
 
 // A reply that is not a JSON object (not JSON at all, or another kind of value).
 [[noreturn]] void respostaInvalida() {
@@ -143,7 +138,7 @@ CampoJson codigoDaBusca(const RespostaRest& resposta) {
 
 // The checks of every call. The driver's look-up raises its resource failure as an ordinary
 // error instead of the red line and the silent abort.
-void verificaConfiguracao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+void verificaConfiguracao(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                           const QString& recursoProprio, bool recursoLevantaErro) {
     if (!recursoLevantaErro) {
         configuracaoVerificada(tela, AIdAPI, ARecurso, recursoProprio);
@@ -165,7 +160,7 @@ void verificaConfiguracao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI
 
 // Steps before the request: the progress line, the checks and the application code (without it
 // nothing is sent; it is reported like missing credentials and never shown).
-QByteArray preparaChamada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+QByteArray preparaChamada(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                           const QString& progresso, const QString& recursoProprio, bool recursoLevantaErro = false) {
     tela.exibirLog(progresso, corPreta());
     verificaConfiguracao(tela, AIdAPI, ARecurso, recursoProprio, recursoLevantaErro);
@@ -182,12 +177,12 @@ QByteArray preparaChamada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI
     Abort();
 }
 
-QString enderecoDoRecurso(TF_IntegracaoMonitoramentoViagens& tela, const QString& chave) {
+QString enderecoDoRecurso(ContextoMonitoramento& tela, const QString& chave) {
     const QString recurso = tela.Q_ParametrosIntegracao->field("recurso").toString();
     return montaEndereco(recurso, {}, chave);
 }
 
-RespostaRest chama(TF_IntegracaoMonitoramentoViagens& tela, MetodoRest metodo, const QString& endereco,
+RespostaRest chama(ContextoMonitoramento& tela, MetodoRest metodo, const QString& endereco,
                    const QByteArray& corpo, const QByteArray& codigo) {
     return enviaRequisicao(tela, metodo, endereco, corpo, {{QByteArrayLiteral("X-App-Trafegus"), codigo}});
 }
@@ -206,7 +201,7 @@ void exigeChave(const QString& chave, const QString& item) {
 
 // The failure's tail: the reply when one was read (or what stopped the call when none was), else
 // why nothing was sent. Never empty when a call went out.
-QString caudaFalha(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta, const QString& motivo,
+QString caudaFalha(ContextoMonitoramento& tela, const RespostaRest& resposta, const QString& motivo,
                    bool enviada) {
     if (enviada) return mascarado(tela, textoDaResposta(resposta));
     return motivo;
@@ -240,7 +235,7 @@ struct Busca {
     std::function<void()> envia;                  // the send of an item not found
 };
 
-bool executaBusca(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso, const Busca& b) {
+bool executaBusca(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso, const Busca& b) {
     const QByteArray codigo = preparaChamada(tela, AIdAPI, ARecurso, b.progresso, b.recursoProprio, b.recursoLevantaErro);
     if (b.mensagem == MensagemRetorno::EsvaziadaAntes) tela.vMsgRetorno.clear();
     const QString endereco = enderecoDoRecurso(tela, b.chave);
@@ -331,7 +326,7 @@ QString textoErro(const RespostaRest& resposta, TextoErro tipo, bool estrito) {
     return {};
 }
 
-bool executaEnvio(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso, const Envio& e) {
+bool executaEnvio(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso, const Envio& e) {
     const QByteArray codigo = preparaChamada(tela, AIdAPI, ARecurso, e.progresso, e.recursoProprio);
     if (e.mensagem == MensagemRetorno::EsvaziadaAntes) tela.vMsgRetorno.clear();
     const QString endereco = enderecoDoRecurso(tela, {});
@@ -404,7 +399,7 @@ struct Atualizacao {
     QString linhaFalha;
 };
 
-bool executaAtualizacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool executaAtualizacao(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                         const Atualizacao& a) {
     const QByteArray codigo = preparaChamada(tela, AIdAPI, ARecurso, a.progresso, a.recursoProprio);
     const QString endereco = enderecoDoRecurso(tela, a.chave);
@@ -444,28 +439,28 @@ bool executaAtualizacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, 
 // ---------------------------------------------------------------------------------------------
 // The items
 
-Json objetoVeiculo(TF_IntegracaoMonitoramentoViagens& tela) {
+Json objetoVeiculo(ContextoMonitoramento& tela) {
     Json o = Json::object();
     o["placa"] = textoJson(romaneio(tela, "placa_veiculo"));
     o["tipo_veiculo"] = textoJson(romaneio(tela, "tipo_rodado"));
     return o;
 }
 
-Json objetoMotorista(TF_IntegracaoMonitoramentoViagens& tela) {
+Json objetoMotorista(ContextoMonitoramento& tela) {
     Json o = Json::object();
     o["cpf_motorista"] = textoJson(romaneio(tela, "cpf_cnpj_motorista"));
     o["nome"] = textoJson(romaneio(tela, "nome"));
     return o;
 }
 
-Json objetoAjudante(TF_IntegracaoMonitoramentoViagens& tela) {
+Json objetoAjudante(ContextoMonitoramento& tela) {
     Json o = Json::object();
     o["cpf_ajudante"] = textoJson(ajudante(tela, "cpf_cnpj_entregador"));
     o["nome"] = textoJson(ajudante(tela, "entregador_nome"));
     return o;
 }
 
-std::function<void(const QString&)> guardaVeiculo(TF_IntegracaoMonitoramentoViagens& tela) {
+std::function<void(const QString&)> guardaVeiculo(ContextoMonitoramento& tela) {
     const QVariant codigoVeiculo = tela.Q_Romaneio->isOpen() && !tela.Q_Romaneio->eof()
                                        ? tela.Q_Romaneio->field("codigo_veiculo")
                                        : QVariant();
@@ -507,7 +502,7 @@ QByteArray codigoAplicacaoTrafegus() {
     return tresDigitos.match(codigo).hasMatch() ? codigo.toLatin1() : QByteArray();
 }
 
-platform::DataSet* buscaAjudanteRomaneio(TF_IntegracaoMonitoramentoViagens& tela) {
+platform::DataSet* buscaAjudanteRomaneio(ContextoMonitoramento& tela) {
     platform::DataSet* dados = dadosDaTela(tela, "Q_BuscaAjudanteRomaneio", kSqlBuscaAjudanteRomaneio);
     const QString aberto =
         QString::number(tela.vCodigoEmpresa) + '/' + QString::number(static_cast<qint64>(tela.vSequencialRomaneio));
@@ -515,25 +510,25 @@ platform::DataSet* buscaAjudanteRomaneio(TF_IntegracaoMonitoramentoViagens& tela
     return dados;
 }
 
-platform::DataSet* inserirViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, bool reabre) {
+platform::DataSet* inserirViagemTrafegus(ContextoMonitoramento& tela, bool reabre) {
     platform::DataSet* dados = dadosDaTela(tela, "Q_InserirViagemTrafegus", kSqlInserirViagemTrafegus);
     if (reabre) abreParaRomaneio(tela, dados);
     return dados;
 }
 
-QByteArray preparaChamadaTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+QByteArray preparaChamadaTrafegus(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                                   const QString& progresso, const QString& recursoProprio) {
     return preparaChamada(tela, AIdAPI, ARecurso, progresso, recursoProprio);
 }
 
-RespostaRest chamaTrafegus(TF_IntegracaoMonitoramentoViagens& tela, MetodoRest metodo, const QString& endereco,
+RespostaRest chamaTrafegus(ContextoMonitoramento& tela, MetodoRest metodo, const QString& endereco,
                            const QByteArray& corpo, const QByteArray& codigo) {
     return chama(tela, metodo, endereco, corpo, codigo);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-bool BuscarVeiculoTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool BuscarVeiculoTrafegus(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString placa = romaneio(tela, "placa_veiculo");
     Busca b;
     b.progresso = "Buscando veículo";
@@ -555,7 +550,7 @@ bool BuscarVeiculoTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
     return executaBusca(tela, AIdAPI, ARecurso, b);
 }
 
-bool BuscarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool BuscarMotorista(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString entidade = romaneio(tela, "id_entidade_motorista");
     Busca b;
     b.progresso = "Buscando motorista";
@@ -575,7 +570,7 @@ bool BuscarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, con
     return executaBusca(tela, AIdAPI, ARecurso, b);
 }
 
-bool BuscarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool BuscarAjudante(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString entidade = ajudante(tela, "id_entidade_entregador");
     Busca b;
     b.progresso = "Buscando Ajudante";
@@ -598,7 +593,7 @@ bool BuscarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, cons
     return executaBusca(tela, AIdAPI, ARecurso, b);
 }
 
-bool BuscarTransportador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool BuscarTransportador(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     inserirViagemTrafegus(tela, true);
     const QString documento = viagemTrafegusCadastros(tela, "documento_transportador");
     Busca b;
@@ -618,7 +613,7 @@ bool BuscarTransportador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
     return executaBusca(tela, AIdAPI, ARecurso, b);
 }
 
-bool EnviarVeiculoTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool EnviarVeiculoTrafegus(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString placa = romaneio(tela, "placa_veiculo");
     Envio e;
     e.progresso = "Enviando veículo";
@@ -637,7 +632,7 @@ bool EnviarVeiculoTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
     return executaEnvio(tela, AIdAPI, ARecurso, e);
 }
 
-bool EnviarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool EnviarMotorista(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString entidade = romaneio(tela, "id_entidade_motorista");
     Envio e;
     e.progresso = "Enviando Motorista";
@@ -654,7 +649,7 @@ bool EnviarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, con
     return executaEnvio(tela, AIdAPI, ARecurso, e);
 }
 
-bool EnviarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool EnviarAjudante(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString entidade = ajudante(tela, "id_entidade_entregador");
     Envio e;
     e.progresso = "Enviando ajudante";
@@ -673,7 +668,7 @@ bool EnviarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, cons
     return executaEnvio(tela, AIdAPI, ARecurso, e);
 }
 
-bool EnviarTransportador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool EnviarTransportador(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString documento = viagemTrafegusCadastros(tela, "documento_transportador");
     const QString razao = viagemTrafegusCadastros(tela, "razao_social");
     Envio e;
@@ -692,7 +687,7 @@ bool EnviarTransportador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
     return executaEnvio(tela, AIdAPI, ARecurso, e);
 }
 
-bool AtualizarVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool AtualizarVeiculo(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString placa = romaneio(tela, "placa_veiculo");
     Atualizacao a;
     a.progresso = "Atualizando veículo";
@@ -708,7 +703,7 @@ bool AtualizarVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, co
     return executaAtualizacao(tela, AIdAPI, ARecurso, a);
 }
 
-bool AtualizarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool AtualizarMotorista(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString entidade = romaneio(tela, "id_entidade_motorista");
     Atualizacao a;
     a.progresso = "Atualizando motorista";
@@ -724,7 +719,7 @@ bool AtualizarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, 
     return executaAtualizacao(tela, AIdAPI, ARecurso, a);
 }
 
-bool AtualizarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool AtualizarAjudante(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QString entidade = ajudante(tela, "id_entidade_entregador");
     Atualizacao a;
     a.progresso = "Atualizando judante";

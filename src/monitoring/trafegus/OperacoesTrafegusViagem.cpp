@@ -9,7 +9,7 @@
 #include "monitoring/trafegus/OperacoesTrafegusCadastros.h"
 #include "monitoring/core/RequisicaoRest.h"
 #include "monitoring/trafegus/RespostasTrafegus.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -23,9 +23,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString numeroRomaneioTrafegusViagem(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
+QString numeroRomaneioTrafegusViagem(const ContextoMonitoramento& tela) { return numeroCurto(tela.vSequencialRomaneio); }
 
-QString enderecoDoRecursoTrafegusViagem(TF_IntegracaoMonitoramentoViagens& tela, const QList<QPair<QString, QString>>& marcadores) {
+QString enderecoDoRecursoTrafegusViagem(ContextoMonitoramento& tela, const QList<QPair<QString, QString>>& marcadores) {
     return montaEndereco(tela.Q_ParametrosIntegracao->field("recurso").toString(), marcadores);
 }
 
@@ -54,7 +54,7 @@ QString mensagensDaViagem(const Json& objeto) {
     return {};
 }
 
-void gravaStatusTrafegusViagem(TF_IntegracaoMonitoramentoViagens& tela, int status, const QVariant& idViagem = {}) {
+void gravaStatusTrafegusViagem(ContextoMonitoramento& tela, int status, const QVariant& idViagem = {}) {
     const auto romaneio = static_cast<qint64>(tela.vSequencialRomaneio);
     if (idViagem.isValid()) {
         platform::Query::execute(QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = :status, "
@@ -81,7 +81,7 @@ struct MudancaStatus {
     QString sufixoFalha;
 };
 
-bool mudaStatusViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool mudaStatusViagem(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                       const MudancaStatus& m) {
     const QByteArray codigo = preparaChamadaTrafegus(tela, AIdAPI, ARecurso, m.progresso, ARecurso);
     tela.CarregaDadosRomaneio(tela.vCodigoEmpresa, tela.vSequencialRomaneio);
@@ -137,7 +137,7 @@ bool mudaStatusViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, co
 
 }  // namespace
 
-bool InserirViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool InserirViagem(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     const QByteArray codigo = preparaChamadaTrafegus(tela, AIdAPI, ARecurso, QStringLiteral("Enviando Viagem"), ARecurso);
     const QString numero = numeroRomaneioTrafegusViagem(tela);
     const QString identificador = "InserirViagem Romaneio: " + numero;
@@ -192,7 +192,7 @@ bool InserirViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
     }
 }
 
-bool AtualizarViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool AtualizarViagem(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     MudancaStatus m;
     m.progresso = QStringLiteral("Efetivando Viagem");
     m.idNovoStatus = 1;
@@ -204,7 +204,7 @@ bool AtualizarViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, con
     return mudaStatusViagem(tela, AIdAPI, ARecurso, m);
 }
 
-bool CancelarViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool CancelarViagem(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     MudancaStatus m;
     m.progresso = QStringLiteral("CancelarViagem");
     m.idNovoStatus = 2;
