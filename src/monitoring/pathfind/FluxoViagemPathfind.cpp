@@ -5,11 +5,11 @@
 
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/pathfind/OperacoesPathfindViagem.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 
 namespace kavro::monitoring {
 
-void enviaViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+void enviaViagemPathfind(ContextoMonitoramento& tela, double AIdAPI) {
     tela.exibirLog("Integração Monitoramento de Viagens..", corPreta());
     if (ConfirmarCarregamento(tela, AIdAPI, "confirmarCarregamento"))
         LiberarViagem(tela, AIdAPI, "consultarliberacaoViagem");
@@ -17,7 +17,7 @@ void enviaViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI)
 
 // The status is the one the validation read, so a release asked for here is read only by the
 // next "Resolve".
-void resolveViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status) {
+void resolveViagemPathfind(ContextoMonitoramento& tela, double AIdAPI, int status) {
     if (status == 1)
         LiberarViagem(tela, AIdAPI, "liberarViagem");
     else if (status == 2)
@@ -27,7 +27,7 @@ void resolveViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
         tela.exibirLog(QStringLiteral("Atenção, nada a resolver para a viagem deste romaneio."), corDestaque());
 }
 
-void cancelaViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+void cancelaViagemPathfind(ContextoMonitoramento& tela, double AIdAPI) {
     ReverterLiberacaoViagem(tela, AIdAPI, "reverterliberacaoViagem");
 }
 

@@ -5,7 +5,7 @@
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/pathfind/RespostasPathfind.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -18,36 +18,36 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The route id of the load list: its first order's (0 when that order has none).
-QString rotaDoRomaneio(TF_IntegracaoMonitoramentoViagens& tela) {
+QString rotaDoRomaneio(ContextoMonitoramento& tela) {
     const QString rota = textoCampoOuVazio(tela.Q_Romaneio, QStringLiteral("rota_monitoramento_id"));
     return rota.isEmpty() ? QStringLiteral("0") : rota;
 }
 
-QList<QPair<QString, QString>> marcadoresRota(TF_IntegracaoMonitoramentoViagens& tela) {
+QList<QPair<QString, QString>> marcadoresRota(ContextoMonitoramento& tela) {
     return {{QStringLiteral(":idRoute"), rotaDoRomaneio(tela)}};
 }
 
 // The address the call will use: the rows of the calls without body log it as their request.
 // An unconfigured resource gives an empty address; the template then refuses before any call.
-QString enderecoDaChamada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+QString enderecoDaChamada(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,
                           const QList<QPair<QString, QString>>& marcadores) {
     return montaEndereco(leConfiguracao(tela, AIdAPI, ARecurso).recurso, marcadores);
 }
 
 // The status moves by the load list's key only, before the log row: a failure of the row leaves
 // it written.
-void gravaStatus(TF_IntegracaoMonitoramentoViagens& tela, int status) {
+void gravaStatus(ContextoMonitoramento& tela, int status) {
     platform::Query::execute(QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = :status "
                                             "WHERE sequencial_romaneio = :sequencial_romaneio"),
                              {{QStringLiteral(":status"), status},
                               {QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
 }
 
-QString chaveRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
+QString chaveRomaneio(const ContextoMonitoramento& tela) { return numeroCurto(tela.vSequencialRomaneio); }
 
 // The load confirmation's body: one object with the route id and the distinct route points, in
 // the query's order, all as texts.
-Json corpoCarregamento(TF_IntegracaoMonitoramentoViagens& tela) {
+Json corpoCarregamento(ContextoMonitoramento& tela) {
     platform::DataSet* pontos = tela.Q_ValidaRotaMonitoramentoPOI;
     Json carga = Json::object();
     Json pois = Json::array();
@@ -66,7 +66,7 @@ Json corpoCarregamento(TF_IntegracaoMonitoramentoViagens& tela) {
 
 }  // namespace
 
-bool ConfirmarCarregamento(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool ConfirmarCarregamento(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = QStringLiteral("Enviando Carregamento dos Pedidos");
     op.recursoProprio = QStringLiteral("confirmarCarregamento");
@@ -88,7 +88,7 @@ bool ConfirmarCarregamento(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool LiberarViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool LiberarViagem(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = QStringLiteral("Enviando Liberação de Viagem");
     op.recursoProprio = QStringLiteral("liberarViagem");
@@ -113,7 +113,7 @@ bool LiberarViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool ConsultarLiberacaoViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool ConsultarLiberacaoViagem(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = QStringLiteral("Consultando Liberação de Viagem");
     op.recursoProprio = QStringLiteral("ConsultarLiberacaoViagem");
@@ -140,7 +140,7 @@ bool ConsultarLiberacaoViagem(TF_IntegracaoMonitoramentoViagens& tela, double AI
     return executaOperacao(tela, AIdAPI, ARecurso, op);
 }
 
-bool ReverterLiberacaoViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool ReverterLiberacaoViagem(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = QStringLiteral("Cancelando Liberação de Viagem");
     op.recursoProprio = QStringLiteral("ReverterLiberacaoViagem");
