@@ -1,7 +1,7 @@
 #include "monitoring/apisul/ConsultasApisul.h"
 
 #include "monitoring/core/StatusRomaneio.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "platform/DataSet.h"
 
 namespace kavro::monitoring {
@@ -84,18 +84,12 @@ const char* const kSqlLocalEntregaApisul =
     " GROUP BY g.codigo_cliente, g.nome_fantasia, g.rua, g.num, g.municipio, g.estado, g.cep, g.ordem"
     ") s ORDER BY ordem_carregamento DESC NULLS FIRST, parte, codigo_cliente, endereco";
 
-// The screen's data set of this name, made the first time it is asked for.
-platform::DataSet& consultaDaTela(TF_IntegracaoMonitoramentoViagens& tela, const char* nome, const char* sql) {
-    auto* consulta = tela.findChild<platform::DataSet*>(QLatin1String(nome), Qt::FindDirectChildrenOnly);
-    if (!consulta) {
-        consulta = new platform::DataSet(&tela);
-        consulta->setObjectName(QLatin1String(nome));
-        consulta->setSql(QString::fromUtf8(sql));
-    }
-    return *consulta;
+// The context's data set of this name, made the first time it is asked for.
+platform::DataSet& consultaDaTela(ContextoMonitoramento& tela, const char* nome, const char* sql) {
+    return tela.consultaNomeada(QLatin1String(nome), QString::fromUtf8(sql));
 }
 
-platform::DataSet& abreDoRomaneio(TF_IntegracaoMonitoramentoViagens& tela, const char* nome, const char* sql) {
+platform::DataSet& abreDoRomaneio(ContextoMonitoramento& tela, const char* nome, const char* sql) {
     platform::DataSet& consulta = consultaDaTela(tela, nome, sql);
     consulta.close();
     consulta.setParam(QStringLiteral(":codigo_empresa"), tela.vCodigoEmpresa);
@@ -107,15 +101,15 @@ platform::DataSet& abreDoRomaneio(TF_IntegracaoMonitoramentoViagens& tela, const
 
 }  // namespace
 
-platform::DataSet& abreStatusSmp(TF_IntegracaoMonitoramentoViagens& tela) {
+platform::DataSet& abreStatusSmp(ContextoMonitoramento& tela) {
     return abreDoRomaneio(tela, "Q_StatusSmpApisul", kSqlStatusRomaneio);
 }
 
-platform::DataSet& abreRomaneioApisul(TF_IntegracaoMonitoramentoViagens& tela) {
+platform::DataSet& abreRomaneioApisul(ContextoMonitoramento& tela) {
     return abreDoRomaneio(tela, "Q_RomaneioApisul", kSqlRomaneioApisul);
 }
 
-platform::DataSet& abreTipoOperacaoApisul(TF_IntegracaoMonitoramentoViagens& tela, const QVariant& idTipoOperacao) {
+platform::DataSet& abreTipoOperacaoApisul(ContextoMonitoramento& tela, const QVariant& idTipoOperacao) {
     platform::DataSet& consulta = consultaDaTela(tela, "Q_TipoOPeracaoApisul", kSqlTipoOperacaoApisul);
     consulta.close();
     consulta.setParam(QStringLiteral(":id_tipo_operacao_transp"), idTipoOperacao);
@@ -124,15 +118,15 @@ platform::DataSet& abreTipoOperacaoApisul(TF_IntegracaoMonitoramentoViagens& tel
     return consulta;
 }
 
-platform::DataSet& abreVeiculoApisul(TF_IntegracaoMonitoramentoViagens& tela) {
+platform::DataSet& abreVeiculoApisul(ContextoMonitoramento& tela) {
     return abreDoRomaneio(tela, "Q_VeiculoApisul", kSqlVeiculoApisul);
 }
 
-platform::DataSet& abreMotoristaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
+platform::DataSet& abreMotoristaApisul(ContextoMonitoramento& tela) {
     return abreDoRomaneio(tela, "Q_MotoristaApisul", kSqlMotoristaApisul);
 }
 
-platform::DataSet& abreLocalEntregaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
+platform::DataSet& abreLocalEntregaApisul(ContextoMonitoramento& tela) {
     return abreDoRomaneio(tela, "Q_LocalEntregaApisul", kSqlLocalEntregaApisul);
 }
 

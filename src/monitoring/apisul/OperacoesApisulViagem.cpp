@@ -6,7 +6,7 @@
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/apisul/SmpApisul.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -14,11 +14,6 @@
 #include "platform/Query.h"
 #include "services/ApisulSmp.h"
 #include "services/ApisulSmpLeitura.h"
-
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QTextDocument>
-#include <QTextEdit>
 
 namespace kavro::monitoring {
 
@@ -35,29 +30,19 @@ const char* const kIdentificadorCancela = "CancelamentoSMP";
 
 QString textoSemSmp() { return QStringLiteral("Romaneio não possui SMP, necessita ser enviado"); }
 
-// The screen's own SOAP client of the risk-management service: made on first use, a child of the
-// screen, so it lives and dies with it. Before each request it leaves the request's copy (the
-// token masked by the client) in `mmRequest`, so a failed send can be logged with what went.
-class ClienteSoapDaTela : public QObject {
-public:
-    explicit ClienteSoapDaTela(TF_IntegracaoMonitoramentoViagens& tela)
-        : QObject(&tela), cliente(std::make_shared<platform::SoapClient>(QUrl(), tempoLimiteMs())) {
-        setObjectName(QStringLiteral("HTTPRIO"));
-        cliente->setReadLimits(smpReadLimits());
-        QPointer<QPlainTextEdit> copia = tela.mmRequest;
-        cliente->setBeforeExecute([copia](const QString& /*operacao*/, const QByteArray& requisicao) {
-            if (copia) copia->setPlainText(QString::fromUtf8(requisicao));
+// The context's own SOAP client of the risk-management service: made on first use, it lives and
+// dies with the context. Before each request it leaves the request's copy (the token masked by
+// the client) with the panel, so a failed send can be logged with what went.
+std::shared_ptr<platform::SoapClient> HTTPRIO(ContextoMonitoramento& tela) {
+    if (!tela.clienteSoap) {
+        tela.clienteSoap = std::make_shared<platform::SoapClient>(QUrl(), tempoLimiteMs());
+        tela.clienteSoap->setReadLimits(smpReadLimits());
+        tela.clienteSoap->setBeforeExecute([&tela](const QString& /*operacao*/, const QByteArray& requisicao) {
+            tela.guardaRequisicao(QString::fromUtf8(requisicao));
         });
     }
-    std::shared_ptr<platform::SoapClient> cliente;
-};
-
-std::shared_ptr<platform::SoapClient> HTTPRIO(TF_IntegracaoMonitoramentoViagens& tela) {
-    auto* filho = dynamic_cast<ClienteSoapDaTela*>(
-        tela.findChild<QObject*>(QStringLiteral("HTTPRIO"), Qt::FindDirectChildrenOnly));
-    if (!filho) filho = new ClienteSoapDaTela(tela);
-    filho->cliente->setTimeoutMs(tempoLimiteMs());
-    return filho->cliente;
+    tela.clienteSoap->setTimeoutMs(tempoLimiteMs());
+    return tela.clienteSoap;
 }
 
 // The look-up and the cancel run on a client of their own, without the request copy.
@@ -69,7 +54,7 @@ std::shared_ptr<platform::SoapClient> clienteAvulso() {
 
 // The service's access token, the API row's TOKEN of the resource "SMP". It is a secret: a
 // value that is not a whole number is refused without being repeated.
-qint32 leToken(TF_IntegracaoMonitoramentoViagens& tela) {
+qint32 leToken(ContextoMonitoramento& tela) {
     const ConfiguracaoRecurso configuracao = leConfiguracao(tela, tela.vIdApi, QLatin1String(kRecursoSmp));
     const auto numero = inteiroDoTexto(configuracao.token);
     if (!numero || *numero < std::numeric_limits<qint32>::min() || *numero > std::numeric_limits<qint32>::max())
@@ -80,8 +65,8 @@ qint32 leToken(TF_IntegracaoMonitoramentoViagens& tela) {
 
 // The text of the failure being handled, for a line and a row. A service may echo the request in
 // its fault, the token it carries included: the SMP's token (and the API row's credentials) are
-// masked with the screen's own secrets.
-QString textoDaFalhaMascarado(TF_IntegracaoMonitoramentoViagens& tela) {
+// masked with the context's own secrets.
+QString textoDaFalhaMascarado(ContextoMonitoramento& tela) {
     const std::exception_ptr falha = std::current_exception();
     QStringList segredos = segredosDaTela(tela);
     try {
@@ -94,11 +79,11 @@ QString textoDaFalhaMascarado(TF_IntegracaoMonitoramentoViagens& tela) {
     return platform::mascaraSegredos(textoDaFalha(falha), segredos);
 }
 
-QString chave(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
-QString logDaTela(const TF_IntegracaoMonitoramentoViagens& tela) { return tela.memoRetorno->toPlainText(); }
-QString copiaRequisicao(const TF_IntegracaoMonitoramentoViagens& tela) { return tela.mmRequest->toPlainText(); }
+QString chave(const ContextoMonitoramento& tela) { return numeroCurto(tela.vSequencialRomaneio); }
+QString logDaTela(const ContextoMonitoramento& tela) { return tela.textoDoProgresso(); }
+QString copiaRequisicao(const ContextoMonitoramento& tela) { return tela.requisicaoGuardada(); }
 
-void gravaLinha(TF_IntegracaoMonitoramentoViagens& tela, const char* identificador, int status, const QString& envio,
+void gravaLinha(ContextoMonitoramento& tela, const char* identificador, int status, const QString& envio,
                 const QString& retorno, bool falha) {
     tela.GravaLogIntegracao(QLatin1String(kRecursoSmp), Inclusao, QLatin1String(identificador), retorno, envio,
                             chave(tela), status, tela.vIdApi, falha);
@@ -123,14 +108,14 @@ bool semSmp(const platform::DataSet& status, const char* coluna) {
 }
 
 // Frees the load list for a new SMP (status 0, no SMP text).
-void liberaRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) {
+void liberaRomaneio(const ContextoMonitoramento& tela) {
     platform::Query::execute(
         QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = 0, id_integracao_apisul = NULL "
                        "WHERE sequencial_romaneio = :sequencial_romaneio"),
         {{QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
 }
 
-void mostraMensagens(TF_IntegracaoMonitoramentoViagens& tela, const CampoLista<RetornoMensagem>& mensagens,
+void mostraMensagens(ContextoMonitoramento& tela, const CampoLista<RetornoMensagem>& mensagens,
                      const QString& separador, const QColor& cor) {
     if (!mensagens) return;
     for (const RetornoMensagem& m : *mensagens)
@@ -139,7 +124,7 @@ void mostraMensagens(TF_IntegracaoMonitoramentoViagens& tela, const CampoLista<R
                        cor);
 }
 
-void mostraErros(TF_IntegracaoMonitoramentoViagens& tela, const CampoLista<RetornoMensagem>& erros) {
+void mostraErros(ContextoMonitoramento& tela, const CampoLista<RetornoMensagem>& erros) {
     mostraMensagens(tela, erros, QStringLiteral(" - Mensagem: "), corVermelha());
 }
 
@@ -155,7 +140,7 @@ QString parteDoSmp(const std::optional<Inteiro>& valor, const char* campo) {
 // The reply of an accepted send: the SMP is kept on the load list under "number/year", so that it
 // can be looked up and cancelled later. An accepted reply without both is a failure of the send:
 // nothing is kept, nothing said green, and the send stays pending.
-void registraSmpInserido(TF_IntegracaoMonitoramentoViagens& tela, const RetornoInsereSMP& retorno) {
+void registraSmpInserido(ContextoMonitoramento& tela, const RetornoInsereSMP& retorno) {
     const QString smp = parteDoSmp(retorno.NumeroSMP, "NumeroSMP") + QLatin1Char('/') +
                         parteDoSmp(retorno.AnoSMP, "AnoSMP");
     mostraMensagens(tela, retorno.MensagensSucesso, QStringLiteral(" - "), corVerde());
@@ -170,7 +155,7 @@ void registraSmpInserido(TF_IntegracaoMonitoramentoViagens& tela, const RetornoI
 }
 
 // Sends the SMP. A failed call is reported once (its line and its row) and ends the send.
-void insereSmp(TF_IntegracaoMonitoramentoViagens& tela) {
+void insereSmp(ContextoMonitoramento& tela) {
     tela.exibirLog(QStringLiteral("Enviando Romaneio:") + chave(tela), corPreta());
     const qint32 token = leToken(tela);
     const SMPModeloIntegracao smp = montaSmpDoRomaneio(tela);
@@ -194,7 +179,7 @@ void insereSmp(TF_IntegracaoMonitoramentoViagens& tela) {
 
 // A failed look-up or cancel call: its line and row, then the silent abort the button handler
 // receives.
-[[noreturn]] void falhaNaChamada(TF_IntegracaoMonitoramentoViagens& tela, const char* identificador, int status) {
+[[noreturn]] void falhaNaChamada(ContextoMonitoramento& tela, const char* identificador, int status) {
     const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(tela);
     tela.exibirLog(erro, corVermelha());
     gravaLinha(tela, identificador, status, QString(), erro, true);
@@ -203,7 +188,7 @@ void insereSmp(TF_IntegracaoMonitoramentoViagens& tela) {
 
 }  // namespace
 
-void enviaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
+void enviaApisul(ContextoMonitoramento& tela) {
     const platform::DataSet& status = abreStatusSmp(tela);
     if (!semSmp(status, "anosmp")) {
         tela.exibirLog(QStringLiteral("Romaneio já possui SMP"), corVerde());
@@ -218,7 +203,7 @@ void enviaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
     }
 }
 
-void buscaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
+void buscaApisul(ContextoMonitoramento& tela) {
     const platform::DataSet& status = abreStatusSmp(tela);
     if (semSmp(status, "numerosmp")) {
         tela.exibirLog(textoSemSmp(), corAzul());
@@ -257,7 +242,7 @@ void buscaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
     gravaLinha(tela, kIdentificadorBusca, 200, QString(), logDaTela(tela), false);
 }
 
-void cancelaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
+void cancelaApisul(ContextoMonitoramento& tela) {
     const qint32 token = leToken(tela);
     const platform::DataSet& status = abreStatusSmp(tela);
     if (semSmp(status, "numerosmp")) {

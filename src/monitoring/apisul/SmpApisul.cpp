@@ -1,7 +1,7 @@
 #include "monitoring/apisul/SmpApisul.h"
 
 #include "monitoring/apisul/ConsultasApisul.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -22,8 +22,8 @@ qint64 inteiro(const platform::DataSet& ds, const char* coluna) {
     return inteiroDaColuna(ds.field(QLatin1String(coluna)), QLatin1String(coluna));
 }
 
-// The company's parameters as the screen shows them; opened here when the screen has not yet.
-QString cnpjEmbarcador(TF_IntegracaoMonitoramentoViagens& tela) {
+// The company's parameters as the context holds them; opened here when it has not yet.
+QString cnpjEmbarcador(ContextoMonitoramento& tela) {
     platform::DataSet& parametros = *tela.Q_Parametros;
     if (!parametros.isOpen()) {
         parametros.setParam(QStringLiteral(":codigo_empresa"), tela.vCodigoEmpresa);
@@ -34,7 +34,7 @@ QString cnpjEmbarcador(TF_IntegracaoMonitoramentoViagens& tela) {
     return texto(parametros, "cnpj_embarcador_apisullog");
 }
 
-std::vector<VeiculoModeloIntegracao> veiculos(TF_IntegracaoMonitoramentoViagens& tela) {
+std::vector<VeiculoModeloIntegracao> veiculos(ContextoMonitoramento& tela) {
     platform::DataSet& ds = abreVeiculoApisul(tela);
     std::vector<VeiculoModeloIntegracao> lista;
     for (ds.first(); !ds.eof(); ds.next()) {
@@ -61,7 +61,7 @@ std::vector<VeiculoModeloIntegracao> veiculos(TF_IntegracaoMonitoramentoViagens&
     return lista;
 }
 
-std::vector<MotoristaModeloIntegracao> motoristas(TF_IntegracaoMonitoramentoViagens& tela) {
+std::vector<MotoristaModeloIntegracao> motoristas(ContextoMonitoramento& tela) {
     platform::DataSet& ds = abreMotoristaApisul(tela);
     std::vector<MotoristaModeloIntegracao> lista;
     for (ds.first(); !ds.eof(); ds.next()) {
@@ -77,7 +77,7 @@ std::vector<MotoristaModeloIntegracao> motoristas(TF_IntegracaoMonitoramentoViag
 
 // The company is stop 0 (where the trip starts, no cargo); every customer after it carries its
 // cargo.
-std::vector<SMPPontoModeloIntegracao> pontos(TF_IntegracaoMonitoramentoViagens& tela) {
+std::vector<SMPPontoModeloIntegracao> pontos(ContextoMonitoramento& tela) {
     platform::DataSet& ds = abreLocalEntregaApisul(tela);
     std::vector<SMPPontoModeloIntegracao> lista;
     for (ds.first(); !ds.eof(); ds.next()) {
@@ -147,7 +147,7 @@ XsDecimal valorDaCarga(const QVariant& valor) {
     return *decimal;
 }
 
-SMPModeloIntegracao montaSmpDoRomaneio(TF_IntegracaoMonitoramentoViagens& tela) {
+SMPModeloIntegracao montaSmpDoRomaneio(ContextoMonitoramento& tela) {
     platform::DataSet& romaneio = abreRomaneioApisul(tela);
     if (romaneio.eof())
         throw AppError(QStringLiteral("Romaneio %1 não encontrado na empresa %2.")
