@@ -1,4 +1,4 @@
-// The authentication of the monitoring screen: stored token reuse, token requests of each
+// The authentication of the monitoring operations: stored token reuse, token requests of each
 // layout, their log rows and pointer, and secrets kept out of every row and line.
 #include "monitoring/core/FixtureMonitoramento.h"
 
@@ -16,15 +16,15 @@ const QString kTokenNovo = "tok-novo-autent-91c4";
 
 class AutenticacaoTest : public FixtureMonitoramento {
 protected:
-    std::unique_ptr<TF_IntegracaoMonitoramentoViagens> telaDoLayout(const QString& layout) {
+    std::unique_ptr<ContextoGravado> telaDoLayout(const QString& layout) {
         EmpresaTeste e;
         e.layout = layout;
         configuraEmpresa(e);
-        auto tela = novaTela();
-        tela->FormShow();
+        auto tela = novoContexto();
+        tela->CarregaParametros();
         return tela;
     }
-    void semSegredos(const TF_IntegracaoMonitoramentoViagens& tela) {
+    void semSegredos(const ContextoGravado& tela) {
         for (const QString& texto : textosVisiveis(tela))
             for (const QString& segredo : {kSenhaApi, kTokenGuardado, kTokenNovo})
                 EXPECT_FALSE(texto.contains(segredo)) << texto.toStdString();
@@ -54,8 +54,8 @@ TEST_F(AutenticacaoTest, StoredTokenIsReusedFor120MinutesAfterThePointer) {
         servidor.limpa();
         configuraRavex(c.token, c.ponteiro);
         respondeToken(kTokenNovo);
-        auto tela = novaTela();
-        tela->FormShow();
+        auto tela = novoContexto();
+        tela->CarregaParametros();
         EXPECT_TRUE(tela->Autenticacao(1, "Authenticate"));
         EXPECT_EQ(tela->accessToken, c.reutiliza ? kTokenGuardado : kTokenNovo);
         EXPECT_EQ(servidor.recebidas().size(), c.reutiliza ? 0u : 1u);
@@ -71,8 +71,8 @@ TEST_F(AutenticacaoTest, StoredTokenIsReusedFor120MinutesAfterThePointer) {
 TEST_F(AutenticacaoTest, RavexPasswordGrantStoresTheTokenAndMovesThePointer) {
     configuraRavex(kTokenGuardado, "01/01/2025 08:00:00");
     respondeToken(kTokenNovo, 400);  // the status plays no part: the reply carries the token
-    auto tela = novaTela();
-    tela->FormShow();
+    auto tela = novoContexto();
+    tela->CarregaParametros();
     tela->vSequencialRomaneio = 31;
     ASSERT_TRUE(tela->Autenticacao(1, "Authenticate"));
     const auto recebidas = servidor.recebidas();
@@ -123,8 +123,8 @@ TEST_F(AutenticacaoTest, FailedTokenRequestIsReportedWithoutMovingThePointer) {
         const QString ponteiroAntigo = "01/01/2025 08:00:00";
         configuraRavex(kTokenGuardado, ponteiroAntigo);
         responde("POST", "/oauth/token", c.status, c.corpo, c.atrasoMs);
-        auto tela = novaTela();
-        tela->FormShow();
+        auto tela = novoContexto();
+        tela->CarregaParametros();
         EXPECT_FALSE(tela->Autenticacao(1, "Authenticate"));
         EXPECT_EQ(linhas(*tela), (std::vector<LinhaTela>{{"Executando Autenticação", "#000000", false},
                                                          {c.linha, corVermelha().name(), true}}));
@@ -140,7 +140,7 @@ TEST_F(AutenticacaoTest, FailedTokenRequestIsReportedWithoutMovingThePointer) {
         EXPECT_EQ(ponteiro(1), ponteiroAntigo);
         EXPECT_EQ(tokenGravado(1), kTokenGuardado);
         semSegredos(*tela);
-        // The screen stays failed: its next authentication ends at once.
+        // The context stays failed: its next authentication ends at once.
         EXPECT_THROW(tela->Autenticacao(1, "Authenticate"), SilentAbort);
     }
 }
@@ -169,7 +169,7 @@ TEST_F(AutenticacaoTest, TrafegusUsesBasicAndApisulOnlyChecks) {
     ASSERT_TRUE(trafegus->Autenticacao(1, "Authenticate"));
     EXPECT_EQ(trafegus->autorizacao.tipo, AutorizacaoCliente::Tipo::Basica);
     EXPECT_EQ(trafegus->autorizacao.usuario, "usuario.teste");
-    // Every later call of the screen carries it.
+    // Every later call of the context carries it.
     responde("GET", "/oauth/token", 200, "{}");
     enviaRequisicao(*trafegus, MetodoRest::Get, QString::fromStdString(servidor.base()) + "/oauth/token", "{}");
     auto apisul = telaDoLayout("A");
@@ -203,8 +203,8 @@ TEST_F(AutenticacaoTest, MissingConfigurationWritesBothLinesAndAborts) {
         apagaConfiguracao();
         c.prepara();
         configuraEmpresa({});
-        auto tela = novaTela();
-        tela->FormShow();
+        auto tela = novoContexto();
+        tela->CarregaParametros();
         EXPECT_THROW(tela->Autenticacao(1, "Authenticate"), SilentAbort);
         EXPECT_EQ(textosLinhas(*tela), QStringList{"Executando Autenticação"} + c.linhas);
         EXPECT_EQ(tela->vStatusCode, 999);

@@ -20,8 +20,8 @@ protected:
         // A stored token ten minutes old: reused without a request.
         configuraRavex(kTokenGuardado, textoData(agora().addSecs(-600)));
         criaRecurso({.id = 2, .api = 1, .nome = "enviarTeste", .caminho = "/teste/:id_cliente/ponto", .ponteiro = {}});
-        tela = novaTela();
-        tela->FormShow();
+        tela = novoContexto();
+        tela->CarregaParametros();
         ASSERT_TRUE(tela->Autenticacao(1, "Authenticate"));
         ASSERT_EQ(tela->accessToken, kTokenGuardado);
     }
@@ -46,7 +46,7 @@ protected:
         return op;
     }
 
-    std::unique_ptr<TF_IntegracaoMonitoramentoViagens> tela;
+    std::unique_ptr<ContextoGravado> tela;
     QString idGuardado;
 };
 
@@ -112,7 +112,7 @@ TEST_F(OperacaoRestTest, FailuresLeaveARedLineAndAPendingRow) {
         // Only the late reply meets the short time-out; the others have all the time they need.
         defineTempoLimiteMs(c.atrasoMs > 0 ? 300 : 10000);
         apagaLogs();
-        tela->memoRetorno->clear();
+        tela->limpa();
         idGuardado.clear();
         responde("POST", "/teste/77/ponto", c.status, c.corpo, c.atrasoMs);
         EXPECT_FALSE(executaOperacao(*tela, 1, "enviarTeste", operacao()));
@@ -202,7 +202,7 @@ TEST_F(OperacaoRestTest, FailedChecksSendNothing) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         c.prepara();
-        tela->memoRetorno->clear();
+        tela->limpa();
         EXPECT_THROW(executaOperacao(*tela, 1, c.recurso, operacao(true)), SilentAbort);
         EXPECT_EQ(linhas(*tela), (std::vector<LinhaTela>{kProgresso, {c.linha, corVermelha().name(), true}}));
         EXPECT_EQ(tela->vStatusCode, 999);
@@ -295,7 +295,7 @@ TEST_F(FixtureMonitoramento, ConfigurationReadsThePointerOrNothing) {
         {"31/02/2025 10:00:00", ""},
         {"ontem", ""},
     };
-    auto tela = novaTela();
+    auto tela = novoContexto();
     for (const auto& [ponteiro, lido] : casos) {
         definePonteiro(1, ponteiro);
         const ConfiguracaoRecurso c = leConfiguracao(*tela, 1, "authenticate");
@@ -322,7 +322,7 @@ TEST_F(OperacaoRestTest, ARunReadsAResourcesConfigurationOnceWithThePointerItsRo
     asOwner("UPDATE kavro_mat.integracao_recurso SET stored_procedure = '/teste/:id_cliente/ponto' "
             "WHERE id_integracao_recurso = 2");
     {
-        const TF_IntegracaoMonitoramentoViagens::Execucao execucao(*tela);
+        const ContextoMonitoramento::Execucao execucao(*tela);
         EXPECT_EQ(verificada()->recurso, base + "/teste/:id_cliente/ponto");
         EXPECT_EQ(verificada()->dataInicial, "");
         asOwner("UPDATE kavro_mat.integracao_recurso SET stored_procedure = '/mudou' WHERE id_integracao_recurso = 2");
@@ -341,13 +341,13 @@ TEST_F(OperacaoRestTest, ARunReadsAResourcesConfigurationOnceWithThePointerItsRo
 }
 
 // A run keeps every resource it read: a call to another resource and back reads nothing again,
-// and the screen's configuration data set holds the row of the resource in use, as it was read.
+// and the context's configuration data set holds the row of the resource in use, as it was read.
 // A pointer moved by anything but the run's own rows makes every kept one be read again.
 TEST_F(OperacaoRestTest, ARunKeepsEachResourceItReadAndPutsItsRowBackInUse) {
     const QString base = QString::fromStdString(servidor.base());
     const auto verificada = [&](const char* recurso) { return configuracaoVerificada(*tela, 1, recurso, recurso); };
     const auto emUso = [&](const char* campo) { return tela->Q_ParametrosIntegracao->field(campo).toString(); };
-    const TF_IntegracaoMonitoramentoViagens::Execucao execucao(*tela);
+    const ContextoMonitoramento::Execucao execucao(*tela);
     EXPECT_EQ(verificada("enviarTeste")->recurso, base + "/teste/:id_cliente/ponto");
     EXPECT_EQ(verificada("Authenticate")->recurso, base + "/oauth/token");
     EXPECT_EQ(emUso("nome_recurso"), "AUTHENTICATE");

@@ -146,9 +146,9 @@ protected:
 TEST_P(ValidaParametrizacaoTest, linhasResultadoECamposDeFalha) {
     const CasoValidacao& c = GetParam();
     prepara(c);
-    auto tela = novaTela();
+    auto tela = novoContexto();
     tela->vSequencialRomaneio = c.status == kSemRomaneio ? 0 : 500;
-    tela->FormShow();
+    tela->CarregaParametros();
     tela->vSequencialRomaneio = 500;
     tela->actionButton = c.botao;
     tela->vRecurso = "anterior";
@@ -188,9 +188,9 @@ TEST_F(ValidaParametrizacaoConsultas, ficamAbertasParaQuemLeDepois) {
         asOwner(QString("INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, sequencial_romaneio, "
                         "rota_monitoramento_id, rota_monitoramento_poi) VALUES %1")
                     .arg(valores));
-    auto tela = novaTela();
+    auto tela = novoContexto();
     tela->vSequencialRomaneio = 501;
-    tela->FormShow();
+    tela->CarregaParametros();
     tela->actionButton = "Envia";
     EXPECT_TRUE(tela->ValidaParametrizacao(1, "P"));
     ASSERT_EQ(tela->Q_ValidaStatusRomaneio->rowCount(), 1);
