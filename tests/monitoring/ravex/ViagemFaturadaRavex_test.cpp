@@ -12,10 +12,12 @@
 #include "monitoring/ravex/OperacoesRavexViagemFaturada.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
+#include "platform/Session.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 
 
 namespace kavro::test::monitoramento {
@@ -502,14 +504,16 @@ TEST_F(ViagemFaturadaRavex, EntregaEncontradaQueOutroPedidoGuardaNaoEhTomada) {
 }
 
 // Two orders at one reference point: the first's delivery is created, the second's create reaches
-// Ravex and its reply is lost. The next "Envia" (another user's screen, then the same one pressed
-// again) finds by that point the first order's delivery, which cannot be told from the second's:
+// Ravex and its reply is lost. The next "Envia" (the same screen pressed again, then another
+// user's screen on a session of its own) finds by that point the first order's delivery, which
+// cannot be told from the second's:
 // the second order stays pending with a red line saying so and its pending row, and no delivery is
 // created again. "Cancela" then clears it with the ids, and the send after it goes through whole.
 TEST_F(ViagemFaturadaRavex, EntregaSemRespostaQueALocalizacaoNaoDistingueNaoEhCriadaDeNovo) {
     const std::pair<const char*, Perda> perdas[] = {
         {"connection reset", Perda::Reinicio}, {"reply cut", Perda::Corte}, {"time-out", Perda::TempoEsgotado}};
     const QStringList soAPrimeira{kIdViagem, "", "E-1", "", "", "", "", "", ""};
+    QSqlDatabase outroUsuario = TestDatabase::instance().openSession("entrega_sem_resposta_outro_usuario");
     for (const auto& [nome, perda] : perdas) {
         SCOPED_TRACE(nome);
         apagaViagem();
@@ -529,9 +533,20 @@ TEST_F(ViagemFaturadaRavex, EntregaSemRespostaQueALocalizacaoNaoDistingueNaoEhCr
         EXPECT_EQ(enviosSemResposta(), QStringList({kIdViagem, ""}));
 
         // Ravex holds E-1 (9102's) and the lost one; its look-up by PR-111 answers E-1 each time.
-        for (const char* quem : {"another user's screen", "the same screen pressed again"}) {
-            SCOPED_TRACE(quem);
-            if (std::string(quem) == "another user's screen") {
+        for (const bool outraSessao : {false, true}) {
+            SCOPED_TRACE(outraSessao ? "another user's screen" : "the same screen pressed again");
+            // The first user's screen and session come back however this pass ends.
+            struct VoltaAoPrimeiroUsuario {
+                QSqlDatabase sessao;
+                ~VoltaAoPrimeiroUsuario() { platform::Session::attach(sessao); }
+            };
+            std::unique_ptr<TF_IntegracaoMonitoramentoViagens> primeiraTela;
+            std::optional<VoltaAoPrimeiroUsuario> volta;
+            if (outraSessao) {
+                volta.emplace();
+                volta->sessao = db;
+                platform::Session::attach(outroUsuario);
+                primeiraTela = std::move(tela);
                 prepara();
             } else {
                 servidor.limpa();
@@ -566,6 +581,10 @@ TEST_F(ViagemFaturadaRavex, EntregaSemRespostaQueALocalizacaoNaoDistingueNaoEhCr
             ASSERT_EQ(registros.size(), 3u);
             EXPECT_EQ(registros.back().situacao, "Integração Pendente (Falha)");
             EXPECT_EQ(registros.back().jsonRetorno, QString::fromStdString(aceito("E-1")));
+            if (outraSessao) {
+                volta.reset();
+                tela = std::move(primeiraTela);
+            }
         }
 
         // "Cancela", then "Envia": the trip is made again (under the same id here), and 9101's
