@@ -67,6 +67,10 @@ struct Operacao {
     // "Apenas url: " + address, for example).
     std::optional<QString> textoEnvio;
     QList<QPair<QByteArray, QByteArray>> cabecalhos;
+    // Runs once the checks passed, just before the request leaves (never for one that is not
+    // sent): what must be on record should its reply be lost. An error here ends the call with
+    // nothing sent.
+    std::function<void()> antesDoEnvio;
     // The service's success test; the Ravex test by default.
     std::function<bool(const RespostaRest&)> sucesso;
     // Success (inside the protected block; an exception here is a failure): store the returned
