@@ -12,7 +12,7 @@ namespace {
 PGconn* libpqConnection(const QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
     if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0)
-        throw std::runtime_error("the database driver is not libpq's");
+        throw std::runtime_error("o driver do banco de dados não é o do libpq");
     return *static_cast<PGconn* const*>(handle.constData());
 }
 
@@ -21,7 +21,8 @@ PGconn* libpqConnection(const QSqlDatabase& db) {
 QSqlDatabase openDatabase(const QString& connectionString, const QString& connectionName) {
     QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connectionName);
     db.setConnectOptions(qpsqlConnectOptions(connectionString));
-    if (!db.open()) throw std::runtime_error("cannot open the database: " + db.lastError().text().toStdString());
+    if (!db.open())
+        throw std::runtime_error("não foi possível abrir o banco de dados: " + db.lastError().text().toStdString());
     return db;
 }
 

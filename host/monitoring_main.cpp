@@ -6,6 +6,11 @@
 // The screen is otherwise reached only from the route-planning screen, which hides the header
 // and the panel; this program is how a user (scripts/run --monitoramento) sends, follows and
 // cancels a trip by hand.
+//
+// The command line is read before the graphical interface starts, so the help and a command line
+// refused need no display; the database is opened only once the interface has started.
+#include "CommandLine.h"
+#include "GraphicalInterface.h"
 #include "HostSession.h"
 
 #include "frame/EntryPoints.h"
@@ -28,22 +33,11 @@
 namespace {
 
 using kavro::monitoring::TF_IntegracaoMonitoramentoViagens;
+using namespace kavro::host;
 
-// The program's exit statuses (the README lists them); --help ends with kSaidaNormal.
-enum Saida {
-    kSaidaNormal = 0,       // the screen opened and was closed (the picture, when asked for, saved)
-    kSaidaFalha = 1,        // a load list the company does not have, a database that failed, no picture
-    kSaidaNumero = 2,       // --company or --romaneio missing or not a whole number above zero
-    kSaidaOpcao = 3,        // a command line the program does not take, or no database to open
-};
+constexpr const char* kPrograma = "kavro_monitoramento";
 
-// A command line the program does not take: said with the way to the help, nothing opened.
-int erroDeOpcao(const QString& mensagem) {
-    std::fprintf(stderr, "kavro_monitoramento: %s\nUse --help para ver as opções.\n", qPrintable(mensagem));
-    return kSaidaOpcao;
-}
-
-// Qt's own texts (the help's headings, the parser's errors) in Portuguese from the start: the
+// Qt's own texts (the standard buttons, the dialogs) in Portuguese while the screen is open: the
 // library's start-up finds them installed, and LibExit takes them back (this guard, when the
 // program ends before it).
 struct TraducaoDoPrograma {
@@ -65,14 +59,6 @@ void confirmLoadList(QSqlDatabase& db, int company, qint64 loadList) {
                                      .toStdString());
 }
 
-// A whole number above zero, or nothing.
-std::optional<qint64> positiveNumber(const QString& text) {
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    if (!ok || n <= 0) return std::nullopt;
-    return n;
-}
-
 // What the command line asks for.
 struct Pedido {
     QString conninfo;
@@ -87,7 +73,7 @@ struct Pedido {
 std::variant<Pedido, int> leLinhaDeComando(const QStringList& argumentos) {
     const QCommandLineOption ajuda({"h", "help"}, "Mostra esta ajuda.");
     const QCommandLineOption banco("db", "String de conexão do libpq (sem ela, KAVRO_DB).", "conninfo");
-    const QCommandLineOption empresa("company", "Código da empresa do romaneio.", "código", "1");
+    const QCommandLineOption empresa("company", "Código da empresa do romaneio.", "código");
     const QCommandLineOption romaneio("romaneio", "Número do romaneio (SEQUENCIAL_ROMANEIO).", "número");
     const QCommandLineOption imagem("screenshot", "Salva uma imagem da tela quando ela aparece.", "png");
     const QCommandLineOption fechaAposImagem("exit-after-screenshot", "Fecha a tela depois de salvar a imagem.");
@@ -95,26 +81,27 @@ std::variant<Pedido, int> leLinhaDeComando(const QStringList& argumentos) {
     parser.setApplicationDescription("Abre a tela de monitoramento de viagens de um romaneio.");
     parser.addOptions({ajuda, banco, empresa, romaneio, imagem, fechaAposImagem});
 
-    if (!parser.parse(argumentos)) return erroDeOpcao(parser.errorText());
+    if (!parser.parse(argumentos)) return erroDeOpcao(kPrograma, parser.errorText());
     if (parser.isSet(ajuda)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return kSaidaNormal;
     }
     if (!parser.positionalArguments().isEmpty())
-        return erroDeOpcao(QString("argumento inesperado: %1").arg(parser.positionalArguments().constFirst()));
+        return erroDeOpcao(kPrograma,
+                           QString("argumento inesperado: %1").arg(parser.positionalArguments().constFirst()));
     Pedido pedido;
     pedido.conninfo = parser.isSet(banco) ? parser.value(banco) : qEnvironmentVariable("KAVRO_DB");
-    if (pedido.conninfo.isEmpty()) return erroDeOpcao("sem banco de dados: informe --db ou defina KAVRO_DB");
-    const std::optional<qint64> codigoEmpresa = positiveNumber(parser.value(empresa));
-    const std::optional<qint64> numeroRomaneio = positiveNumber(parser.value(romaneio));
-    if (!codigoEmpresa || *codigoEmpresa > std::numeric_limits<int>::max()) {
-        std::fprintf(stderr, "--company recebe o código da empresa, um número inteiro maior que zero\n");
-        return kSaidaNumero;
-    }
-    if (!numeroRomaneio) {
-        std::fprintf(stderr, "--romaneio recebe o número do romaneio, um número inteiro maior que zero\n");
-        return kSaidaNumero;
-    }
+    if (pedido.conninfo.isEmpty())
+        return erroDeOpcao(kPrograma, "sem banco de dados: informe --db ou defina KAVRO_DB");
+    // No company is assumed: a load list number alone could be another company's trip.
+    const std::optional<qint64> codigoEmpresa =
+        numeroPositivo(parser.value(empresa), std::numeric_limits<int>::max());
+    const std::optional<qint64> numeroRomaneio =
+        numeroPositivo(parser.value(romaneio), std::numeric_limits<qint64>::max());
+    if (!codigoEmpresa)
+        return erroDeValor("--company recebe o código da empresa, um número inteiro maior que zero");
+    if (!numeroRomaneio)
+        return erroDeValor("--romaneio recebe o número do romaneio, um número inteiro maior que zero");
     pedido.empresa = static_cast<int>(*codigoEmpresa);
     pedido.romaneio = *numeroRomaneio;
     if (parser.isSet(imagem)) pedido.imagem = parser.value(imagem);
@@ -125,7 +112,7 @@ std::variant<Pedido, int> leLinhaDeComando(const QStringList& argumentos) {
 // What the screen shows once painted: its title and the header's texts, for the user's terminal
 // and for the tests that run this program.
 void describe(const TF_IntegracaoMonitoramentoViagens& screen) {
-    std::fprintf(stderr, "shown: %s | Romaneio: %s | Transportador: %s %s | Placa: %s\n",
+    std::fprintf(stderr, "tela exibida: %s | Romaneio: %s | Transportador: %s %s | Placa: %s\n",
                  qPrintable(screen.windowTitle()), qPrintable(screen.dbRomaneio->text()),
                  qPrintable(screen.dbCodTransportador->text()), qPrintable(screen.dbTransportador->text()),
                  qPrintable(screen.dbPlaca->text()));
@@ -142,9 +129,7 @@ void scheduleScreenshot(TF_IntegracaoMonitoramentoViagens* screen, const QString
         poll->stop();
         QTimer::singleShot(1500, screen, [screen, path, closeAfter, saved] {
             describe(*screen);
-            *saved = screen->grab().save(path);
-            std::fprintf(stderr, *saved ? "screenshot saved to %s\n" : "could not save the screenshot to %s\n",
-                         qPrintable(path));
+            *saved = salvaImagem(*screen, path);
             if (closeAfter) screen->close();
         });
     });
@@ -154,16 +139,19 @@ void scheduleScreenshot(TF_IntegracaoMonitoramentoViagens* screen, const QString
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const TraducaoDoPrograma traducao;
-    const std::variant<Pedido, int> linha = leLinhaDeComando(app.arguments());
+    const std::variant<Pedido, int> linha = [&] {
+        const LeituraDaLinhaDeComando leitura(argc, argv);
+        return leLinhaDeComando(leitura.argumentos());
+    }();
     if (const int* saida = std::get_if<int>(&linha)) return *saida;
     const Pedido& pedido = std::get<Pedido>(linha);
+    const std::unique_ptr<QApplication> app = iniciaInterfaceGrafica(argc, argv, kPrograma);
+    const TraducaoDoPrograma traducao;
 
     bool started = false;
     bool screenshotSaved = false;
     try {
-        QSqlDatabase db = openDatabase(pedido.conninfo, "kavro_monitoramento");
+        QSqlDatabase db = openDatabase(pedido.conninfo, kPrograma);
         confirmLoadList(db, pedido.empresa, pedido.romaneio);
         writeHandOver(db, "1", QString::number(pedido.empresa));
         kavro::frame::LibraryStartup();
@@ -181,7 +169,7 @@ int main(int argc, char** argv) {
         kavro::frame::LibExit();
         kavro::frame::LibraryUnload();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "kavro_monitoramento: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", kPrograma, e.what());
         if (started) {
             kavro::frame::LibExit();
             kavro::frame::LibraryUnload();

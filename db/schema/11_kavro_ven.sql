@@ -175,7 +175,10 @@ CREATE TABLE kavro_ven.pedido (
   rota_monitoramento_codigo  varchar(9),
   rota_monitoramento_poi     varchar(15),
   id_integracao_ravex        text,
-  id_entrega_monitoramento   text
+  id_entrega_monitoramento   text,
+  -- The Ravex trip under which a delivery create for the order went out and no answer was read
+  -- (the reply lost): the delivery may exist there. NULL once an answer is read.
+  envio_entrega_sem_resposta text
 );
 CREATE INDEX pedido_sequencial_romaneio ON kavro_ven.pedido (sequencial_romaneio);
 CREATE INDEX pedido_empresa ON kavro_ven.pedido (codigo_empresa);

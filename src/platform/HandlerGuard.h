@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 namespace kavro::platform {
 
@@ -17,17 +18,21 @@ ExceptionHandler exceptionHandler();
 // first reopens the shared connection if it was lost and the server is back.
 void runGuarded(const std::function<void()>& handler) noexcept;
 
+// Calls a signal's handler with the signal's arguments, or with none when it takes none.
+template <typename Handler, typename... Args>
+void callHandler(const Handler& handler, Args&&... args) {
+    if constexpr (std::is_invocable_v<const Handler&, Args...>)
+        handler(std::forward<Args>(args)...);
+    else
+        handler();
+}
+
 // Connects a signal to a handler run under the guard. The handler takes the signal's
 // arguments, or none.
 template <typename Sender, typename Signal, typename Handler>
 QMetaObject::Connection onEvent(Sender* sender, Signal signal, QObject* context, Handler handler) {
     return QObject::connect(sender, signal, context, [handler](auto&&... args) {
-        runGuarded([&] {
-            if constexpr (std::is_invocable_v<Handler, decltype(args)...>)
-                handler(args...);
-            else
-                handler();
-        });
+        runGuarded([&] { callHandler(handler, args...); });
     });
 }
 

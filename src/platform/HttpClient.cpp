@@ -214,8 +214,8 @@ private:
         switch (m_interrupcao) {
         case HttpFailure::Timeout:
             r.failure = HttpFailure::Timeout;
-            r.errorText = QString("Tempo limite de %1 segundos esgotado sem resposta de %2.")
-                              .arg(QString::number(m_request.timeoutMs / 1000.0), servico);
+            r.errorText = QString("Tempo limite de %1 esgotado sem resposta de %2.")
+                              .arg(textoTempoLimite(m_request.timeoutMs), servico);
             return r;
         case HttpFailure::TooLarge: return grandeDemais(servico, m_request.maxReplyBytes, "");
         default: break;
@@ -431,5 +431,14 @@ void closeKeptHttpClients() {
 }
 
 QString encodeUrlComponent(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+
+QString textoTempoLimite(int ms) {
+    const int total = std::max(ms, 0);
+    QString fracao = QString::number(total % 1000).rightJustified(3, u'0');
+    while (fracao.endsWith(u'0')) fracao.chop(1);
+    QString numero = QString::number(total / 1000);
+    if (!fracao.isEmpty()) numero += u',' + fracao;
+    return numero + (total == 1000 ? QStringLiteral(" segundo") : QStringLiteral(" segundos"));
+}
 
 }  // namespace kavro::platform

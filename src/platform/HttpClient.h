@@ -85,6 +85,10 @@ HttpClient& keptHttpClient(const QUrl& endpoint);
 // Closes every kept client and its connections.
 void closeKeptHttpClients();
 
+// A time-out in milliseconds as the messages state it: the seconds exactly, with the decimal
+// comma and no trailing zero ("0,3 segundos", "1,25 segundos", "30 segundos", "1 segundo").
+QString textoTempoLimite(int ms);
+
 // A value put into an address as one URL component: everything but letters, digits and
 // "-._~" percent-encoded as UTF-8 ("/" is "%2F", a blank "%20", "ã" "%C3%A3").
 QString encodeUrlComponent(const QString& value);

@@ -10,9 +10,10 @@ namespace kavro::services {
 // it is no usable address.
 QUrl serviceUrl(const QString& hostSetting, const QString& path, const QString& missingText);
 
-// The read time-out of the outside services other than the tax registry, in milliseconds:
-// KAVRO_WS_TIMEOUT_MS, else the setting file "ws_timeout_ms", else 30000 (a value that is not a
-// positive number of milliseconds falls back to 30000).
+// The time-out of each call to the outside services other than the tax registry (the monitoring
+// services with their token requests, Visilog's routes, the postal codes), in milliseconds, read
+// anew at each call: KAVRO_WS_TIMEOUT_MS, else the setting file "ws_timeout_ms", else 30000 (a
+// value that is not a positive number of milliseconds falls back to 30000).
 int webServiceTimeoutMs();
 
 }  // namespace kavro::services

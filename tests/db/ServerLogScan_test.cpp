@@ -15,8 +15,9 @@ const QString kLoginPassword = "LoginDoScan4kQ9";
 const QString kTestPassword = "Senha'Com'Aspas9";
 const QString kCredential = "token-de-servico-scan";
 
-QString entry(const QString& who, const QString& text) {
-    return "2026-12-17 08:29:00.123 UTC [4242] " + (who.isEmpty() ? QString() : who + "@t_scan ") + "LOG:  " + text + "\n";
+QString entry(const QString& who, const QString& text, const QString& database = "t_scan") {
+    return "2026-12-17 08:29:00.123 UTC [4242] " + (who.isEmpty() ? QString() : who + "@" + database + " ") + "LOG:  " +
+           text + "\n";
 }
 
 struct Scan {
@@ -115,6 +116,28 @@ TEST_F(ServerLogScan, ACredentialStoredByTheOwnerIsNoLeak) {
     const Scan s = scan(entry("kavro_owner", "statement: INSERT INTO t VALUES ('" + kCredential + "')"));
     EXPECT_EQ(s.exitCode, 0) << s.output.toStdString();
     EXPECT_EQ(hits(s, "programa: token guardado"), 0);
+}
+
+// A test that keeps a service's answer echoing a secret names its own database: there the value
+// is not counted; in another database, in an entry without one and in captured output it still is.
+TEST_F(ServerLogScan, AnEchoStoredOnPurposeCountsOnlyOutsideItsDatabase) {
+    write("segredos/programa.tsv", "senha com aspas\t" + kTestPassword + "\ntoken guardado\t" + kCredential +
+                                       "\tcredencial\nsenha ecoada\t" + kTestPassword + "\teco guardado\tt_eco\n");
+    const QString guardada = "statement: EXECUTE qpsqlpstmt_4 ('<xMotivo>senha " + kTestPassword + "</xMotivo>')";
+    const Scan ali = scan(entry("kavro_app_scan", guardada, "t_eco") + entry("kavro_app_scan", "DETAIL:  " + guardada, "t_eco"));
+    EXPECT_EQ(ali.exitCode, 0) << ali.output.toStdString();
+    EXPECT_EQ(hits(ali, "programa: senha com aspas"), 0);
+    EXPECT_TRUE(ali.output.contains("t_eco")) << "the exemption is said";
+
+    const Scan outra = scan(entry("kavro_app_scan", guardada, "t_eco") + entry("kavro_app_scan", guardada, "t_outra") +
+                            entry("", guardada));
+    EXPECT_EQ(outra.exitCode, 1);
+    EXPECT_EQ(hits(outra, "programa: senha com aspas"), 2);
+
+    write("saida.txt", "falhou com a senha " + kTestPassword + "\n");
+    const Scan saida = scan(entry("kavro_app_scan", guardada, "t_eco"), {dir.filePath("saida.txt")});
+    EXPECT_EQ(saida.exitCode, 1);
+    EXPECT_EQ(hits(saida, "programa: senha com aspas"), 1);
 }
 
 TEST_F(ServerLogScan, OnlyThePartAfterTheMarkIsScanned) {

@@ -1,6 +1,7 @@
 // The monitoring program's command line as a user meets it, whatever the machine's locale (the
-// tests run with LANG unset): its help in Portuguese, and a command line it does not take refused
-// in Portuguese with an exit status of its own, before any database is opened.
+// tests run with LANG unset) and on a machine without a display: its help in Portuguese, and a
+// command line it does not take refused in Portuguese with an exit status of its own, before any
+// database is opened.
 #include "host/RunHostProgram.h"
 #include "support/QStringPrinter.h"
 
@@ -11,7 +12,8 @@ using namespace kavro;
 namespace {
 
 test::ProgramRun executaMonitoramento(const QStringList& argumentos) {
-    return test::runHostProgram("kavro_monitoramento", argumentos, {"KAVRO_DB", "LANG", "LC_ALL", "LANGUAGE"});
+    return test::runHostProgram("kavro_monitoramento", argumentos,
+                                QStringList{"KAVRO_DB", "LANG", "LC_ALL", "LANGUAGE"} + test::kDisplayVariables);
 }
 
 TEST(AjudaMonitoramento, HelpIsInPortuguese) {
@@ -54,10 +56,38 @@ TEST(AjudaMonitoramento, CommandLineItDoesNotTakeIsRefusedWithItsOwnStatus) {
         SCOPED_TRACE(c.nome);
         const test::ProgramRun e = executaMonitoramento(c.argumentos);
         EXPECT_EQ(e.exitCode, 3) << e.errors.toStdString();
-        // Its last two lines (Qt's own warnings, such as a missing runtime folder, may come first).
-        EXPECT_EQ(e.errors.split('\n').mid(e.errors.count('\n') - 2),
+        EXPECT_EQ(test::lastLines(e.errors, 2),
                   QStringList({QString::fromUtf8(c.mensagem), "Use --help para ver as opções.", ""}))
             << e.errors.toStdString();
+        EXPECT_TRUE(e.output.isEmpty()) << e.output.toStdString();
+    }
+}
+
+// No company is assumed, whatever the load list: a missing --company is refused as one that is no
+// number, before the database (here one that cannot be reached) is opened.
+TEST(AjudaMonitoramento, ValueItCannotUseIsRefusedBeforeTheDatabase) {
+    struct Caso {
+        const char* nome;
+        QStringList argumentos;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"company missing", {"--romaneio", "9103"}, "--company recebe o código da empresa, um número inteiro maior que zero"},
+        {"company empty", {"--company", "", "--romaneio", "9103"},
+         "--company recebe o código da empresa, um número inteiro maior que zero"},
+        {"company not a number", {"--company", "quatro", "--romaneio", "9103"},
+         "--company recebe o código da empresa, um número inteiro maior que zero"},
+        {"company beyond the largest code", {"--company", "2147483648", "--romaneio", "9103"},
+         "--company recebe o código da empresa, um número inteiro maior que zero"},
+        {"load list missing", {"--company", "5"}, "--romaneio recebe o número do romaneio, um número inteiro maior que zero"},
+        {"load list negative", {"--company", "5", "--romaneio", "-9103"},
+         "--romaneio recebe o número do romaneio, um número inteiro maior que zero"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const test::ProgramRun e = executaMonitoramento(QStringList{"--db", "host=/nenhum-servidor-kavro"} + c.argumentos);
+        EXPECT_EQ(e.exitCode, 2) << e.errors.toStdString();
+        EXPECT_EQ(test::lastLines(e.errors, 1), QStringList({QString::fromUtf8(c.mensagem), ""})) << e.errors.toStdString();
         EXPECT_TRUE(e.output.isEmpty()) << e.output.toStdString();
     }
 }

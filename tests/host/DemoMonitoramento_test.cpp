@@ -32,7 +32,7 @@ TEST_F(DemoMonitoramento, CadaRomaneioDeViagemDaDemonstracaoAbreSobOServicoDaEmp
     const struct {
         const char* empresa;
         const char* romaneio;
-        QString cabecalho;  // the "shown:" line of the program's standard error
+        QString cabecalho;  // the "tela exibida:" line of the program's standard error
     } casos[] = {
         {"3", "9101", "- PathFind | Romaneio: 9101 | Transportador: 9101 Anderson Luís Bortolini | Placa: PFD2A31"},
         {"3", "9102", "- PathFind | Romaneio: 9102 |"},
@@ -52,7 +52,7 @@ TEST_F(DemoMonitoramento, CadaRomaneioDeViagemDaDemonstracaoAbreSobOServicoDaEmp
                                     "--romaneio", c.romaneio, "--screenshot", foto, "--exit-after-screenshot"});
         const QString& erros = e.errors;
         EXPECT_EQ(e.exitCode, 0) << erros.toStdString();
-        EXPECT_TRUE(erros.contains("shown: Integração Monioramento de Viagem " + c.cabecalho)) << erros.toStdString();
+        EXPECT_TRUE(erros.contains("tela exibida: Integração Monioramento de Viagem " + c.cabecalho)) << erros.toStdString();
         EXPECT_TRUE(QFileInfo(foto).size() > 0) << erros.toStdString();
     }
 }

@@ -42,7 +42,7 @@ TEST_F(HostTest, OpensTheMainScreenThroughTheLibraryAndShutsDown) {
     const test::ProgramRun run = runHost({"--db", test::TestDatabase::instance().connectionString(), "--language", "3",
                              "--screenshot", shot, "--exit-after-screenshot"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains("screenshot saved")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("imagem da tela salva em " + shot)) << run.errors.toStdString();
     QImage picture(shot);
     EXPECT_FALSE(picture.isNull());
     EXPECT_GT(picture.width(), 100);
@@ -55,7 +55,7 @@ TEST_F(HostTest, OpensTheMainScreenThroughTheLibraryAndShutsDown) {
 TEST_F(HostTest, ABadConnectionIsReportedAndTheLibraryIsNotLoaded) {
     const test::ProgramRun run = runHost({"--db", test::TestDatabase::instance().connectionString() + " user=nobody_here"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.errors.contains("cannot open the database")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("kavro_host: não foi possível abrir o banco de dados")) << run.errors.toStdString();
 }
 
 // The pass file's folder has a blank in its name: the quoted value reaches libpq as written, and
@@ -79,7 +79,7 @@ TEST_F(HostTest, APassFileInAFolderWithABlankIsTheOneLibpqReads) {
         EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
         EXPECT_EQ(QFileInfo::exists(shot), c.exitCode == 0) << run.errors.toStdString();
         if (c.exitCode != 0) {
-            EXPECT_TRUE(run.errors.contains("cannot open the database")) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains("kavro_host: não foi possível abrir o banco de dados")) << run.errors.toStdString();
         }
     }
 }
@@ -92,6 +92,17 @@ TEST_F(HostTest, AConnectionStringWithASemicolonIsRefusedBeforeAnythingOpens) {
                                  "--screenshot", shot, "--exit-after-screenshot"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains("\";\"")) << run.errors.toStdString();
-    EXPECT_FALSE(run.errors.contains("cannot open the database")) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains("kavro_host: não foi possível abrir o banco de dados")) << run.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(shot));
+}
+
+// A picture asked for and not saved (its folder does not exist) is the run's failure, said with
+// the path.
+TEST_F(HostTest, APictureThatCannotBeSavedEndsWithTheFailureStatus) {
+    QTemporaryDir dir;
+    const QString shot = dir.filePath("no such folder/tela.png");
+    const test::ProgramRun run = runHost({"--db", test::TestDatabase::instance().connectionString(), "--screenshot", shot,
+                                          "--exit-after-screenshot"});
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("não foi possível salvar a imagem da tela em " + shot)) << run.errors.toStdString();
 }

@@ -13,6 +13,10 @@ struct ProgramRun {
     QString output;  // its standard output
 };
 
+// The variables by which Qt finds a display: without them the programs run as on a machine
+// with no graphical session (a server, a terminal over ssh).
+inline const QStringList kDisplayVariables = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+
 // `program` is the file name under the build's host/ folder; the variables in `unset` are removed
 // from the environment it inherits.
 inline ProgramRun runHostProgram(const QString& program, const QStringList& arguments, const QStringList& unset = {}) {
@@ -30,5 +34,9 @@ inline ProgramRun runHostProgram(const QString& program, const QStringList& argu
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
             QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
 }
+
+// The last `count` lines of what a program said, the final empty one included (Qt's own
+// warnings, such as a missing runtime folder, may come first).
+inline QStringList lastLines(const QString& text, qsizetype count) { return text.split('\n').mid(text.count('\n') - count); }
 
 }  // namespace kavro::test

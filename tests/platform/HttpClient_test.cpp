@@ -104,8 +104,21 @@ TEST_F(HttpClientTest, TimeOutEndsTheCallWithoutAReply) {
     EXPECT_EQ(resposta.failure, HttpFailure::Timeout);
     EXPECT_EQ(resposta.status, 0);
     EXPECT_TRUE(resposta.body.isEmpty());
-    EXPECT_TRUE(resposta.errorText.startsWith("Tempo limite")) << resposta.errorText.toStdString();
+    EXPECT_EQ(resposta.errorText,
+              "Tempo limite de 0,2 segundos esgotado sem resposta de " + QString::fromStdString(servidor.base()) + ".");
     EXPECT_FALSE(resposta.errorText.contains(kSenha));
+}
+
+// The limit the message states is the call's own, exactly: whole seconds, or the seconds with the
+// decimal comma and no trailing zero, whatever its size.
+TEST(TextoTempoLimite, StatesTheLimitExactly) {
+    const std::pair<int, const char*> casos[] = {
+        {5000, "5 segundos"},          {25000, "25 segundos"},          {30000, "30 segundos"},
+        {1000, "1 segundo"},           {300, "0,3 segundos"},           {1500, "1,5 segundos"},
+        {1250, "1,25 segundos"},       {1, "0,001 segundos"},           {10010, "10,01 segundos"},
+        {1234567, "1234,567 segundos"}, {2147483647, "2147483,647 segundos"},
+    };
+    for (const auto& [ms, texto] : casos) EXPECT_EQ(textoTempoLimite(ms), QString::fromUtf8(texto)) << ms;
 }
 
 TEST_F(HttpClientTest, ReplyLargerThanTheCapIsRefused) {

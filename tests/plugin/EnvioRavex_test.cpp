@@ -5,6 +5,7 @@
 #include "PluginFixture.h"
 #include "routing/FixturePedidos.h"
 #include "simulator/ServidorFalso.h"
+#include "support/QueuedInput.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -14,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTest>
 
 namespace kavro::test {
 namespace {
@@ -98,6 +100,26 @@ UPDATE kavro_ven.produto SET id_integracao_ravex = 'PROD-A' WHERE sequencial_pro
         apagaPedidos();
     }
 
+    // Company 4 chosen, its pending orders searched and the one order ticked, as the user does.
+    static void marcaOPedido(QWidget* tela) {
+        auto* empresa = childNamed<QComboBox>(tela, "cmbEmpresa");
+        const int indice = empresa->findData(4);
+        ASSERT_GE(indice, 0);
+        empresa->setCurrentIndex(indice);
+        emit empresa->activated(indice);
+        ASSERT_EQ(childNamed<QAbstractButton>(tela, "B_Gerar")->text(), "Enviar");
+        childNamed<QAbstractButton>(tela, "B_Localizar")->click();
+        auto* grade = childNamed<QAbstractItemView>(tela, "cxGridPendentes");
+        ASSERT_EQ(grade->model()->rowCount(), 1);
+        grade->model()->setData(grade->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    }
+
+    std::vector<std::string> caminhosRecebidos() const {
+        std::vector<std::string> caminhos;
+        for (const auto& r : servidor.recebidas()) caminhos.push_back(r.metodo + " " + r.caminhoDecodificado);
+        return caminhos;
+    }
+
     static QString situacaoIntegracao(qint64 pedido) {
         return scalar("SELECT situacao_integracao FROM kavro_ven.pedido_integracao WHERE sequencial_pedido = :p",
                       {{"p", pedido}})
@@ -110,17 +132,9 @@ UPDATE kavro_ven.produto SET id_integracao_ravex = 'PROD-A' WHERE sequencial_pro
 TEST_F(EnvioRavexTest, EnviarMostraOLogColoridoEMarcaOPedidoComoEnviado) {
     QWidget* tela = openMainScreen();
     ASSERT_NE(tela, nullptr);
-    auto* empresa = childNamed<QComboBox>(tela, "cmbEmpresa");
-    const int indice = empresa->findData(4);
-    ASSERT_GE(indice, 0);
-    empresa->setCurrentIndex(indice);
-    emit empresa->activated(indice);
+    ASSERT_NO_FATAL_FAILURE(marcaOPedido(tela));
     auto* gerar = childNamed<QAbstractButton>(tela, "B_Gerar");
-    ASSERT_EQ(gerar->text(), "Enviar");
-    childNamed<QAbstractButton>(tela, "B_Localizar")->click();
     auto* grade = childNamed<QAbstractItemView>(tela, "cxGridPendentes");
-    ASSERT_EQ(grade->model()->rowCount(), 1);
-    grade->model()->setData(grade->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
 
     QString nomeModal;
     bool cabecalhoVisivel = true;
@@ -139,9 +153,8 @@ TEST_F(EnvioRavexTest, EnviarMostraOLogColoridoEMarcaOPedidoComoEnviado) {
     EXPECT_EQ(nomeModal, "F_IntegracaoMonitoramentoViagens");
     EXPECT_FALSE(cabecalhoVisivel);
     EXPECT_TRUE(enviadoAntesDoLog);
-    std::vector<std::string> caminhos;
-    for (const auto& r : servidor.recebidas()) caminhos.push_back(r.metodo + " " + r.caminhoDecodificado);
-    EXPECT_EQ(caminhos, (std::vector<std::string>{"POST /oauth/token", "POST /api/pedido", "POST /api/pedido/PED-9/itens"}));
+    EXPECT_EQ(caminhosRecebidos(),
+              (std::vector<std::string>{"POST /oauth/token", "POST /api/pedido", "POST /api/pedido/PED-9/itens"}));
     // The success line in green, among black ones.
     const auto sucesso = std::find_if(log.begin(), log.end(), [](const LinhaLog& l) {
         return l.texto == QString("Pedido %1 integrado com sucesso...").arg(kPedido);
@@ -154,6 +167,36 @@ TEST_F(EnvioRavexTest, EnviarMostraOLogColoridoEMarcaOPedidoComoEnviado) {
     EXPECT_EQ(situacaoIntegracao(kPedido), "E");
     EXPECT_EQ(grade->model()->rowCount(), 0) << "the lists were searched again";
     EXPECT_EQ(shownWindow("F_IntegracaoMonitoramentoViagens"), nullptr);
+}
+
+// A double click on "Enviar" (the second click queued while the first one's send runs): the
+// order is sent once and the log shown once. Pressed again after the log was closed, it runs and
+// finds nothing ticked.
+TEST_F(EnvioRavexTest, EnviarPressionadoDuasVezesEnviaUmaVez) {
+    QWidget* tela = openMainScreen();
+    ASSERT_NE(tela, nullptr);
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela));
+    ASSERT_NO_FATAL_FAILURE(marcaOPedido(tela));
+    auto* gerar = childNamed<QAbstractButton>(tela, "B_Gerar");
+    answers.then([](QWidget& janela) {
+        if (auto* dialogo = qobject_cast<QDialog*>(&janela)) dialogo->reject();
+    });
+
+    postClick(*gerar);
+    clickNow(*gerar);
+    QTest::qWait(250);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(caminhosRecebidos(),
+              (std::vector<std::string>{"POST /oauth/token", "POST /api/pedido", "POST /api/pedido/PED-9/itens"}));
+    EXPECT_EQ(answers.shown(), QStringList({"F_IntegracaoMonitoramentoViagens"}));
+    EXPECT_EQ(situacaoIntegracao(kPedido), "E");
+
+    answers.press(QMessageBox::Ok);
+    clickNow(*gerar);
+    EXPECT_EQ(answers.shown().last(), "É necessário selecionar ao menos um pedido. Por favor verifique.");
+    EXPECT_EQ(servidor.recebidas().size(), 3u);
 }
 
 }  // namespace

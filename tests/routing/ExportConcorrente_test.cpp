@@ -121,7 +121,6 @@ struct CasoConcorrente {
     const char* tabelaSegura;  // where the other user's recording is held
     QString recusa;           // this user's message
     int arquivosDoOutro;      // the files the other user publishes
-    QStringList dosEscritores = {};  // what this user's writers said before the recording
 };
 
 // A case is named by its name in the test's output.
@@ -135,9 +134,7 @@ const CasoConcorrente kCasosConcorrentes[] = {
     {"Generico", 1, {9001, 9002, 9003}, {9001, 9002, 9003}, "pedido_integracao", kRecusaTresPedidos, 2},
     {"Visilog", 2, {9001, 9002, 9003}, {9001, 9002, 9003}, "pedido_integracao", kRecusaTresPedidos, 2},
     {"Pathfind", 3, {9001, 9002, 9003}, {9001, 9002, 9003}, "pedido_integracao", kRecusaTresPedidos, 3},
-    // The Roadnet customer file's writer has its own message, shown as it ends.
-    {"Roadnet", 5, {9001, 9002, 9003}, {9001, 9002, 9003}, "pedido_integracao", kRecusaTresPedidos, 3,
-     {"Arquivo gerado com sucesso!"}},
+    {"Roadnet", 5, {9001, 9002, 9003}, {9001, 9002, 9003}, "pedido_integracao", kRecusaTresPedidos, 3},
     // Other orders of one customer, new to Visilog: only one workbook may bring it as new.
     {"VisilogMesmoClienteNovo", 2, {9001}, {9002}, "cliente_integracao",
      "O cliente 200 já foi enviado por outro usuário; nada foi gerado. A lista foi atualizada. Por favor verifique.",
@@ -226,7 +223,7 @@ TEST_P(ExportacaoConcorrenteTest, TheLaterOfTwoExportsAtTheSameInstantPublishesN
     EXPECT_EQ(outro.exitStatus(), QProcess::NormalExit) << saidaDoOutro;
     EXPECT_EQ(outro.exitCode(), 0) << saidaDoOutro;
 
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacaoGeracao} + caso.dosEscritores + QStringList{caso.recusa});
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacaoGeracao, caso.recusa}));
     ASSERT_FALSE(dialogs.messages().isEmpty());
     EXPECT_EQ(dialogs.messages().last().kind, platform::MessageKind::Warning);
     EXPECT_EQ(progresso.eventos.value(progresso.eventos.size() - 1), "oculta");

@@ -124,10 +124,8 @@ TEST_F(ExportConferenciaTest, AnOrderOfAnotherCompanyStopsTheRunWithNothingRecor
         EXPECT_TRUE(erro.contains("9101") && erro.contains("empresa 1")) << erro.toStdString();
         EXPECT_FALSE(erro.contains("9001")) << erro.toStdString();
         EXPECT_TRUE(erro.endsWith(routing::kNenhumPedidoRegistrado)) << erro.toStdString();
-        // No success is claimed for the run (Roadnet's customer file announces itself when written).
-        EXPECT_FALSE(mensagens.contains("Arquivos gerados com sucesso!")) << mensagens.join(" / ").toStdString();
-        if (caso.layout == 1 || caso.layout == 2)
-            EXPECT_EQ(mensagens.size(), 1) << mensagens.join(" / ").toStdString();  // only the question
+        // No success is claimed for the run nor for any of its writers' files: only the question.
+        EXPECT_EQ(mensagens.size(), 1) << mensagens.join(" / ").toStdString();
         EXPECT_EQ(allFileNames(pasta.path()), QStringList());
         EXPECT_EQ(registrados(), antes);
     }
@@ -144,6 +142,7 @@ TEST_F(ExportConferenciaTest, AnOrderTheOrderFileDoesNotCarryStopsTheRunWithNoth
         EXPECT_FALSE(registrou);
         EXPECT_TRUE(erro.startsWith("Os arquivos gerados não contêm o pedido 9005.")) << erro.toStdString();
         EXPECT_TRUE(erro.endsWith(routing::kNenhumPedidoRegistrado)) << erro.toStdString();
+        EXPECT_EQ(mensagens.size(), 1) << mensagens.join(" / ").toStdString();  // only the question
         EXPECT_EQ(allFileNames(pasta.path()), QStringList());
         EXPECT_EQ(registrados(), antes);
     }

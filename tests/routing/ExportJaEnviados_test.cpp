@@ -54,14 +54,13 @@ TEST_F(ExportacaoJaEnviadaTest, OrdersAnotherUserSentAfterTheListingStopTheExpor
         const char* nome;
         int layout;
         QStringList sucesso;
-        QStringList dosEscritores = {};  // what the writers say before the recording
     };
     const Caso casos[] = {
         {"generic", 1, {"Arquivo gerado com sucesso!"}},
         {"Visilog", 2, {"Arquivo gerado com sucesso!"}},
         {"Pathfind", 3, {"Arquivos gerados com sucesso!"}},
         // The customer file's writer has its own message.
-        {"Roadnet", 5, {"Arquivo gerado com sucesso!", "Arquivos gerados com sucesso!"}, {"Arquivo gerado com sucesso!"}},
+        {"Roadnet", 5, {"Arquivo gerado com sucesso!", "Arquivos gerados com sucesso!"}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -78,9 +77,9 @@ TEST_F(ExportacaoJaEnviadaTest, OrdersAnotherUserSentAfterTheListingStopTheExpor
         if (caso.layout == 2) QThread::msleep(1100);
 
         EXPECT_EQ(exporta({{.pedido = 9001}, {.pedido = 9002}, {.pedido = 9003}}, &exportou),
-                  QStringList{kConfirmacaoGeracao} + caso.dosEscritores +
-                      QStringList{"Os pedidos 9001, 9002 já foram enviados por outro usuário; nada foi gerado. A lista foi "
-                                  "atualizada. Por favor verifique."});
+                  (QStringList{kConfirmacaoGeracao,
+                               "Os pedidos 9001, 9002 já foram enviados por outro usuário; nada foi gerado. A lista foi "
+                               "atualizada. Por favor verifique."}));
         EXPECT_FALSE(exportou);
         EXPECT_EQ(ultimoTipo, MessageKind::Warning);
         EXPECT_EQ(allFileNames(pastaDoCaso.path()), doOutro);

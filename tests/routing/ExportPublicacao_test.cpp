@@ -5,6 +5,7 @@
 #include "routing/export/ArquivosDaExecucao.h"
 #include "routing/export/ArquivoTextoRemessa.h"
 #include "support/Files.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,37 @@ TEST(ArquivosDaExecucaoTest, ARunThatEndsUnpublishedLeavesNothing) {
         ASSERT_EQ(todos(pasta.path()).size(), 2);
     }
     EXPECT_TRUE(todos(pasta.path()).isEmpty()) << todos(pasta.path()).join(", ").toStdString();
+}
+
+// A writer's "gerado com sucesso" belongs to a published file: a run holds it until it has
+// published its files, and a run that ends unpublished drops it.
+TEST(ArquivosDaExecucaoTest, AWritersNoticeWaitsForThePublication) {
+    QTemporaryDir pasta;
+    test::ScriptedDialogs dialogs;
+    avisaGerado(nullptr, "sem execução");  // no run: the file was published as it was completed
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"sem execução"});
+    dialogs.clear();
+    {
+        ArquivosDaExecucao naoPublicada(pasta.path());
+        naoPublicada.adiciona(escrito(pasta.path(), "REMESSA_CLIENTE-14-12-2026", "clientes"));
+        avisaGerado(&naoPublicada, "descartado");
+        naoPublicada.mostraAvisos();
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    ArquivosDaExecucao execucao(pasta.path());
+    execucao.adiciona(escrito(pasta.path(), "REMESSA_CLIENTE-14-12-2026", "clientes"));
+    avisaGerado(&execucao, "clientes gerados");
+    avisaGerado(&execucao, "produtos gerados");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    execucao.publica();
+    execucao.mostraAvisos();
+    execucao.mostraAvisos();  // once
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{"clientes gerados", "produtos gerados"}));
+    for (const test::ShownMessage& m : dialogs.messages()) {
+        EXPECT_EQ(m.kind, platform::MessageKind::Information);
+        EXPECT_EQ(m.buttons, platform::ButtonOk);
+    }
 }
 
 TEST(ArquivosDaExecucaoTest, ANameTakenMeanwhileGivesWayToTheNextFreeOneAndIsNeverReplaced) {

@@ -142,10 +142,10 @@ TEST_F(ExportRoadnetTest, AWriterThatFailsHalfWayPublishesNothingAndRecordsNothi
     const bool gerado = routing::geraArquivosRemessa(contexto);
     owner("DELETE FROM kavro_ven.item_pedido WHERE sequencial_item_pedido = 8");
     EXPECT_FALSE(gerado);
-    ASSERT_EQ(dialogs.messages().size(), 3);
-    EXPECT_EQ(dialogs.messages().at(1).text, "Arquivo gerado com sucesso!");
-    EXPECT_EQ(dialogs.messages().at(2).kind, MessageKind::Error);
-    EXPECT_EQ(dialogs.messages().at(2).text,
+    // The customer file was written aside but never published: nothing says it was generated.
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages().at(1).kind, MessageKind::Error);
+    EXPECT_EQ(dialogs.messages().at(1).text,
               "Não foi possível gerar o arquivo de remessa para pedidos! \nOcorreu o seguinte erro: Pedido 9002: o "
               "valor \"NaN\" do campo PESO_CCO não é um número.");
     EXPECT_TRUE(progresso.eventos.contains("avanca 1"));
@@ -167,7 +167,7 @@ TEST_F(ExportRoadnetTest, ARecordingThatFailsLeavesNoFileAndNoRow) {
     } catch (const DbError& e) {
         EXPECT_TRUE(e.message().endsWith(routing::kNenhumPedidoRegistrado)) << e.message().toStdString();
     }
-    EXPECT_EQ(dialogs.messageTexts(), (QStringList{kConfirmacaoGeracao, "Arquivo gerado com sucesso!"}));
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{kConfirmacaoGeracao});
     EXPECT_TRUE(allFileNames(exportacao).isEmpty()) << allFileNames(exportacao).join(", ").toStdString();
     EXPECT_EQ(integrados(), 0);
     EXPECT_EQ(refrescos, 1);

@@ -9,6 +9,12 @@ namespace kavro::test {
 // of them. Returns the value, so a fixture can register where it defines.
 QString registerSecret(const QString& label, const QString& value);
 
+// A service may echo a credential in its answer, and the system keeps answers as they came. A
+// test that stores such an answer on purpose registers the secret with its own database (the
+// run's, by default): there the scan does not count the value in the server log; in any other
+// database and in the captured output it still counts. Returns the value.
+QString registerStoredEcho(const QString& label, const QString& value, const QString& database = QString());
+
 // The folder of those files.
 QString secretRegistryFolder();
 

@@ -30,20 +30,25 @@ void ContextoMonitoramento::GravaLogIntegracao(const QString& recurso, int tipo,
                                  QStringList{configuracao.senha, configuracao.token,
                                              platform::credencialBasica(configuracao.usuario, configuracao.senha)};
     // Texts from outside may carry NUL and other control characters, which the database refuses.
-    const auto limpo = [&segredos](const QString& texto) {
+    // The request and the reply are logged text: masked. The key and the identifier name what the
+    // call was about (a load list's number, a plate, an id the service gave), which the console
+    // looks rows up by, and the Trafegus message is this system's own "Sucesso" or "Falha": all
+    // kept as given, since a password may well occur in them ("1234" in the key "51234", "s" in
+    // "Sucesso") without being there.
+    const auto mascarado = [&segredos](const QString& texto) {
         return mascaraSegredos(platform::limpaControles(texto), segredos);
     };
     const ClasseStatus classe = classificaStatus(status, falha);
     LinhaLog linha;
     linha.idIntegracaoRecurso = configuracao.idIntegracaoRecurso;
     linha.timestampLog = platform::dialogs().localNow().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    linha.identificador = limpo(identificadorComTipo(identificador, tipo));
-    linha.chave = limpo(chave);
+    linha.identificador = platform::limpaControles(identificadorComTipo(identificador, tipo));
+    linha.chave = platform::limpaControles(chave);
     linha.situacao = classe.situacao;
-    linha.jsonEnvio = limpo(envio);
-    linha.jsonRetorno = corta2000(limpo(retorno));
+    linha.jsonEnvio = mascarado(envio);
+    linha.jsonRetorno = corta2000(mascarado(retorno));
     linha.mensagemRetorno = layoutIntegracao() == QLatin1String(kLayoutTrafegus)
-                                ? corta2000(limpo(vMsgRetorno))
+                                ? corta2000(platform::limpaControles(vMsgRetorno))
                                 : linha.jsonRetorno;
     linha.resolveIntegracao = classe.resolve;
     linha.movePonteiro = movePonteiro(recurso, falha);

@@ -217,17 +217,20 @@ bool nomeConfere(const QString& nome, const QString& chave) {
 
 // Depth-first over the pairs in their order. A match stops its own object; an empty match lets
 // the enclosing objects go on. Arrays count by their first element when it is an object; any
-// other array is passed over.
-const Valor* buscaCampoJson(const Valor& objeto, const QString& chave) {
+// other array is passed over. `composto`, when given, is set when the search goes through a pair
+// of the key's name holding an object or a list.
+const Valor* buscaCampoJson(const Valor& objeto, const QString& chave, bool* composto) {
     const Valor* resultado = nullptr;
     for (size_t i = 0; i < objeto.itens.size(); ++i) {
         const Valor& valor = objeto.itens[i];
+        if (composto != nullptr && valor.tipo != Valor::Tipo::Escalar && nomeConfere(objeto.nomes[i], chave))
+            *composto = true;
         // An empty match inside is remembered (its kind tells an explicit "") while the search goes on.
         if (valor.tipo == Valor::Tipo::Objeto) {
-            if (const Valor* achado = buscaCampoJson(valor, chave)) resultado = achado;
+            if (const Valor* achado = buscaCampoJson(valor, chave, composto)) resultado = achado;
         } else if (valor.tipo == Valor::Tipo::Lista) {
             if (!valor.itens.empty() && valor.itens.front().tipo == Valor::Tipo::Objeto)
-                if (const Valor* achado = buscaCampoJson(valor.itens.front(), chave)) resultado = achado;
+                if (const Valor* achado = buscaCampoJson(valor.itens.front(), chave, composto)) resultado = achado;
         } else if (nomeConfere(objeto.nomes[i], chave)) {
             return &valor;
         }
@@ -236,15 +239,16 @@ const Valor* buscaCampoJson(const Valor& objeto, const QString& chave) {
     return resultado;
 }
 
-}  // namespace
-
-CampoJson campoJson(const QString& json, const QString& chave) {
+CampoJson campoDaResposta(const QString& json, const QString& chave, bool acusaComposto) {
     try {
         const QByteArray ascii = paraAscii(json);
         Leitor leitor(std::string_view(ascii.constData(), static_cast<size_t>(ascii.size())));
         const std::optional<Valor> documento = leitor.documento();
         if (!documento || documento->tipo != Valor::Tipo::Objeto) return {};
-        const Valor* achado = buscaCampoJson(*documento, chave);
+        bool composto = false;
+        const Valor* achado = buscaCampoJson(*documento, chave, acusaComposto ? &composto : nullptr);
+        if (achado != nullptr && !achado->texto.isEmpty()) return {achado->texto, achado->escalar};
+        if (composto) return {QString(), CampoJson::Tipo::Composto};
         if (achado == nullptr) return {};
         return {achado->texto, achado->escalar};
     } catch (...) {
@@ -252,6 +256,12 @@ CampoJson campoJson(const QString& json, const QString& chave) {
         return {};
     }
 }
+
+}  // namespace
+
+CampoJson campoJson(const QString& json, const QString& chave) { return campoDaResposta(json, chave, false); }
+
+CampoJson campoJsonEscalar(const QString& json, const QString& chave) { return campoDaResposta(json, chave, true); }
 
 QString getCamposJsonString(const QString& json, const QString& chave) { return campoJson(json, chave).texto; }
 

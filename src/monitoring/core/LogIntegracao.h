@@ -32,9 +32,10 @@ ClasseStatus classificaStatus(int status, bool falha = false);
 // Texts of a row cut as the table keeps them (first 2000 characters).
 QString corta2000(const QString& texto);
 
-// Secrets never reach a row or a line: the masking of platform/MascaraSegredos.h (token pairs,
-// credential headers, and every given secret, such as the API's password, the token in use or
-// the base64 of the basic credentials, in each of its forms).
+// Secrets never reach a line, nor a row's request and reply texts: the masking of
+// platform/MascaraSegredos.h (token pairs, credential headers, and every given secret, such as the
+// API's password, the token in use or the base64 of the basic credentials, in each of its forms).
+// Only for what is shown or logged: what is read, decided from or looked up by stays as it came.
 QString mascaraSegredos(const QString& texto, const QStringList& segredos = {});
 
 // One row of KAVRO_MAT.INTEGRACAO_LOG ready to be written, with the pointer move it implies.

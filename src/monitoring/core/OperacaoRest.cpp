@@ -81,6 +81,7 @@ bool executaOperacao(ContextoMonitoramento& tela, double AIdAPI, const QString& 
     const QString endereco =
         montaEndereco(configuracao->recurso, operacao.marcadores, operacao.anexo, operacao.consulta);
     const QString envio = operacao.textoEnvio.value_or(QString::fromUtf8(corpoDe(operacao)));
+    if (operacao.antesDoEnvio) operacao.antesDoEnvio();
     RespostaRest resposta;
     try {
         return chamada(tela, operacao, endereco, resposta);

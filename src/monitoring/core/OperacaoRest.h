@@ -67,6 +67,10 @@ struct Operacao {
     // "Apenas url: " + address, for example).
     std::optional<QString> textoEnvio;
     QList<QPair<QByteArray, QByteArray>> cabecalhos;
+    // Runs once the checks passed, just before the request leaves (never for one that is not
+    // sent): what must be on record should its reply be lost. An error here ends the call with
+    // nothing sent.
+    std::function<void()> antesDoEnvio;
     // The service's success test; the Ravex test by default.
     std::function<bool(const RespostaRest&)> sucesso;
     // Success (inside the protected block; an exception here is a failure): store the returned
@@ -92,11 +96,14 @@ struct Operacao {
     bool verificacoesAbortam = true;
 };
 
-// The time-out of every call of the operations: 30 seconds. Tests shorten it.
+// The time-out of every call of the monitoring services (REST operations, authentication,
+// ApisulLog), read at each call: the installation's web-service time-out setting
+// (services::webServiceTimeoutMs, 30 seconds when unset). A test may set one of its own
+// instead; 0 gives the setting back.
 int tempoLimiteMs();
 void defineTempoLimiteMs(int ms);
 
-// Runs one operation: progress line, configuration, checks, request (30-second time-out, the
+// Runs one operation: progress line, configuration, checks, request (tempoLimiteMs, the
 // context's authorisation; a 401 answered to a reused token gets one new token and one repeat),
 // success test, then success or failure as the operation chose. Returns the operation's result.
 bool executaOperacao(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso,

@@ -3,6 +3,7 @@
 #include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ObjetoResposta.h"
 #include "platform/TextoResposta.h"
+#include "services/ServiceSettings.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +12,8 @@ namespace kavro::monitoring {
 
 namespace {
 
-std::atomic<int> g_tempoLimiteMs{30000};
+// A time-out a test set (0: none, the installation's setting rules).
+std::atomic<int> g_tempoLimiteDefinidoMs{0};
 
 platform::HttpMethod metodoHttp(MetodoRest metodo) {
     switch (metodo) {
@@ -36,8 +38,11 @@ RespostaRest envia(ContextoMonitoramento& tela, platform::HttpRequest pedido) {
 
 }  // namespace
 
-int tempoLimiteMs() { return g_tempoLimiteMs; }
-void defineTempoLimiteMs(int ms) { g_tempoLimiteMs = ms; }
+int tempoLimiteMs() {
+    const int definido = g_tempoLimiteDefinidoMs;
+    return definido > 0 ? definido : services::webServiceTimeoutMs();
+}
+void defineTempoLimiteMs(int ms) { g_tempoLimiteDefinidoMs = std::max(ms, 0); }
 
 RespostaRest respostaDe(const platform::HttpReply& reply) {
     RespostaRest r;

@@ -3,6 +3,7 @@
 #include "frame/DatabaseProcedures.h"
 #include "monitoring/core/ConfiguracaoIntegracao.h"
 #include "monitoring/ravex/ConsultasViagemFaturada.h"
+#include "monitoring/ravex/EntregaSemResposta.h"
 #include "monitoring/ravex/RespostasRavex.h"
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/LogIntegracao.h"
@@ -300,8 +301,11 @@ void limpaIdentificadoresViagem(qint64 romaneio) {
                        " WHERE id_integracao_monitoramento IS NOT NULL AND id_nota_fiscal IN "
                        "       (SELECT ns.id_nota_fiscal FROM kavro_mat.nota_saida ns WHERE ns.sequencial_romaneio = :romaneio)"),
                    {chave});
-    Query::execute(QStringLiteral("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = NULL "
-                                  " WHERE sequencial_romaneio = :romaneio AND id_entrega_monitoramento IS NOT NULL"),
+    // A create left without an answer went under the trip cancelled: the next send starts clean.
+    Query::execute(QStringLiteral("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = NULL, "
+                                  "       envio_entrega_sem_resposta = NULL "
+                                  " WHERE sequencial_romaneio = :romaneio "
+                                  "   AND (id_entrega_monitoramento IS NOT NULL OR envio_entrega_sem_resposta IS NOT NULL)"),
                    {chave});
     Query::execute(QStringLiteral("UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = NULL "
                                   " WHERE sequencial_romaneio = :romaneio"),
@@ -330,25 +334,55 @@ void adotaViagemEncontrada(ContextoMonitoramento& tela, const RespostaRest& resp
     abreViagemFaturada(tela);
 }
 
-// The same for the delivery of the order `vSequencialPedido`. Ravex finds a delivery by its
-// reference point, which the orders of one customer share: a delivery another order of the trip
-// already holds is that order's, and this one is still to be sent.
-void adotaEntregaEncontrada(ContextoMonitoramento& tela, const RespostaRest& resposta) {
+// The same for the delivery of the order `vSequencialPedido`, under the trip `idViagem`. Ravex
+// finds a delivery by its reference point, which the orders of one customer share: a delivery
+// another order of the trip already holds is that order's, and this one is still to be sent;
+// unless this order's own last create under the trip went out and got no answer. Its delivery may
+// then exist as well, and which of the two the look-up answered cannot be told: the order that
+// holds the one found is returned, and nothing is kept.
+std::optional<qint64> adotaEntregaEncontrada(ContextoMonitoramento& tela, const RespostaRest& resposta,
+                                             const QString& idViagem) {
     const QString id = identificadorEncontrado(resposta.texto);
     const qint64 pedido = static_cast<qint64>(tela.vSequencialPedido);
-    const bool deOutroPedido =
-        Query::scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kavro_ven.pedido p "
+    const QVariant outroPedido =
+        Query::scalar(QStringLiteral("SELECT MIN(p.sequencial_pedido) FROM kavro_ven.pedido p "
                                      " WHERE p.sequencial_romaneio = :romaneio AND p.sequencial_pedido <> :pedido "
-                                     "   AND p.id_entrega_monitoramento = :id)"),
+                                     "   AND p.id_entrega_monitoramento = :id"),
                       {{QStringLiteral(":romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)},
                        {QStringLiteral(":pedido"), pedido},
-                       {QStringLiteral(":id"), id}})
-            .toBool();
-    if (deOutroPedido) return;
-    gravaIdentificador(QStringLiteral("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = :id "
+                       {QStringLiteral(":id"), id}});
+    if (!outroPedido.isNull()) {
+        if (entregaEnviadaSemResposta(pedido, idViagem)) return outroPedido.toLongLong();
+        return std::nullopt;
+    }
+    gravaIdentificador(QStringLiteral("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = :id, "
+                                      "       envio_entrega_sem_resposta = NULL "
                                       " WHERE sequencial_pedido = :chave AND id_entrega_monitoramento IS NULL"),
                        id, pedido);
     abreViagemFaturada(tela);
+    return std::nullopt;
+}
+
+// An order whose delivery may already exist at Ravex and cannot be told from another order's:
+// the order stays pending (no id kept, nothing created on a guess) and the send stops there, as
+// on a failed look-up, with a line that says what the user can do.
+bool entregaIndistinta(ContextoMonitoramento& tela, double AIdAPI, const Operacao& op,
+                       const RespostaRest& resposta, qint64 outroPedido) {
+    tela.vStatusCode = resposta.status;
+    tela.vRecurso = op.recursoProprio;
+    tela.vJsonEnvio = QStringLiteral("{}");
+    tela.vJsonRetorno = mascarado(tela, resposta.texto);
+    tela.vIdentificador = op.identificadorFalha;
+    tela.exibirLog("Atenção! A entrega do pedido " + numeroCurto(tela.vSequencialPedido) +
+                       " pode já existir na Ravex: o último envio dela ficou sem resposta e a localização pelo "
+                       "ponto de referência do cliente encontrou a entrega do pedido " +
+                       QString::number(outroPedido) +
+                       ", sem distinguir as duas. O pedido fica pendente; confira a viagem na Ravex e, para "
+                       "enviá-la de novo, use \"Cancela\" e depois \"Envia\".",
+                   corVermelha());
+    tela.vErro = true;
+    gravaFalhaPendente(tela, AIdAPI);
+    return false;
 }
 
 // The route and order cancellations share their address and failure texts.
@@ -412,18 +446,30 @@ bool localizarEntrega(ContextoMonitoramento& tela, double AIdAPI, const QString&
     Operacao op = operacaoComFlag(QStringLiteral("localizarEntrega"), QStringLiteral("Localiza Entrega Pendente"),
                                   linhaFalha(QStringLiteral("Localiza Entrega"), kVerifique));
     op.metodo = MetodoRest::Get;
-    op.marcadores = {{QStringLiteral(":id_viagem_monitoramento"), viagem(tela, "id_monitoramento")},
+    const QString idViagem = viagem(tela, "id_monitoramento");
+    op.marcadores = {{QStringLiteral(":id_viagem_monitoramento"), idViagem},
                      {QStringLiteral(":id_integracao_ravex_pedido"), coluna(entregas, "pontoreferenciaid")}};
     const QString chave = viagem(tela, "identificador");
     op.aoRecusar = naoEncontrada(tela, QStringLiteral("Entrega não encontrada"));
     op.recusa = Operacao::Recusa::NaoEncontrado;
     const bool semEntrega = achou && semId(coluna(entregas, "id_entrega_monitoramento"));
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, chave, semEntrega](const RespostaRest& resposta) {
-        if (semEntrega) adotaEntregaEncontrada(tela, resposta);
+    std::optional<qint64> outroPedido;  // set when the delivery found cannot be told from this order's
+    RespostaRest indistinta;
+    op.aoConcluir = [&tela, AIdAPI, ARecurso, chave, semEntrega, idViagem, &outroPedido,
+                     &indistinta](const RespostaRest& resposta) {
+        if (semEntrega) {
+            outroPedido = adotaEntregaEncontrada(tela, resposta, idViagem);
+            if (outroPedido) {
+                indistinta = resposta;
+                return;
+            }
+        }
         registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"), QStringLiteral("Entrega encontrada"),
                         QStringLiteral("Localiza Entrega"), chave);
     };
-    return comFlag(tela, executaOperacao(tela, AIdAPI, ARecurso, op));
+    const bool concluida = executaOperacao(tela, AIdAPI, ARecurso, op);
+    if (outroPedido) return entregaIndistinta(tela, AIdAPI, op, indistinta, *outroPedido);
+    return comFlag(tela, concluida);
 }
 
 bool enviarEntrega(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
@@ -441,11 +487,19 @@ bool enviarEntrega(ContextoMonitoramento& tela, double AIdAPI, const QString& AR
                                                            " não faz parte da Viagem Faturada");
     if (semId(idViagem)) return falhaSemEnvio(tela, AIdAPI, op, QStringLiteral("Viagem Faturada não integrada com Ravex"));
     const QString envio = textoEnvioRavexViagemFaturada(op);
-    op.aoRecusar = recusaComFlag(tela);
+    const qint64 pedido = static_cast<qint64>(tela.vSequencialPedido);
+    // Noted before it leaves: should its reply be lost, the delivery may exist at Ravex.
+    op.antesDoEnvio = [pedido, idViagem] { anotaEnvioDeEntrega(pedido, idViagem); };
+    const auto recusa = recusaComFlag(tela);
+    op.aoRecusar = [recusa, pedido](const RespostaRest& resposta) {
+        encerraEnvioDeEntrega(pedido);
+        return recusa(resposta);
+    };
     op.recusa = Operacao::Recusa::DoServico;
     op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
-        gravaIdentificador(QStringLiteral("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = :id "
+        gravaIdentificador(QStringLiteral("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = :id, "
+                                          "       envio_entrega_sem_resposta = NULL "
                                           " WHERE sequencial_pedido = :chave"),
                            id, static_cast<qint64>(tela.vSequencialPedido));
         registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, QStringLiteral("Entrega enviada com sucesso"),

@@ -17,7 +17,10 @@ class ContextoMonitoramento;
 // The look-ups keep what Ravex found and the suite does not know of (a send whose reply was lost):
 // the trip's id when the load list holds none, the delivery's when its order holds none and no
 // other order of the trip holds it; the trip queries are then reopened. Found without an id where
-// one is to be kept, the look-up fails: nothing is created twice on its account.
+// one is to be kept, the look-up fails: nothing is created twice on its account. A delivery found
+// that another order holds, for an order whose own last create got no answer (EntregaSemResposta.h),
+// cannot be told from this order's: the look-up fails with a line saying so and the order stays
+// pending, rather than its delivery being created a second time.
 bool localizarViagemFaturadaIdentificador(ContextoMonitoramento& tela, double AIdAPI,
                                           const QString& ARecurso);
 bool enviarViagemFaturada(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);

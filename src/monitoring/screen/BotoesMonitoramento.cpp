@@ -40,8 +40,9 @@ std::exception_ptr falhaParaTela(const std::exception_ptr& falha) {
 }
 
 // Counts an action as running for as long as it lives, so the screen refuses to close, and
-// keeps the operation panel disabled meanwhile, so a second press cannot start another action
-// while the first one waits for its replies.
+// keeps the operation panel disabled meanwhile, so the user sees that a second press cannot
+// start another action while the first one waits for its replies (the buttons' connection drops
+// such a press, also one still queued when the action ends).
 class AcaoEmAndamento {
 public:
     AcaoEmAndamento(int& acoes, QWidget* painel) : m_acoes(acoes), m_painel(painel) {

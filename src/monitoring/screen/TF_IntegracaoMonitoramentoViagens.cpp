@@ -3,6 +3,7 @@
 #include "monitoring/ravex/ConsultasProcessoRavex.h"
 #include "platform/DataSet.h"
 #include "platform/HandlerGuard.h"
+#include "platform/UserAction.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -147,17 +148,18 @@ void TF_IntegracaoMonitoramentoViagens::montaComponentes() {
     tela->addWidget(pnlProgresso, 1);
     tela->addWidget(pnlOperacoes);
 
-    using platform::onEvent;
-    onEvent(btn_Envia, &QPushButton::clicked, this, [this] { btn_EnviaClick(); });
-    onEvent(btnCorrige, &QPushButton::clicked, this, [this] { btnCorrigeClick(); });
-    onEvent(btnCancela, &QPushButton::clicked, this, [this] { btnCancelaClick(); });
-    onEvent(btnEnviaCarga, &QPushButton::clicked, this, [this] { btnEnviaCargaClick(); });
-    onEvent(btnProcessaRetorno, &QPushButton::clicked, this, [this] { btnProcessaRetornoClick(); });
-    onEvent(btnCancelaRota, &QPushButton::clicked, this, [this] { btnCancelaRotaClick(); });
-    onEvent(btnEnviaPedidos, &QPushButton::clicked, this, [this] { btnEnviaPedidosClick(); });
-    onEvent(btnApisulEnvia, &QPushButton::clicked, this, [this] { btnApisulEnviaClick(); });
-    onEvent(btnApisulCancela, &QPushButton::clicked, this, [this] { btnApisulCancelaClick(); });
-    onEvent(btnApisulBusca, &QPushButton::clicked, this, [this] { btnApisulBuscaClick(); });
+    // A press while an action runs, or queued behind it (a double click), starts nothing.
+    using platform::onAction;
+    onAction(btn_Envia, &QPushButton::clicked, this, [this] { btn_EnviaClick(); });
+    onAction(btnCorrige, &QPushButton::clicked, this, [this] { btnCorrigeClick(); });
+    onAction(btnCancela, &QPushButton::clicked, this, [this] { btnCancelaClick(); });
+    onAction(btnEnviaCarga, &QPushButton::clicked, this, [this] { btnEnviaCargaClick(); });
+    onAction(btnProcessaRetorno, &QPushButton::clicked, this, [this] { btnProcessaRetornoClick(); });
+    onAction(btnCancelaRota, &QPushButton::clicked, this, [this] { btnCancelaRotaClick(); });
+    onAction(btnEnviaPedidos, &QPushButton::clicked, this, [this] { btnEnviaPedidosClick(); });
+    onAction(btnApisulEnvia, &QPushButton::clicked, this, [this] { btnApisulEnviaClick(); });
+    onAction(btnApisulCancela, &QPushButton::clicked, this, [this] { btnApisulCancelaClick(); });
+    onAction(btnApisulBusca, &QPushButton::clicked, this, [this] { btnApisulBuscaClick(); });
 }
 
 void TF_IntegracaoMonitoramentoViagens::showEvent(QShowEvent* event) {

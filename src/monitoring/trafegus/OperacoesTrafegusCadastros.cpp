@@ -114,26 +114,16 @@ CampoJson campoDoTopo(const RespostaRest& resposta, const char* chave) {
 // The service's explicit "not found" of a look-up: the code given as an empty text.
 bool codigoVazio(const CampoJson& campo) { return campo.tipo == CampoJson::Tipo::Texto && campo.texto.isEmpty(); }
 
-// A top-level pair named as the forgiving look-up names it (blanks and control characters around
-// the name left out, the case of a-z ignored) whose value is an object or a list: the look-up
-// never reads such a value, so it would come back empty, as if the service had said "not found".
-bool codigoNaoEscalarNoTopo(const Json& objeto) {
-    for (const auto& [nome, valor] : objeto.items()) {
-        if (!valor.is_object() && !valor.is_array()) continue;
-        if (QString::fromStdString(nome).trimmed().compare(QLatin1String("codigo"), Qt::CaseInsensitive) == 0) return true;
-    }
-    return false;
-}
-
-// "codigo" of a look-up's reply, read as the forgiving look-up reads it: nothing, or an empty
-// text, is the service's "not found" (so the item is registered); a code present that is a list
-// or an object is no code and no "not found" either, and fails the look-up.
+// "codigo" of a look-up's reply, read as the forgiving look-up reads it, at whatever depth:
+// nothing, or an empty text, is the service's "not found" (so the item is registered); a code
+// given as a list or an object wherever the look-up went is no code and no "not found" either,
+// and fails the look-up, since the item may exist already.
 CampoJson codigoDaBusca(const RespostaRest& resposta) {
-    const CampoJson lido = campoJson(resposta.texto, QStringLiteral("codigo"));
-    if (!lido.texto.isEmpty()) return lido;
-    if (codigoNaoEscalarNoTopo(objetoDa(resposta)))
+    const CampoJson lido = campoJsonEscalar(resposta.texto, QStringLiteral("codigo"));
+    if (lido.tipo == CampoJson::Tipo::Composto)
         throw AppError(QStringLiteral("A resposta aceita trouxe em \"codigo\" um valor que não é um identificador."));
-    return {QString(), CampoJson::Tipo::Texto};
+    if (lido.texto.isEmpty()) return {QString(), CampoJson::Tipo::Texto};
+    return lido;
 }
 
 // The checks of every call. The driver's look-up raises its resource failure as an ordinary

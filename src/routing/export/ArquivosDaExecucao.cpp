@@ -1,10 +1,13 @@
 #include "routing/export/ArquivosDaExecucao.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+
+#include <utility>
 
 namespace kavro::routing {
 
@@ -45,6 +48,12 @@ void ArquivosDaExecucao::publica() {
     if (!guardados.isEmpty()) throw AppError(mensagemNaoPublicados(guardados, motivos));
 }
 
+void ArquivosDaExecucao::mostraAvisos() {
+    if (!m_publicados) return;
+    const QStringList avisos = std::exchange(m_avisos, {});
+    for (const QString& aviso : avisos) platform::ShowMessage(platform::MessageKind::Information, aviso);
+}
+
 QString ArquivosDaExecucao::publicado(const QString& caminhoEscolhido) const {
     const qsizetype i = m_escolhidos.indexOf(caminhoEscolhido);
     return i < 0 ? caminhoEscolhido : m_arquivos.at(i).caminhoFinal();
@@ -61,6 +70,13 @@ QString entregaArquivo(ArquivosDaExecucao* execucao, ArquivoProvisorio arquivo) 
         QFile::remove(arquivo.caminhoProvisorio);
         throw;
     }
+}
+
+void avisaGerado(ArquivosDaExecucao* execucao, const QString& aviso) {
+    if (execucao)
+        execucao->adiaAviso(aviso);
+    else
+        platform::ShowMessage(platform::MessageKind::Information, aviso);
 }
 
 }  // namespace kavro::routing

@@ -95,7 +95,8 @@ void semFalhar(const std::function<void()>& passo) {
 // The recording of a run, all of it or, after an error, none of it; the lists are refreshed
 // afterwards in both cases. An export whose claim is refused (orders, or Visilog customers, that
 // another user's run recorded as sent) records and publishes nothing, says which they are and
-// returns false; true once the run is recorded and its files published. The run's files get their
+// returns false; true once the run is recorded and its files published, the writers' success
+// notices then shown (a refused or failed run shows none of them). The run's files get their
 // final names only once the recording has committed: a planner never reads a file of orders that
 // are not recorded as sent, and an order recorded as sent has its file, whatever the refresh does.
 // After a failed recording the recording's error is the one reported, not a rollback or a refresh
@@ -132,6 +133,8 @@ bool registra(const ContextoExportacao& contexto, ArquivosDaExecucao& arquivos,
         throw;
     }
     if (contexto.atualizaListas) contexto.atualizaListas();
+    // Only now are the writers' files generated: their notices come before the run's own.
+    arquivos.mostraAvisos();
     return true;
 }
 

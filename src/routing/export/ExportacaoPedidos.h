@@ -47,6 +47,8 @@ struct ContextoExportacao {
 // send again as new) in a warning, after the lists are refreshed.
 // The files are written under temporary names and get their final names only once the orders
 // are recorded, so a run that fails or is killed before that leaves no file a planner reads.
+// Likewise every success notice of the run (a writer's own, then the run's) is shown only then: a
+// refused or failed run shows its refusal or error alone.
 // For Visilog it also returns false when the user would not replace a workbook of the same name
 // or a workbook could not be saved (its message shown).
 // Database errors and files that cannot be written are thrown as kavro::AppError after the

@@ -1,7 +1,6 @@
 #include "routing/export/PathfindArquivos.h"
 
 #include "platform/DataSet.h"
-#include "platform/Dialogs.h"
 #include "platform/QueryRows.h"
 #include "routing/export/ArquivoTextoRemessa.h"
 #include "routing/export/ArquivosDaExecucao.h"
@@ -33,7 +32,7 @@ std::optional<QString> exportaProdutosPathfind(const QString& pasta, int codigoE
                                linhaProdutoPathfind, progresso, execucao);
     if (caminho) {
         ocultaPainelPathfindArquivos(progresso);
-        if (cargaInicial == 1) platform::ShowMessage(platform::MessageKind::Information, "Arquivo gerado com sucesso!");
+        if (cargaInicial == 1) avisaGerado(execucao, "Arquivo gerado com sucesso!");
     }
     return caminho;
 }

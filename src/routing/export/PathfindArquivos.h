@@ -26,7 +26,7 @@ std::optional<QString> exportaClientesPathfind(const QString& pasta, int codigoE
 
 // Products. `cargaInicial` 0: :CODIGO_EMPRESA := the company, the progress panel is hidden at
 // the end. 1 (the initial load, whose query has no company): the parameter is left alone and
-// "Arquivo gerado com sucesso!" is shown at the end.
+// "Arquivo gerado com sucesso!" is shown at the end (in an export run, once it is published).
 std::optional<QString> exportaProdutosPathfind(const QString& pasta, int codigoEmpresa, int cargaInicial,
                                                platform::DataSet& produtos, ProgressoExportacao* progresso,
                                                ArquivosDaExecucao* execucao = nullptr);

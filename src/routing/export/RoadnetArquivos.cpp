@@ -2,7 +2,6 @@
 
 #include "frame/DatabaseProcedures.h"
 #include "platform/DataSet.h"
-#include "platform/Dialogs.h"
 #include "routing/export/ArquivoTextoRemessa.h"
 #include "routing/export/ArquivosDaExecucao.h"
 #include "routing/export/EscritorPathfind.h"
@@ -59,7 +58,7 @@ std::optional<QString> exportaClientesRoadnet(const QString& pasta, int codigoEm
                                               ProgressoExportacao* progresso, ArquivosDaExecucao* execucao) {
     const std::optional<QString> caminho = geraArquivoDeRegistros(pasta, "REMESSA_CLIENTE", "clientes", clientes,
                                                                   codigoEmpresa, linhaClienteRoadnet, progresso, execucao);
-    if (caminho) platform::ShowMessage(platform::MessageKind::Information, kArquivoGeradoRoadnetArquivos);
+    if (caminho) avisaGerado(execucao, kArquivoGeradoRoadnetArquivos);
     return caminho;
 }
 
@@ -71,7 +70,7 @@ std::optional<QString> exportaProdutosRoadnet(const QString& pasta, int codigoEm
                                linhaProdutoRoadnet, progresso, execucao);
     if (caminho) {
         ocultaPainelRoadnetArquivos(progresso);
-        platform::ShowMessage(platform::MessageKind::Information, kArquivoGeradoRoadnetArquivos);
+        avisaGerado(execucao, kArquivoGeradoRoadnetArquivos);
     }
     return caminho;
 }

@@ -19,7 +19,9 @@ class ProgressoExportacao;
 // to the export run `execucao`, which gives it its name once the orders are recorded (null: the
 // name is given as soon as the file is complete). nullopt when a writer failed: its error box
 // "Não foi possível gerar o arquivo de remessa para …!" was shown and nothing of its files
-// stays. The queries are closed at the end in every case.
+// stays. The queries are closed at the end in every case. A writer's success notice is shown
+// when its file has its name: in an export run, only once the run is recorded and published
+// (a refused or failed run says nothing of the files it wrote aside).
 
 // Customers: columns as `sqlRemessaCliente` gives them. Ends with "Arquivo gerado com sucesso!";
 // the progress panel stays as it is.

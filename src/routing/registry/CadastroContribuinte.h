@@ -39,8 +39,10 @@ public:
     virtual ~ConsultaCadastroContribuinte() = default;
     // One query for the company's customer `cnpj` in state `uf`; fills `cadastro()`.
     virtual int ConsultaCNPJ(double codigoEmpresa, const QString& cnpj, const QString& uf) = 0;
-    // The answer of the last query.
+    // The answer of the last query, as it came: what the check decides from and keeps.
     virtual const TXMLCadastro& cadastro() const = 0;
+    // The last answer's reason as a screen may show it: the credentials the query sent masked.
+    virtual QString motivoMostrado() const = 0;
 };
 
 }  // namespace kavro::routing

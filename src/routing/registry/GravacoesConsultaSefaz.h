@@ -22,8 +22,9 @@ inline constexpr const char* kHistoricoNaoConsultado =
 inline constexpr const char* kMotivoBloqueioSefaz = "NEGATIVADO - INATIVO NA SEFAZ";
 inline constexpr const char* kErroConsultaSefaz = "***ERRO NA CONSULTA A SEFAZ***";
 
-// The outcome of a registry query result (`motivo`: the query's MotivoRetorno). A query without
-// a usable answer is never taken for an enabled customer: it is "NAO CONSULTADO" with its reason.
+// The outcome of a registry query result (`motivo`: the query's reason as the line shows it, its
+// credentials masked). A query without a usable answer is never taken for an enabled customer: it
+// is "NAO CONSULTADO" with its reason.
 DesfechoConsultaSefaz desfechoConsultaSefaz(int resultado, const QString& motivo);
 
 // The registry reply as the occurrence stores it: its lines, each ended by CR LF.

@@ -193,8 +193,9 @@ void TF_ConsultaClienteSefazMultiSelecao::consultaPedido(int linha, const QStrin
     const double codigoCliente = pedidos.value(linha, "CODIGO_CLIENTE").toDouble();
     const int resultado = m_sefaz->ConsultaCNPJ(pedidos.value(linha, "CODIGO_EMPRESA").toDouble(), cgc,
                                                 pedidos.value(linha, "UF").toString().trimmed());
+    // The answer is kept as it came; its reason, shown on the line, is masked.
     const TXMLCadastro& cadastro = m_sefaz->cadastro();
-    const DesfechoConsultaSefaz desfecho = desfechoConsultaSefaz(resultado, cadastro.MotivoRetorno);
+    const DesfechoConsultaSefaz desfecho = desfechoConsultaSefaz(resultado, m_sefaz->motivoMostrado());
     const QString dataLocal = platform::dialogs().localNow().date().toString("ddMMyyyy");
     gravaPedidoConsultado([&] {
         gravaOcorrenciaCliente(cgc, desfecho.historico, "Z", cadastro.XML, codigoCliente, dataLocal);

@@ -128,10 +128,15 @@ void TF_SEFAZ::progresso(const QString& texto) {
 }
 
 void TF_SEFAZ::mostraCadastro() {
-    L_nome->setText(XMLCadastro.Nome);
-    R_endereco1->setText(XMLCadastro.Endereco + " " + XMLCadastro.Numero + " " + XMLCadastro.Bairro + " " +
-                         XMLCadastro.Cidade + "-" + XMLCadastro.UF);
-    L_cep->setText(XMLCadastro.CEP);
+    L_nome->setText(mostrado(XMLCadastro.Nome));
+    R_endereco1->setText(mostrado(XMLCadastro.Endereco + " " + XMLCadastro.Numero + " " + XMLCadastro.Bairro + " " +
+                                  XMLCadastro.Cidade + "-" + XMLCadastro.UF));
+    L_cep->setText(mostrado(XMLCadastro.CEP));
+}
+
+// The line that tells the answer's status and reason.
+void TF_SEFAZ::progressoRetorno() {
+    progresso(mostrado("Retorno: " + XMLCadastro.SituacaoRetorno + " - " + XMLCadastro.MotivoRetorno));
 }
 
 int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QString& UF) {
@@ -150,7 +155,7 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QStr
     const QString chave = CNPJ + "|" + UF;
     if (const auto falha = m_falhas.constFind(chave); falha != m_falhas.constEnd()) {
         XMLCadastro = *falha;
-        progresso("Retorno: " + XMLCadastro.SituacaoRetorno + " - " + XMLCadastro.MotivoRetorno);
+        progressoRetorno();
         return kConsultaSemResposta;
     }
 
@@ -179,7 +184,7 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QStr
             XMLCadastro = avaliacao.cadastro;
             resultado = avaliacao.resultado;
         }
-        progresso("Retorno: " + XMLCadastro.SituacaoRetorno + " - " + XMLCadastro.MotivoRetorno);
+        progressoRetorno();
     } catch (const AppError&) {
         const QString xml = XMLCadastro.XML;
         XMLCadastro = TXMLCadastro();
@@ -196,19 +201,25 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QStr
 TF_SEFAZ::Texto TF_SEFAZ::consultaCadastroSefaz(const QString& CNPJ, const QString& UF) {
     const std::optional<ParametrosNFe> parametros = leParametrosNFe();
     if (!parametros) throw AppError(kMotivoSemParametros);
-    // The manager may echo the credentials it was sent: its answer is read, kept for the day,
-    // shown and recorded with them masked.
-    const QStringList segredos{parametros->edocSenha,
-                               platform::credencialBasica(parametros->edocUsuario, parametros->edocSenha),
-                               parametros->senhaCertificado};
-    const auto mascarado = [&segredos](const QString& xml) { return platform::mascaraSegredos(xml, segredos); };
+    // The manager may echo the credentials it was sent. Its answer is read, decided from and kept
+    // as it came; only what the screen shows of it is masked.
+    guardaSegredos({parametros->edocSenha, platform::credencialBasica(parametros->edocUsuario, parametros->edocSenha),
+                    parametros->senhaCertificado});
     const std::optional<QString> cache = leCacheCadastro(CNPJ, UF);
-    if (cache && FindString("<cStat>", *cache)) return {mascarado(*cache), true};
+    if (cache && FindString("<cStat>", *cache)) return {*cache, true};
     if (parametros->mensageiro != "N")
-        return {mascarado(consultaApiCadastro(IdHTTP1, montaRequisicaoCadastro(*parametros, CNPJ, UF, m_tempoLimiteMs))),
-                false};
-    return {mascarado(consultaKit(*parametros, CNPJ, UF)), false};
+        return {consultaApiCadastro(IdHTTP1, montaRequisicaoCadastro(*parametros, CNPJ, UF, m_tempoLimiteMs)), false};
+    return {consultaKit(*parametros, CNPJ, UF), false};
 }
+
+void TF_SEFAZ::guardaSegredos(const QStringList& segredos) {
+    for (const QString& segredo : segredos)
+        if (!segredo.isEmpty() && !m_segredos.contains(segredo)) m_segredos << segredo;
+}
+
+QString TF_SEFAZ::mostrado(const QString& texto) const { return platform::mascaraSegredos(texto, m_segredos); }
+
+QString TF_SEFAZ::motivoMostrado() const { return mostrado(XMLCadastro.MotivoRetorno); }
 
 QString TF_SEFAZ::consultaKit(const ParametrosNFe& p, const QString& CNPJ, const QString& UF) {
     std::unique_ptr<KitNFe> kit = m_fabricaKit ? m_fabricaKit() : criaClienteKitNFe();

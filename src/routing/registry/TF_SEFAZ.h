@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QFrame;
@@ -39,6 +40,7 @@ public:
 
     int ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QString& UF) override;
     const TXMLCadastro& cadastro() const override { return XMLCadastro; }
+    QString motivoMostrado() const override;
     int ConsultaNovoCNPJ(double CodigoEmpresa, const QString& CNPJ);
     void Inicializa(double CodigoEmpresa);
     QString NomeDocumento() const;
@@ -90,7 +92,12 @@ private:
     Texto consultaCadastroSefaz(const QString& CNPJ, const QString& UF);
     QString consultaKit(const ParametrosNFe& parametros, const QString& CNPJ, const QString& UF);
     void progresso(const QString& texto);
+    void progressoRetorno();
     void mostraCadastro();
+    // What the screen shows of a text built from an answer: every credential this instance has
+    // sent masked. The answer itself (`XMLCadastro`, the cache) stays as it came.
+    QString mostrado(const QString& texto) const;
+    void guardaSegredos(const QStringList& segredos);
 
     // The postal-code screen's part of the dialog.
     void criaTelaCep();
@@ -105,6 +112,8 @@ private:
     QString m_arquivoConfiguracaoKit;
     // Failed queries of this instance by "CNPJ|UF", with the answer they gave.
     QHash<QString, TXMLCadastro> m_falhas;
+    // The credentials of every query this instance made (an earlier answer may be shown again).
+    QStringList m_segredos;
 };
 
 }  // namespace kavro::routing

@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MaximisedWindow.h"
+#include "platform/UserAction.h"
 #include "routing/import/TF_RoteirizadosDetalhes.h"
 #include "routing/screen/ConsultasPedidos.h"
 #include "routing/screen/GradesPedidos.h"
@@ -32,6 +33,7 @@ namespace kavro::routing {
 TF_IntegracaoPedidosRoteirizacao* F_IntegracaoPedidosRoteirizacao = nullptr;
 
 namespace {
+using platform::onAction;
 using platform::onEvent;
 
 constexpr int kLayoutRoteirizador = 1;
@@ -73,20 +75,22 @@ TF_IntegracaoPedidosRoteirizacao::~TF_IntegracaoPedidosRoteirizacao() {
     if (F_IntegracaoPedidosRoteirizacao == this) F_IntegracaoPedidosRoteirizacao = nullptr;
 }
 
+// The buttons' actions take no click or key that arrives while one of them runs or is queued
+// behind it (a double click runs "&Gerar" once); the lists, pages and fields react as usual.
 void TF_IntegracaoPedidosRoteirizacao::ligaEventos() {
-    onEvent(B_Localizar, &QToolButton::clicked, this, [this](auto&&...) { B_LocalizarClick(); });
-    onEvent(B_Gerar, &QToolButton::clicked, this, [this](auto&&...) { B_GerarClick(); });
-    onEvent(B_ProcessarRetorno, &QToolButton::clicked, this, [this](auto&&...) { B_ProcessarRetornoClick(); });
+    onAction(B_Localizar, &QToolButton::clicked, this, [this](auto&&...) { B_LocalizarClick(); });
+    onAction(B_Gerar, &QToolButton::clicked, this, [this](auto&&...) { B_GerarClick(); });
+    onAction(B_ProcessarRetorno, &QToolButton::clicked, this, [this](auto&&...) { B_ProcessarRetornoClick(); });
     onEvent(cmbEmpresa, &QComboBox::activated, this, [this](auto&&...) { cmbEmpresaCloseUp(); });
     // Any change of the company, the user's or not, takes the old company's lists away.
     onEvent(cmbEmpresa, &QComboBox::currentIndexChanged, this, [this](auto&&...) { fechaListasDeOutraEmpresa(); });
     onEvent(pgPedidos, &QTabWidget::currentChanged, this, [this](auto&&...) { pgPedidosChange(); });
     onEvent(pgPrincipal, &QTabWidget::currentChanged, this, [this](auto&&...) { pgPrincipalChange(); });
     onEvent(cbJanela, &QCheckBox::clicked, this, [this](auto&&...) { cbJanelaClick(); });
-    onEvent(btnJanela, &QToolButton::clicked, this, [this](auto&&...) { btnJanelaClick(); });
+    onAction(btnJanela, &QToolButton::clicked, this, [this](auto&&...) { btnJanelaClick(); });
     onEvent(edtJanela, &frame::TNumEdit::exited, this, [this](auto&&...) { edtJanelaExit(); });
     auto selecao = [this](QToolButton* botao, platform::DataGridView* grade, ModoSelecao modo) {
-        onEvent(botao, &QToolButton::clicked, this,
+        onAction(botao, &QToolButton::clicked, this,
                 [grade, modo](auto&&...) { alteraSelecao(*grade->dataSet(), grade->shownRows(), modo); });
     };
     selecao(b_SelecionarTodos, cxGridPendentes, ModoSelecao::Marcar);
@@ -96,13 +100,13 @@ void TF_IntegracaoPedidosRoteirizacao::ligaEventos() {
     selecao(b_DesmarcarTodosEnviados, cxGridEnviados, ModoSelecao::Desmarcar);
     selecao(b_InverterSelecaoEnviados, cxGridEnviados, ModoSelecao::Inverter);
 
-    onEvent(btnExportaExcel, &QToolButton::clicked, this, [this](auto&&...) { btnExportaExcelClick(); });
-    onEvent(SpeedButton1, &QToolButton::clicked, this, [this](auto&&...) { SpeedButton1Click(); });
-    onEvent(SpeedButton3, &QToolButton::clicked, this, [this](auto&&...) { SpeedButton3Click(); });
-    onEvent(btnDetalhesRota, &QToolButton::clicked, this, [this](auto&&...) { btnDetalhesRotaClick(); });
-    onEvent(cxGridRota, &QTableView::doubleClicked, this, [this](auto&&...) { btnDetalhesRota->click(); });
-    onEvent(btnExcluirRota, &QToolButton::clicked, this, [this](auto&&...) { btnExcluirRotaClick(); });
-    onEvent(btnVisualizarArq, &QToolButton::clicked, this, [this](auto&&...) { btnVisualizarArqClick(); });
+    onAction(btnExportaExcel, &QToolButton::clicked, this, [this](auto&&...) { btnExportaExcelClick(); });
+    onAction(SpeedButton1, &QToolButton::clicked, this, [this](auto&&...) { SpeedButton1Click(); });
+    onAction(SpeedButton3, &QToolButton::clicked, this, [this](auto&&...) { SpeedButton3Click(); });
+    onAction(btnDetalhesRota, &QToolButton::clicked, this, [this](auto&&...) { btnDetalhesRotaClick(); });
+    onAction(cxGridRota, &QTableView::doubleClicked, this, [this](auto&&...) { btnDetalhesRota->click(); });
+    onAction(btnExcluirRota, &QToolButton::clicked, this, [this](auto&&...) { btnExcluirRotaClick(); });
+    onAction(btnVisualizarArq, &QToolButton::clicked, this, [this](auto&&...) { btnVisualizarArqClick(); });
     connect(qryRetorno, &platform::DataSet::currentRowChanged, this, [this] { atualizaBotaoArquivoRetorno(); });
     connect(qryRetorno, &platform::DataSet::reset, this, [this] { atualizaBotaoArquivoRetorno(); });
 }

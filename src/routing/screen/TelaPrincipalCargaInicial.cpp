@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/HandlerGuard.h"
+#include "platform/UserAction.h"
 #include "routing/export/ConsultasRemessaPathfind.h"
 #include "routing/export/PathfindArquivos.h"
 #include "routing/export/PathfindVeiculos.h"
@@ -28,6 +29,7 @@
 namespace kavro::routing {
 
 namespace {
+using platform::onAction;
 using platform::onEvent;
 
 constexpr int kChaveVeiculos = 2;
@@ -79,7 +81,7 @@ void TF_IntegracaoPedidosRoteirizacao::ligaEventosCargaInicial() {
 
     onEvent(pgCargaInicial, &QTabWidget::currentChanged, this, [this](auto&&...) { pgCargaInicialChange(); });
     auto selecao = [this](QToolButton* botao, platform::DataGridView* grade, ModoSelecao modo) {
-        onEvent(botao, &QToolButton::clicked, this, [this, grade, modo](auto&&...) { alteraSelecaoGrade(*grade, modo); });
+        onAction(botao, &QToolButton::clicked, this, [this, grade, modo](auto&&...) { alteraSelecaoGrade(*grade, modo); });
     };
     selecao(btnSelecionarTodosProdutos, cxGridDBTableView2, ModoSelecao::Marcar);
     selecao(btnDesmarcarTodosProdutos, cxGridDBTableView2, ModoSelecao::Desmarcar);
@@ -87,9 +89,9 @@ void TF_IntegracaoPedidosRoteirizacao::ligaEventosCargaInicial() {
     selecao(btnSelecionarTodosVeiculos, cxGridDBTableView1, ModoSelecao::Marcar);
     selecao(btnDesmarcarTodosVeiculos, cxGridDBTableView1, ModoSelecao::Desmarcar);
     selecao(btnInverterSelecaoVeiculos, cxGridDBTableView1, ModoSelecao::Inverter);
-    onEvent(btnCargaProdutos, &QToolButton::clicked, this, [this](auto&&...) { btnCargaProdutosClick(); });
-    onEvent(btnCargaVeiculos, &QToolButton::clicked, this, [this](auto&&...) { btnCargaVeiculosClick(); });
-    onEvent(SpeedButton2, &QToolButton::clicked, this, [this](auto&&...) { SpeedButton2Click(); });
+    onAction(btnCargaProdutos, &QToolButton::clicked, this, [this](auto&&...) { btnCargaProdutosClick(); });
+    onAction(btnCargaVeiculos, &QToolButton::clicked, this, [this](auto&&...) { btnCargaVeiculosClick(); });
+    onAction(SpeedButton2, &QToolButton::clicked, this, [this](auto&&...) { SpeedButton2Click(); });
 }
 
 // The product and vehicle lists open on the first visit of their page and then keep their ticks.

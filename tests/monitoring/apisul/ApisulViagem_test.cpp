@@ -7,6 +7,8 @@
 #include "platform/Errors.h"
 #include "platform/TextoResposta.h"
 
+#include <QElapsedTimer>
+
 namespace kavro::test::monitoramento {
 namespace {
 
@@ -445,6 +447,47 @@ TEST_F(ApisulViagem, BuscaECancelaSemNumeroDeSmpAvisamENaoChamam) {
     }
     EXPECT_TRUE(servidor.recebidas().empty());
     EXPECT_TRUE(logs().empty());
+}
+
+// The send, the look-up and the cancel follow the installation's web-service time-out: a service
+// that takes the call and never answers ends each of them at the configured limit, not at the
+// 30 seconds of the default, and the red line states that limit.
+TEST_F(ApisulViagem, UmServicoMudoEncerraCadaChamadaNoTempoLimiteConfigurado) {
+    ServicoMudo mudo;
+    ASSERT_TRUE(mudo.ouvindo());
+    qputenv("KAVRO_APISUL_URL", mudo.base().toUtf8());
+    qputenv("KAVRO_WS_TIMEOUT_MS", "300");
+    monitoring::defineTempoLimiteMs(0);
+    struct Caso {
+        const char* nome;
+        void (*acao)(monitoring::ContextoMonitoramento&);
+        int smp;
+        QVariant numero;
+    };
+    const Caso casos[] = {
+        {"envio", &enviaApisul, 0, QVariant()},
+        {"busca", &buscaApisul, 7, "4567/2026"},
+        {"cancelamento", &cancelaApisul, 7, "4567/2026"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        abreRomaneio520(caso.smp, caso.numero);
+        QElapsedTimer relogio;
+        relogio.start();
+        try {
+            caso.acao(*tela);
+        } catch (const SilentAbort&) {
+        }
+        // A generous bound: far from the 30 seconds an unread setting would wait.
+        EXPECT_LT(relogio.elapsed(), 15000);
+        ASSERT_FALSE(linhas(*tela).empty());
+        EXPECT_EQ(linhas(*tela).back(),
+                  (LinhaTela{"Erro: Tempo limite de 0,3 segundos esgotado sem resposta de " + mudo.base() + ".",
+                             vermelho(), true}));
+    }
+    EXPECT_TRUE(mudo.procurado());
+    EXPECT_TRUE(servidor.recebidas().empty());
+    qunsetenv("KAVRO_WS_TIMEOUT_MS");
 }
 
 // Every outcome of the look-up: its lines after "Iniciando Busca Romaneio:520", whether the load

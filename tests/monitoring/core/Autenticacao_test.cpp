@@ -111,7 +111,7 @@ TEST_F(AutenticacaoTest, FailedTokenRequestIsReportedWithoutMovingThePointer) {
         {"lista", 200, R"([{"access_token":"x"}])", 0, R"(Erro ao executar [{"access_token":"***"}])"},
         // No reply: the line says what stopped the call.
         {"tempo esgotado", 200, R"({"access_token":"tarde"})", 1500,
-         "Erro ao executar Tempo limite de 0.3 segundos esgotado sem resposta de " +
+         "Erro ao executar Tempo limite de 0,3 segundos esgotado sem resposta de " +
              QString::fromStdString(servidor.base()) + "."},
     };
     for (const Caso& c : casos) {

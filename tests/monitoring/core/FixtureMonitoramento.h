@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -84,6 +85,20 @@ struct LogGravado {
     int resolve = 0;
 };
 
+// A service gone silent: a listener on 127.0.0.1 (a free port) that takes every connection and
+// never sends a byte back.
+class ServicoMudo {
+public:
+    ServicoMudo() { m_ouvinte.listen(QHostAddress::LocalHost, 0); }
+    bool ouvindo() const { return m_ouvinte.isListening(); }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_ouvinte.serverPort()); }
+    // Whether a call reached it (a connection taken and left unanswered).
+    bool procurado() const { return m_ouvinte.hasPendingConnections(); }
+
+private:
+    QTcpServer m_ouvinte;
+};
+
 class FixtureMonitoramento : public DatabaseTest {
 protected:
     // The pinned local time of the workstation.
@@ -94,12 +109,11 @@ protected:
         DatabaseTest::SetUp();
         dialogos = std::make_unique<ScriptedDialogs>();
         dialogos->setLocalNow(agora());
-        tempoLimiteOriginal = monitoring::tempoLimiteMs();
         monitoring::defineTempoLimiteMs(10000);  // generous: a loaded machine or a sanitized build is slow
         apagaConfiguracao();
     }
     void TearDown() override {
-        monitoring::defineTempoLimiteMs(tempoLimiteOriginal);
+        monitoring::defineTempoLimiteMs(0);  // the installation's setting again
         dialogos.reset();
         DatabaseTest::TearDown();
     }
@@ -250,7 +264,6 @@ protected:
 
     simulator::ServidorFalso servidor;
     std::unique_ptr<ScriptedDialogs> dialogos;
-    int tempoLimiteOriginal = 30000;
 };
 
 }  // namespace kavro::test::monitoramento

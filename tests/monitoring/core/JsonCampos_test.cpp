@@ -98,6 +98,59 @@ const Caso kCasos[] = {
 
 INSTANTIATE_TEST_SUITE_P(Casos, JsonCamposTest, ::testing::ValuesIn(kCasos));
 
+// The look-up of a value that must be one scalar: what campoJson finds, except that where it
+// finds nothing or an empty text, a pair of the name holding an object or a list that the search
+// went through is told apart (Composto), at whatever depth.
+TEST(JsonCamposEscalar, umObjetoOuUmaListaNoCaminhoNaoPassaPorAusencia) {
+    using Tipo = monitoring::CampoJson::Tipo;
+    struct CasoEscalar {
+        const char* regra;
+        QString json;
+        Tipo tipo;
+        QString texto;
+    };
+    const CasoEscalar casos[] = {
+        {"absent", R"({"x":1})", Tipo::Nenhum, ""},
+        {"no object", R"([{"id":{"a":1}}])", Tipo::Nenhum, ""},
+        {"empty text", R"({"id":""})", Tipo::Texto, ""},
+        {"empty text nested", R"({"d":{"id":""}})", Tipo::Texto, ""},
+        {"number", R"({"id":5})", Tipo::Numero, "5"},
+        {"null nested", R"({"d":{"id":null}})", Tipo::Literal, "null"},
+        {"object at the top", R"({"id":{"a":1}})", Tipo::Composto, ""},
+        {"list at the top", R"({"id":[7]})", Tipo::Composto, ""},
+        {"empty list at the top", R"({"id":[]})", Tipo::Composto, ""},
+        {"object one level down", R"({"d":{"id":{"a":1}}})", Tipo::Composto, ""},
+        {"list one level down", R"({"d":{"id":[7]}})", Tipo::Composto, ""},
+        {"object deeper", R"({"a":{"b":{"c":{"id":{}}}}})", Tipo::Composto, ""},
+        {"object in a list's first item", R"({"d":[{"id":{"a":1}},{"x":1}]})", Tipo::Composto, ""},
+        {"name in capitals and blanks", R"({"d":{" ID ":{"a":1}}})", Tipo::Composto, ""},
+        {"empty text after an object", R"({"d":{"id":{"a":1}},"id":""})", Tipo::Composto, ""},
+        {"object after an empty text nested", R"({"d":{"id":""},"id":[1]})", Tipo::Composto, ""},
+        // A scalar found wins, as the look-up reads it.
+        {"scalar inside the object of the name", R"({"id":{"id":5}})", Tipo::Numero, "5"},
+        {"scalar after an object", R"({"id":{"a":1},"d":{"id":"T-5"}})", Tipo::Texto, "T-5"},
+        // Only where the search goes.
+        {"object in a list's second item", R"({"d":[{"x":1},{"id":{"a":1}}]})", Tipo::Nenhum, ""},
+        {"object after an empty text of its own object", R"({"id":"","id":{"a":1}})", Tipo::Texto, ""},
+        {"not JSON", "id: {}", Tipo::Nenhum, ""},
+    };
+    for (const CasoEscalar& c : casos) {
+        SCOPED_TRACE(c.regra);
+        const monitoring::CampoJson lido = monitoring::campoJsonEscalar(c.json, "id");
+        EXPECT_EQ(lido.tipo, c.tipo);
+        EXPECT_EQ(lido.texto, c.texto);
+        // The plain look-up is unchanged: a list or an object is never a value of its own.
+        const monitoring::CampoJson simples = monitoring::campoJson(c.json, "id");
+        if (c.tipo == Tipo::Composto) {
+            EXPECT_TRUE(simples.texto.isEmpty());
+            EXPECT_NE(simples.tipo, Tipo::Composto);
+        } else {
+            EXPECT_EQ(simples.tipo, c.tipo);
+            EXPECT_EQ(simples.texto, c.texto);
+        }
+    }
+}
+
 // A reply nested deeper than any service writes reads as no object, without exhausting the
 // stack; a reasonably deep one is still searched.
 TEST(JsonCamposProfundidade, aninhamentoExtremoNaoEncontraNemEstoura) {

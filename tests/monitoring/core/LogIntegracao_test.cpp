@@ -278,9 +278,9 @@ TEST_F(LogIntegracaoBanco, segredosMascaradosNaLinha) {
     tela->accessToken = "tok-em-uso-55";
     const QString resposta = R"({"access_token":"novo-tok-1","refresh_token":"r-9","token":"t-3"})";
     const QString envio = "username=usuario.teste&password=" + kSenhaApi + "&token=tok-em-uso-55";
-    tela->GravaLogIntegracao("Authenticate", 0, "Senha " + kSenhaApi, resposta, envio, "0", 200, 1);
+    tela->GravaLogIntegracao("Authenticate", 0, "Atualização Token", resposta, envio, "0", 200, 1);
     const LogGravado l = logs().at(0);
-    for (const QString& texto : {l.identificador, l.jsonEnvio, l.jsonRetorno, l.mensagemRetorno}) {
+    for (const QString& texto : {l.jsonEnvio, l.jsonRetorno, l.mensagemRetorno}) {
         for (const QString& segredo : {kSenhaApi, kTokenGuardado, QString("tok-em-uso-55"), QString("novo-tok-1"),
                                        QString("r-9"), QString("t-3")})
             EXPECT_FALSE(texto.contains(segredo)) << texto.toStdString();
@@ -289,10 +289,54 @@ TEST_F(LogIntegracaoBanco, segredosMascaradosNaLinha) {
     EXPECT_EQ(l.jsonEnvio, "username=usuario.teste&password=***&token=***");
 }
 
-// The key comes from the reply too (its first "id"): a password echoed there is masked.
-TEST_F(LogIntegracaoBanco, chaveDaRespostaMascarada) {
-    tela->GravaLogIntegracao("Authenticate", 0, "Envio", "{}", "{}", "id-" + kSenhaApi, 200, 1);
-    EXPECT_EQ(logs().at(0).chave, "id-***");
+// The key and the identifier name what the call was about (a load list's number, a plate, an id
+// the service gave), and the console looks rows up by them: a password that happens to occur in
+// them leaves them as given, while the same row's reply is masked.
+TEST_F(LogIntegracaoBanco, chaveEIdentificadorComoDadosSoARespostaMascarada) {
+    const struct {
+        QString senha;
+        QString chave;
+        QString identificador;
+        QString retorno;
+        QString retornoGravado;
+    } casos[] = {
+        {"1234", "51234", "InserirViagem Romaneio: 51234", "senha 1234 recusada", "senha *** recusada"},
+        {"s", "rs-2025-17", "Envio de Pedidos", "senha s", "***enha ***"},
+    };
+    int caso = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave.toStdString());
+        registerSecret(QString("senha da API que ocorre num número (teste do log, caso %1)").arg(++caso), c.senha);
+        asOwner("SET log_statement = 'none'");
+        asOwner("UPDATE kavro_mat.integracao_api SET senha = " + literalSql(c.senha) + " WHERE id_integracao_api = 1");
+        asOwner("RESET log_statement");
+        apagaLogs();
+        tela->GravaLogIntegracao("enviarProdutos", 0, c.identificador, c.retorno, "{}", c.chave, 400, 1);
+        const LogGravado l = logs().at(0);
+        EXPECT_EQ(l.chave.toStdString(), c.chave.toStdString());
+        EXPECT_EQ(l.identificador.toStdString(), (c.identificador + " INCLUSÃO").toStdString());
+        EXPECT_EQ(l.jsonRetorno.toStdString(), c.retornoGravado.toStdString());
+        EXPECT_EQ(l.mensagemRetorno.toStdString(), c.retornoGravado.toStdString());
+    }
+}
+
+// The Trafegus message is the screen's own "Sucesso" or "Falha": a one-letter password leaves
+// it whole, while the reply beside it is masked.
+TEST_F(LogIntegracaoBanco, mensagemTrafegusComoATelaDeu) {
+    configuraEmpresa({.layout = "T", .idApiRavex = QVariant(), .idApiTrafegus = 1});
+    tela->FormShow();
+    registerSecret("senha da API de uma letra (teste do log)", "s");
+    asOwner("SET log_statement = 'none'");
+    asOwner("UPDATE kavro_mat.integracao_api SET senha = " + literalSql("s") + " WHERE id_integracao_api = 1");
+    asOwner("RESET log_statement");
+    for (const QString& mensagem : {QString("Sucesso"), QString("Falha")}) {
+        apagaLogs();
+        tela->vMsgRetorno = mensagem;
+        grava("enviarProdutos", 200, false, "senha s");
+        const LogGravado l = logs().at(0);
+        EXPECT_EQ(l.mensagemRetorno.toStdString(), mensagem.toStdString());
+        EXPECT_EQ(l.jsonRetorno.toStdString(), "***enha ***");
+    }
 }
 
 // A row logged inside a unit of work that is rolled back is written when the unit ends.

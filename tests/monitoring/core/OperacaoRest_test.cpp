@@ -93,7 +93,7 @@ TEST_F(OperacaoRestTest, FailuresLeaveARedLineAndAPendingRow) {
          "Integração Pendente (Servidor)"},
         // No reply: the line and the row say what stopped the call.
         {"tempo esgotado", 200, R"({"success":true,"data":"1"})", 1500,
-         "Tempo limite de 0.3 segundos esgotado sem resposta de " + QString::fromStdString(servidor.base()) + ".", 0,
+         "Tempo limite de 0,3 segundos esgotado sem resposta de " + QString::fromStdString(servidor.base()) + ".", 0,
          "ERRO DESCONHECIDO"},
         {"200 sem JSON", 200, "<html>ok</html>", 0, "<html>ok</html>", 200, "Integração Pendente (Falha)"},
         {"200 com lista", 200, R"([{"success":true,"data":"1"}])", 0, R"([{"success":true,"data":"1"}])", 200,

@@ -12,7 +12,7 @@ namespace kavro::test::monitoramento {
 namespace {
 
 // What a call without a reply in time reads as ({url} is the fake's address).
-const QString kSemRespostaNoTempo = "Tempo limite de 0.3 segundos esgotado sem resposta de {url}.";
+const QString kSemRespostaNoTempo = "Tempo limite de 0,3 segundos esgotado sem resposta de {url}.";
 
 using monitoring::TF_IntegracaoMonitoramentoViagens;
 

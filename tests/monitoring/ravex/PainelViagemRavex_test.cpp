@@ -171,6 +171,64 @@ TEST_F(PainelViagemRavex, EnviaDeNovoRetomaAViagemCriadaCujaRespostaSePerdeu) {
     EXPECT_EQ(registros().front(), (std::pair<qint64, QString>{41, "Localiza Viagem Faturada INCLUSÃO | 600"}));
 }
 
+// Two orders at one reference point, the second's create reset after Ravex made it: pressed
+// again, "Envia" finds the first order's delivery for the second, stops with the red line and
+// creates nothing; "Cancela", confirmed, then "Envia" send the whole trip afresh.
+TEST_F(PainelViagemRavex, EnviaNaoCriaDeNovoAEntregaSemRespostaQueNaoSeDistingue) {
+    mesmoPontoDeReferencia();
+    tela = novaTela(4, 0);
+    tela->vSequencialRomaneio = 600;
+    tela->show();
+    respondeToken(kTokenPainel);
+    responde("POST", "/viagens", 200, aceito(kIdViagem));
+    responde("POST", "/viagens/V/900/entregas", 200, aceito("E-1"));
+    respondePerdida("POST", "/viagens/V/900/entregas", Perda::Reinicio);
+    tela->btn_Envia->click();
+    ASSERT_EQ(chamadas().size(), 7u);
+    EXPECT_EQ(chamadas().back(), (Chamada{"POST", std::string("/viagens/") + kViagemNaUrl + "/entregas"}));
+
+    servidor.limpa();
+    apagaLogs();
+    size_t antes = linhas(*tela).size();
+    const std::string v = std::string("/viagens/") + kViagemNaUrl;
+    responde("GET", "/viagens/identificador/600", 200, aceito(kIdViagem));
+    responde("GET", "/viagens/V/900/entregas/PR-111", 200, aceito("E-1"));
+    responde("GET", "/viagens/V/900/entregas/PR-111", 200, aceito("E-1"));
+    responde("POST", "/viagens/V/900/entregas", 200, aceito("E-3"));
+    tela->btn_Envia->click();
+    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"GET", "/viagens/identificador/600"},
+                                                {"GET", v + "/entregas/PR-111"},
+                                                {"GET", v + "/entregas/PR-111"}}));
+    const auto segunda = linhasDesde(antes);
+    ASSERT_GE(segunda.size(), 2u);
+    EXPECT_EQ(segunda[segunda.size() - 2], linha("Localizando Entrega: 9101", monitoring::corPreta()));
+    EXPECT_EQ(segunda.back(), linha(linhaEntregaIndistinta("9101", "9102"), monitoring::corVermelha()));
+    EXPECT_EQ(idsGravados(), QStringList({kIdViagem, "", "E-1", "", "", "", "", "", ""}));
+    EXPECT_EQ(registros(), (std::vector<std::pair<qint64, QString>>{
+                               {41, "Localiza Viagem Faturada INCLUSÃO | 600"},
+                               {43, "Localiza Entrega INCLUSÃO | 600"},
+                               {43, "Localiza Entrega Pendente INCLUSÃO | 600"}}));
+    EXPECT_TRUE(tela->pnlOperacoes->isEnabled());
+
+    servidor.limpa();
+    responde("PUT", "/viagens/V/900/cancelar", 200, R"({"success":true})");
+    dialogos->answerNext(platform::ButtonYes);
+    tela->btnCancela->click();
+    EXPECT_EQ(chamadas(), (std::vector<Chamada>{{"PUT", v + "/cancelar"}}));
+    EXPECT_EQ(idsGravados(), nenhumIntegrado());
+
+    servidor.limpa();
+    antes = linhas(*tela).size();
+    respondeEnvioCompleto();
+    responde("GET", "/viagens/V/900/entregas/PR-111", 404, R"({"success":false})");
+    responde("GET", "/viagens/V/900/entregas/PR-111", 200, aceito("E-1"));
+    tela->btn_Envia->click();
+    EXPECT_EQ(chamadas(), chamadasDoEnvioDaViagem(true, "PR-111"));
+    for (const LinhaTela& l : linhasDesde(antes)) EXPECT_NE(l.cor, vermelho()) << l.texto.toStdString();
+    EXPECT_EQ(linhas(*tela).back(), linha("Notas Fiscal Concluída", monitoring::corVerde()));
+    EXPECT_EQ(idsGravados(), todosIntegrados());
+}
+
 // A refused cancellation through the panel: its reply in red, every id kept, no row; the
 // cancellation is not pretended done.
 TEST_F(PainelViagemRavex, CancelaRecusadoPeloPainelMantemTudo) {

@@ -147,7 +147,7 @@ TEST_F(RavexFalhas, SemRespostaNoTempoEhErroDesconhecido) {
     const auto ls = linhas(*tela);
     ASSERT_GE(ls.size(), 2u);
     EXPECT_EQ(ls[ls.size() - 2],
-              (LinhaTela{QString("Atenção! Falha no Envio do Ponto de Referência - Tempo limite de 1.5 segundos esgotado "
+              (LinhaTela{QString("Atenção! Falha no Envio do Ponto de Referência - Tempo limite de 1,5 segundos esgotado "
                                  "sem resposta de ") +
                              QString::fromStdString(servidor.base()) + "." + kFimLinha,
                          vermelho(), true}));

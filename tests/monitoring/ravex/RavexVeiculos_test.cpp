@@ -293,7 +293,7 @@ TEST_F(RavexVeiculos, TransportadoraSemRespostaEhFalha) {
     EXPECT_EQ(tela->vStatusCode, 0);
     EXPECT_EQ(tela->vIdentificador, "Consulta de Transportadora Pendente");
     EXPECT_EQ(linhas(*tela).back(),
-              (LinhaTela{"Atenção! Falha na Consulta da Transportadora - Tempo limite de 0.3 segundos esgotado sem resposta de " +
+              (LinhaTela{"Atenção! Falha na Consulta da Transportadora - Tempo limite de 0,3 segundos esgotado sem resposta de " +
                              QString::fromStdString(servidor.base()) + "., verifique no console de integração",
                          vermelho(), true}));
     EXPECT_EQ(id("kavro_fro.proprietario", "codigo_proprietario", 300), "<null>");

@@ -12,8 +12,12 @@
 #include "monitoring/ravex/OperacoesRavexViagemFaturada.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
+#include "platform/Session.h"
 
 #include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
 
 
 namespace kavro::test::monitoramento {
@@ -353,6 +357,7 @@ TEST_F(ViagemFaturadaRavex, EnvioRetomadoDepoisDeUmaRespostaPerdida) {
         EXPECT_EQ(linhas(*tela).back().cor, vermelho());
         const QStringList soAViagem{kIdViagem, "", "", "", "", "", "", "", ""};
         EXPECT_EQ(idsGravados(), c.daEntrega ? soAViagem : nenhumIntegrado());
+        EXPECT_EQ(enviosSemResposta(), QStringList({"", c.daEntrega ? kIdViagem : ""}));
 
         const auto primeira = servidor.recebidas();
         servidor.limpa();
@@ -379,6 +384,7 @@ TEST_F(ViagemFaturadaRavex, EnvioRetomadoDepoisDeUmaRespostaPerdida) {
         EXPECT_EQ(quantas("/viagens"), 1);
         EXPECT_EQ(quantas(entregas), 2);
         EXPECT_EQ(idsGravados(), todosIntegrados());
+        EXPECT_EQ(enviosSemResposta(), QStringList({"", ""}));
         EXPECT_FALSE(tela->vErro);
         const std::vector<LinhaTela> l = linhas(*tela);
         const std::vector<LinhaTela> achado = esperadas(c.achado);
@@ -447,16 +453,32 @@ TEST_F(ViagemFaturadaRavex, ViagemEncontradaGuardaOIdentificadorDaResposta) {
 
 // Ravex finds a delivery by its customer's reference point, which two orders of one customer
 // share: the delivery found for the second order, held by the first, is the first's, and the
-// second is sent (whether the first got its id in this send or in an earlier one).
+// second is sent (whether the first got its id in this send or in an earlier one). A create of
+// the second left without an answer under another trip (one cancelled since) changes nothing.
 TEST_F(ViagemFaturadaRavex, EntregaEncontradaQueOutroPedidoGuardaNaoEhTomada) {
-    for (const bool primeiraJaGuardada : {false, true}) {
-        SCOPED_TRACE(primeiraJaGuardada ? "stored before" : "sent in this send");
-        asOwner("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = NULL WHERE sequencial_romaneio = 600");
-        asOwner("UPDATE kavro_fin.cliente SET id_integracao_ravex = 'PR-111' WHERE codigo_cliente IN (110, 111)");
+    struct Caso {
+        const char* nome;
+        bool primeiraJaGuardada;
+        const char* envioSemResposta;  // the trip of an unanswered create of 9101 (NULL: none)
+    };
+    const Caso casos[] = {
+        {"sent in this send", false, nullptr},
+        {"stored before", true, nullptr},
+        {"unanswered create under another trip", true, "V/800"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const bool primeiraJaGuardada = c.primeiraJaGuardada;
+        asOwner("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = NULL, envio_entrega_sem_resposta = NULL "
+                "WHERE sequencial_romaneio = 600");
+        mesmoPontoDeReferencia();
         asOwner(QString("UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = '%1' WHERE sequencial_romaneio = 600")
                     .arg(kIdViagem));
         if (primeiraJaGuardada)
             asOwner("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = 'E-1' WHERE sequencial_pedido = 9102");
+        if (c.envioSemResposta)
+            asOwner(QString("UPDATE kavro_ven.pedido SET envio_entrega_sem_resposta = '%1' WHERE sequencial_pedido = 9101")
+                        .arg(c.envioSemResposta));
         prepara();
         responde("GET", "/viagens/identificador/600", 200, aceito(kIdViagem));
         // The first order's look-up; then the second's, which finds the first order's delivery.
@@ -475,8 +497,162 @@ TEST_F(ViagemFaturadaRavex, EntregaEncontradaQueOutroPedidoGuardaNaoEhTomada) {
                                 [&](const auto& x) { return x.metodo == "POST" && x.caminho == kViagem + "/entregas"; }),
                   primeiraJaGuardada ? 1 : 2);
         EXPECT_EQ(idsGravados(), todosIntegrados());
+        EXPECT_EQ(enviosSemResposta(), QStringList({"", ""}));
         EXPECT_EQ(linhas(*tela).back(), esperadas({{"Notas Fiscal Concluída", Verde}}).front());
         servidor.limpa();
+    }
+}
+
+// Two orders at one reference point: the first's delivery is created, the second's create reaches
+// Ravex and its reply is lost. The next "Envia" (the same screen pressed again, then another
+// user's screen on a session of its own) finds by that point the first order's delivery, which
+// cannot be told from the second's:
+// the second order stays pending with a red line saying so and its pending row, and no delivery is
+// created again. "Cancela" then clears it with the ids, and the send after it goes through whole.
+TEST_F(ViagemFaturadaRavex, EntregaSemRespostaQueALocalizacaoNaoDistingueNaoEhCriadaDeNovo) {
+    const std::pair<const char*, Perda> perdas[] = {
+        {"connection reset", Perda::Reinicio}, {"reply cut", Perda::Corte}, {"time-out", Perda::TempoEsgotado}};
+    const QStringList soAPrimeira{kIdViagem, "", "E-1", "", "", "", "", "", ""};
+    QSqlDatabase outroUsuario = TestDatabase::instance().openSession("entrega_sem_resposta_outro_usuario");
+    for (const auto& [nome, perda] : perdas) {
+        SCOPED_TRACE(nome);
+        apagaViagem();
+        criaViagem();
+        mesmoPontoDeReferencia();
+        prepara();
+        if (perda == Perda::TempoEsgotado) monitoring::defineTempoLimiteMs(500);
+        responde("POST", "/viagens", 200, aceito(kIdViagem));
+        responde("POST", "/viagens/V/900/entregas", 200, aceito("E-1"));
+        respondePerdida("POST", "/viagens/V/900/entregas", perda);
+        envia();
+        monitoring::defineTempoLimiteMs(10000);
+        EXPECT_EQ(servidor.recebidas().size(), 6u);
+        ASSERT_FALSE(linhas(*tela).empty());
+        EXPECT_TRUE(linhas(*tela).back().texto.startsWith("Atenção! Falha no Envio de Entrega - "));
+        EXPECT_EQ(idsGravados(), soAPrimeira);
+        EXPECT_EQ(enviosSemResposta(), QStringList({kIdViagem, ""}));
+
+        // Ravex holds E-1 (9102's) and the lost one; its look-up by PR-111 answers E-1 each time.
+        for (const bool outraSessao : {false, true}) {
+            SCOPED_TRACE(outraSessao ? "another user's screen" : "the same screen pressed again");
+            // The first user's screen and session come back however this pass ends.
+            struct VoltaAoPrimeiroUsuario {
+                QSqlDatabase sessao;
+                ~VoltaAoPrimeiroUsuario() { platform::Session::attach(sessao); }
+            };
+            std::unique_ptr<TF_IntegracaoMonitoramentoViagens> primeiraTela;
+            std::optional<VoltaAoPrimeiroUsuario> volta;
+            if (outraSessao) {
+                volta.emplace();
+                volta->sessao = db;
+                platform::Session::attach(outroUsuario);
+                primeiraTela = std::move(tela);
+                prepara();
+            } else {
+                servidor.limpa();
+                apagaLogs();
+                tela->memoRetorno->clear();
+            }
+            responde("GET", "/viagens/identificador/600", 200, aceito(kIdViagem));
+            responde("GET", "/viagens/V/900/entregas/PR-111", 200, aceito("E-1"));
+            responde("GET", "/viagens/V/900/entregas/PR-111", 200, aceito("E-1"));
+            responde("POST", "/viagens/V/900/entregas", 200, aceito("E-3"));
+            respondeNotasEItens();
+            envia();
+            confereRequisicoes({{"GET", "/viagens/identificador/600", ""},
+                                {"GET", kViagem + "/entregas/PR-111", ""},
+                                {"GET", kViagem + "/entregas/PR-111", ""}});
+            EXPECT_EQ(linhas(*tela), esperadas({{"Localizando Viagem Faturada", Preta},
+                                                {"Viagem Faturada encontrada", Verde},
+                                                {"Viagem já está integrado com Ravex", Destaque},
+                                                {"Localizando Entrega: 9102", Preta},
+                                                {"Entrega encontrada", Verde},
+                                                {"Enviando Entrega", Preta},
+                                                {"Entrega do pedido: 9102 já está integrado com Ravex", Destaque},
+                                                {"Localizando Entrega: 9101", Preta},
+                                                {linhaEntregaIndistinta("9101", "9102"), Vermelha}}));
+            EXPECT_TRUE(tela->vErro);
+            EXPECT_EQ(idsGravados(), soAPrimeira);
+            EXPECT_EQ(enviosSemResposta(), QStringList({kIdViagem, ""}));
+            confereRegistros({{41, "Localiza Viagem Faturada INCLUSÃO", "600"},
+                              {43, "Localiza Entrega INCLUSÃO", "600"},
+                              {43, "Localiza Entrega Pendente INCLUSÃO", "600", 1}});
+            const auto registros = logs();
+            ASSERT_EQ(registros.size(), 3u);
+            EXPECT_EQ(registros.back().situacao, "Integração Pendente (Falha)");
+            EXPECT_EQ(registros.back().jsonRetorno, QString::fromStdString(aceito("E-1")));
+            if (outraSessao) {
+                volta.reset();
+                tela = std::move(primeiraTela);
+            }
+        }
+
+        // "Cancela", then "Envia": the trip is made again (under the same id here), and 9101's
+        // look-up finds 9102's new delivery, which is not its own: 9101's is created.
+        servidor.limpa();
+        responde("PUT", "/viagens/V/900/cancelar", 200, R"({"success":true})");
+        monitoring::cancelaViagemRavex(*tela, 1);
+        EXPECT_EQ(idsGravados(), nenhumIntegrado());
+        EXPECT_EQ(enviosSemResposta(), QStringList({"", ""}));
+        servidor.limpa();
+        tela->memoRetorno->clear();
+        respondeEnvioCompleto();
+        responde("GET", "/viagens/V/900/entregas/PR-111", 404, R"({"success":false})");
+        responde("GET", "/viagens/V/900/entregas/PR-111", 200, aceito("E-1"));
+        envia();
+        EXPECT_EQ(chamadasRecebidas(servidor), chamadasDoEnvioDaViagem(true, "PR-111"));
+        EXPECT_FALSE(tela->vErro);
+        EXPECT_EQ(idsGravados(), todosIntegrados());
+        EXPECT_EQ(enviosSemResposta(), QStringList({"", ""}));
+        ASSERT_FALSE(linhas(*tela).empty());
+        EXPECT_EQ(linhas(*tela).back(), esperadas({{"Notas Fiscal Concluída", Verde}}).front());
+        servidor.limpa();
+    }
+}
+
+// What a delivery create leaves on its order by the answer it got: an id, or nothing, or the trip
+// it went under when no answer was read (a reset, or a server error that may come after the
+// create). A create the checks stop before it leaves notes nothing.
+TEST_F(ViagemFaturadaRavex, EnvioDaEntregaAnotaOQueFicouSemResposta) {
+    struct Caso {
+        const char* nome;
+        bool anotadaAntes;  // an earlier create of the order went unanswered under this trip
+        std::function<void()> resposta;
+        size_t requisicoes;
+        QString idEntrega;
+        QString semResposta;
+    };
+    const Caso casos[] = {
+        {"accepted", true, [&] { responde("POST", "/viagens/V/900/entregas", 200, aceito("E-2")); }, 1, "E-2", ""},
+        {"refused", true,
+         [&] { responde("POST", "/viagens/V/900/entregas", 200, R"({"success":false,"message":"ponto inválido"})"); },
+         1, "", ""},
+        {"connection reset", false, [&] { respondePerdida("POST", "/viagens/V/900/entregas", Perda::Reinicio); }, 1,
+         "", kIdViagem},
+        {"server error", false, [&] { responde("POST", "/viagens/V/900/entregas", 503, "indisponível"); }, 1, "",
+         kIdViagem},
+        {"not configured", false,
+         [&] { asOwner("DELETE FROM kavro_mat.integracao_recurso WHERE id_integracao_recurso = 44"); }, 0, "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        apagaViagem();
+        criaViagem();
+        apagaLogs();
+        asOwner("DELETE FROM kavro_mat.integracao_recurso WHERE id_integracao_recurso = 44");
+        criaRecurso({.id = 44, .nome = "enviarEntregas", .caminho = "/viagens/:id_viagem_monitoramento/entregas"});
+        asOwner(QString("UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = '%1' WHERE sequencial_romaneio = 600")
+                    .arg(kIdViagem));
+        if (c.anotadaAntes)
+            asOwner(QString("UPDATE kavro_ven.pedido SET envio_entrega_sem_resposta = '%1' WHERE sequencial_pedido = 9101")
+                        .arg(kIdViagem));
+        prepara();
+        c.resposta();
+        tela->vSequencialPedido = 9101;
+        monitoring::enviarEntrega(*tela, 1, "enviarEntregas");
+        EXPECT_EQ(servidor.recebidas().size(), c.requisicoes);
+        EXPECT_EQ(idsGravados()[1], c.idEntrega);
+        EXPECT_EQ(enviosSemResposta(), QStringList({c.semResposta, ""}));
     }
 }
 

@@ -21,14 +21,15 @@ inline const char* const kIdViagem = "V/900";
 inline const char* const kViagemNaUrl = "V%2F900";
 
 // The calls of one "Envia" of this trip from its look-up on: the trip's create when it is still
-// to be made, then each delivery looked up and created, and each invoice with its items.
-inline std::vector<Chamada> chamadasDoEnvioDaViagem(bool criaViagem) {
+// to be made, then each delivery looked up (9101's by `pontoDe9101`) and created, and each
+// invoice with its items.
+inline std::vector<Chamada> chamadasDoEnvioDaViagem(bool criaViagem, const std::string& pontoDe9101 = "PR-110") {
     const std::string v = std::string("/viagens/") + kViagemNaUrl;
     std::vector<Chamada> chamadas{{"GET", "/viagens/identificador/600"}};
     if (criaViagem) chamadas.push_back({"POST", "/viagens"});
     const std::vector<Chamada> resto = {{"GET", v + "/entregas/PR-111"},
                                         {"POST", v + "/entregas"},
-                                        {"GET", v + "/entregas/PR-110"},
+                                        {"GET", v + "/entregas/" + pontoDe9101},
                                         {"POST", v + "/entregas"},
                                         {"POST", v + "/entregas/E-2/notas"},
                                         {"POST", v + "/entregas/E-2/notas/N-1/itens"},
@@ -136,6 +137,34 @@ protected:
         return {kIdViagem, "E-2", "E-1", "N-1", "N-2", "", "I-7101", "I-7102", "I-7201"};
     }
     static QStringList nenhumIntegrado() { return {"", "", "", "", "", "", "", "", ""}; }
+
+    // Both customers at one reference point, PR-111: Ravex's look-up by it answers with whichever
+    // delivery of the two orders it finds.
+    static void mesmoPontoDeReferencia() {
+        asOwner("UPDATE kavro_fin.cliente SET id_integracao_ravex = 'PR-111' WHERE codigo_cliente IN (110, 111)");
+    }
+
+    // The trip under which orders 9101 and 9102 sent a delivery create that got no answer ("" for
+    // none).
+    static QStringList enviosSemResposta() {
+        QStringList r;
+        for (int pedido : {9101, 9102})
+            r << scalar(QString("SELECT envio_entrega_sem_resposta FROM kavro_ven.pedido WHERE sequencial_pedido = %1")
+                            .arg(pedido))
+                     .toString();
+        return r;
+    }
+
+    // The red line of an order whose delivery may exist at Ravex and cannot be told from the one
+    // another order holds.
+    static QString linhaEntregaIndistinta(const QString& pedido, const QString& outro) {
+        return "Atenção! A entrega do pedido " + pedido +
+               " pode já existir na Ravex: o último envio dela ficou sem resposta e a localização pelo ponto de "
+               "referência do cliente encontrou a entrega do pedido " +
+               outro +
+               ", sem distinguir as duas. O pedido fica pendente; confira a viagem na Ravex e, para enviá-la de "
+               "novo, use \"Cancela\" e depois \"Envia\".";
+    }
 
     // API 1 at the fake with the billed-trip resources (ids 41 to 49) and company 4 on Ravex.
     void configuraRecursosViagem(const QVariant& token = {}, const QVariant& ponteiroToken = {}) {

@@ -267,7 +267,8 @@ TEST_F(TrafegusCadastrosTest, LookupsFindOrSendEachItem) {
 }
 
 // What a look-up takes for the service's "not found": a JSON object reply with no "codigo", or an
-// empty one, registers the item (the vehicle's, driver's and carrier's read it wherever it is; the
+// empty one, registers the item (the vehicle's, driver's and carrier's read it where the forgiving
+// look-up does, at any depth; the
 // assistant's reads it on the object itself, so only an empty one there means "not found");
 // anything else that is no id stops the look-up before any send.
 TEST_F(TrafegusCadastrosTest, OnlyAMissingOrEmptyCodeRegistersTheItem) {
@@ -290,6 +291,21 @@ TEST_F(TrafegusCadastrosTest, OnlyAMissingOrEmptyCodeRegistersTheItem) {
         {"codigo objeto", 200, R"({"codigo":{"id":1}})", F, F},
         {"codigo lista", 200, R"({"codigo":[7]})", F, F},
         {"codigo lista vazia", 200, R"({"codigo":[]})", F, F},
+        // A code one level down or deeper is read as the same code at the top level.
+        {"codigo objeto aninhado", 200, R"({"dados":{"codigo":{"id":1}}})", F, F},
+        {"codigo lista aninhada", 200, R"({"dados":{"codigo":[7]}})", F, F},
+        {"codigo lista vazia aninhada", 200, R"({"dados":{"codigo":[]}})", F, F},
+        {"codigo lista de objetos aninhada", 200, R"({"dados":{"codigo":[{"id":1}]}})", F, F},
+        {"codigo objeto mais fundo", 200, R"({"a":{"b":{"c":{"codigo":{"id":1}}}}})", F, F},
+        {"codigo objeto no primeiro item de uma lista", 200, R"({"itens":[{"codigo":{"id":1}},{"x":1}]})", F, F},
+        {"codigo nulo aninhado", 200, R"({"dados":{"codigo":null}})", F, F},
+        {"codigo zero aninhado", 200, R"({"dados":{"codigo":0}})", F, F},
+        // Where the look-up reads nothing or an empty code, a code it passed that is no id still fails it.
+        {"codigo vazio no topo depois de um objeto aninhado", 200, R"({"dados":{"codigo":{"id":1}},"codigo":""})", F, R},
+        {"codigo vazio aninhado antes de um objeto no topo", 200, R"({"dados":{"codigo":""},"codigo":{"id":1}})", F, F},
+        // A list is read in its first item only: a code in the second counts as none, whatever its kind.
+        {"codigo no segundo item de uma lista", 200, R"({"itens":[{"x":1},{"codigo":5}]})", R, F},
+        {"codigo objeto no segundo item de uma lista", 200, R"({"itens":[{"x":1},{"codigo":{"id":1}}]})", R, F},
         {"codigo booleano", 200, R"({"codigo":true})", F, F},
         {"codigo zero", 200, R"({"codigo":0})", F, F},
         {"codigo negativo", 200, R"({"codigo":-5})", F, F},

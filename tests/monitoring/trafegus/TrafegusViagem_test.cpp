@@ -229,7 +229,7 @@ TEST_F(TrafegusViagemTest, TripCreationOutcomes) {
          kFalhaEnvio + "Falha de comunicação com {url}: conexão encerrada pelo servidor.", 0},
         // Answered after the (shortened) time-out: as if never answered.
         {"tempo esgotado", 200, R"({"cod_viagem":"V-9"})", false, Desfecho::Falha,
-         kFalhaEnvio + "Tempo limite de 0.3 segundos esgotado sem resposta de {url}.", 0},
+         kFalhaEnvio + "Tempo limite de 0,3 segundos esgotado sem resposta de {url}.", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -3,6 +3,7 @@
 #include "routing/registry/ConsultaCadastroClientes.h"
 #include "routing/registry/GravacoesConsultaSefaz.h"
 #include "routing/registry/TF_ConsultaClienteSefazMultiSelecao.h"
+#include "routing/registry/TF_SEFAZ.h"
 #include "routing/registry/TabelaConsultaSefaz.h"
 
 #include "frame/TF_ExpedicaoLogin.h"
@@ -149,6 +150,11 @@ protected:
                     if (!t->cxGridConsulta->isColumnHidden(c))
                         resultado.colunasVisiveis << t->memPedidos->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
                 resultado.titulo = t->windowTitle();
+                // The hidden registry query's own screen, as it was left by the last query.
+                if (auto* sefaz = dynamic_cast<routing::TF_SEFAZ*>(&t->consultaCadastro())) {
+                    resultado.progressoSefaz = sefaz->LProgresso->text();
+                    resultado.nomeSefaz = sefaz->L_nome->text();
+                }
             }
             d.close();
             return QDialog::Accepted;
@@ -184,6 +190,7 @@ protected:
         int progresso = -1, progressoMaximo = -1;
         QString rotulo, titulo;
         QStringList colunasVisiveis;
+        QString progressoSefaz, nomeSefaz;
     };
 
     ScriptedDialogs dialogos;
@@ -486,6 +493,79 @@ TEST_F(ConsultaClienteSefazRegistroTest, SoAResposta111ComCSit1Habilita) {
     EXPECT_TRUE(scalar("SELECT arquivo FROM kavro_fin.ocorrencia_cliente WHERE codigo_cliente = 100")
                     .toString()
                     .contains("<cSit>1</cSit>"));
+}
+
+// A credential may also occur in ordinary text: a one-letter password in the manager's failure
+// words or in any word of the answer, "111" as the registry's status. The check decides from the
+// answer as it came and keeps it so (the day's cache, the customer's occurrence); only what it
+// shows (the line's reason, the query's progress and name) has the credential masked.
+TEST_F(ConsultaClienteSefazRegistroTest, OQueSeDecideEGuardaEARespostaComoVeioSoOMostradoMascara) {
+    const QString longa = "Verif-Edoc-5tQ8";  // the fixture's password
+    registerStoredEcho("senha EDOC_SENHA guardada na resposta (teste da verificação)", longa);
+    const auto registro = [](const std::string& cSit, const std::string& motivo, const std::string& nome) {
+        return "<retConsCad versao=\"2.00\"><infCons><cStat>111</cStat><xMotivo>" + motivo +
+               "</xMotivo><UF>SP</UF><infCad><IE>200</IE><CNPJ>11222333000181</CNPJ><UF>SP</UF><cSit>" + cSit +
+               "</cSit><xNome>" + nome + "</xNome></infCad></infCons></retConsCad>";
+    };
+    const std::string comUmaOcorrencia = "Consulta cadastro com uma ocorrencia";
+    const struct {
+        const char* caso;
+        QString senha;
+        std::string resposta;
+        const char* situacao;  // the line's "Situação Sefaz"
+        const char* sintegra;
+        bool guardadaNoCache;
+        QString progresso;  // the query's last progress text ("": not checked)
+        QString nome;       // the query's name label ("": not checked)
+    } casos[] = {
+        {"senha de uma letra, falha do gerenciador", "s", "EspdManNFeException|Falha; de conexao",
+         "NAO CONSULTADO - Falha de conexao", "N", false, "", ""},
+        {"senha de uma letra, habilitado", "s", registro("1", comUmaOcorrencia, "ATACADO SANTOS"), "HABILITADO", "H",
+         true, "", ""},
+        {"senha igual ao status, bloqueado", "111", registro("0", comUmaOcorrencia, "MERCADO 111"), "BLOQUEADO", "B",
+         true, "Retorno: *** - Consulta cadastro com uma ocorrencia", "MERCADO ***"},
+        {"senha longa ecoada na resposta", longa,
+         registro("1", "Consulta de edoc.teste com senha " + longa.toStdString(), "ECO " + longa.toStdString()),
+         "HABILITADO", "H", true, "Retorno: 111 - Consulta de edoc.teste com senha ***", "ECO ***"},
+        {"senha longa ecoada na falha", longa, "EspdManNFeException|Senha " + longa.toStdString() + " recusada",
+         "NAO CONSULTADO - Senha *** recusada", "N", false, "Retorno:  - Senha *** recusada", ""},
+    };
+    qint64 pedido = 7700;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++pedido;
+        registerSecret(QString("senha EDOC_SENHA (teste da verificação, caso %1)").arg(pedido - 7700), c.senha);
+        asOwner("SET log_statement = 'none'");
+        asOwner("UPDATE kavro_nfe.parametros SET edoc_senha = " + literal(c.senha) + " WHERE codigo_empresa = 1");
+        asOwner("RESET log_statement");
+        asOwner("DELETE FROM kavro.cache_cadastro; DELETE FROM kavro_fin.ocorrencia_cliente;");
+        servidor.limpa();
+        simulator::RespostaRoteirizada r;
+        r.tipoConteudo = "application/xml";
+        r.corpo = c.resposta;
+        servidor.responde("GET", "/ManagerAPIWeb/nfe/conscad", r);
+        abrePedidos({{pedido, 1, 1, 100, "J", kCnpj100}});
+        executaConsulta(todasAsLinhas());
+
+        ASSERT_EQ(resultado.linhas.size(), 1);
+        EXPECT_EQ(resultado.linhas[0].SITUACAO.toStdString(), c.situacao);
+        EXPECT_EQ(sintegra(pedido).toStdString(), c.sintegra);
+        // The day's cache and the customer's occurrence keep the answer as it came (the
+        // occurrence as its lines, each ended by CR LF).
+        const QVariant guardada =
+            scalar("SELECT xml FROM kavro.cache_cadastro WHERE cnpj = :c AND uf = 'SP'", {{"c", kCnpj100}});
+        EXPECT_EQ(guardada.isNull(), !c.guardadaNoCache);
+        if (c.guardadaNoCache) EXPECT_EQ(guardada.toString().toStdString(), c.resposta);
+        ASSERT_EQ(ocorrencias(100), 1);
+        EXPECT_EQ(scalar("SELECT arquivo FROM kavro_fin.ocorrencia_cliente WHERE codigo_cliente = 100")
+                      .toString()
+                      .toStdString(),
+                  c.resposta + "\r\n");
+        if (!c.progresso.isEmpty()) EXPECT_EQ(resultado.progressoSefaz.toStdString(), c.progresso.toStdString());
+        if (!c.nome.isEmpty()) EXPECT_EQ(resultado.nomeSefaz.toStdString(), c.nome.toStdString());
+        for (const QString& mostrado : {resultado.linhas[0].SITUACAO, resultado.progressoSefaz, resultado.nomeSefaz})
+            if (c.senha == longa) EXPECT_FALSE(mostrado.contains(longa)) << mostrado.toStdString();
+    }
 }
 
 TEST(DesfechoConsultaSefaz, CadaResultadoTemSuaSituacao) {

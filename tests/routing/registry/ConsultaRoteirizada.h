@@ -37,6 +37,8 @@ public:
         return resposta.resultado;
     }
     const routing::TXMLCadastro& cadastro() const override { return m_cadastro; }
+    // The stand-in sends no credential: there is nothing to mask in its reason.
+    QString motivoMostrado() const override { return m_cadastro.MotivoRetorno; }
 
 private:
     Roteiro& m_roteiro;

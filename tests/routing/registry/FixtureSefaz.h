@@ -107,9 +107,10 @@ protected:
         for (auto* r : tela->findChildren<QRadioButton*>()) t << r->text();
         return t;
     }
+    // Nothing the screen shows, nor the reason the registry check shows, holds a credential.
     void semSegredos() const {
         QStringList textos = textosVisiveis();
-        textos << tela->XMLCadastro.MotivoRetorno;
+        textos << tela->motivoMostrado();
         for (const QString& texto : textos) {
             EXPECT_FALSE(texto.contains(senhaEdoc())) << texto.toStdString();
             EXPECT_FALSE(texto.contains(senhaCertificado())) << texto.toStdString();

@@ -1,0 +1,48 @@
+#pragma once
+// What the two programs of this folder share in reading their command line: the exit statuses
+// (the README lists them), the application object the line is read on, and the refusals.
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+#include <QTranslator>
+#include <optional>
+
+namespace kavro::host {
+
+// The programs' exit statuses; --help ends with kSaidaNormal.
+enum Saida {
+    kSaidaNormal = 0,  // the screen opened and was closed (the picture, when asked for, saved)
+    kSaidaFalha = 1,   // no display, a database or library that failed, what was asked not found, no picture
+    kSaidaValor = 2,   // an option's value missing or out of its range (company, load list, language)
+    kSaidaOpcao = 3,   // a command line the program does not take, or no database to open
+};
+
+// The application object the command line is read on, with Qt's own texts (the help's
+// headings, the parser's errors) in Portuguese. It needs no display: the graphical interface
+// starts only once the line asks for a screen, after this object is gone (Qt keeps one
+// application object at a time).
+class LeituraDaLinhaDeComando {
+public:
+    LeituraDaLinhaDeComando(int& argc, char** argv);
+    ~LeituraDaLinhaDeComando();
+    LeituraDaLinhaDeComando(const LeituraDaLinhaDeComando&) = delete;
+    LeituraDaLinhaDeComando& operator=(const LeituraDaLinhaDeComando&) = delete;
+
+    QStringList argumentos() const { return QCoreApplication::arguments(); }
+
+private:
+    QCoreApplication app_;
+    QTranslator textosDoQt_;
+    bool instalada_ = false;
+};
+
+// A command line the program does not take: said with the way to the help; returns kSaidaOpcao.
+int erroDeOpcao(const char* programa, const QString& mensagem);
+
+// An option's value the program cannot use: said as it is; returns kSaidaValor.
+int erroDeValor(const QString& mensagem);
+
+// A whole number above zero and at most `maximo`, or nothing.
+std::optional<qint64> numeroPositivo(const QString& texto, qint64 maximo);
+
+}  // namespace kavro::host
