@@ -85,15 +85,15 @@ const char* const kSqlLocalEntregaApisul =
     ") s ORDER BY ordem_carregamento DESC NULLS FIRST, parte, codigo_cliente, endereco";
 
 // The context's data set of this name, made the first time it is asked for.
-platform::DataSet& consultaDaTela(ContextoMonitoramento& tela, const char* nome, const char* sql) {
-    return tela.consultaNomeada(QLatin1String(nome), QString::fromUtf8(sql));
+platform::DataSet& consultaDoContexto(ContextoMonitoramento& contexto, const char* nome, const char* sql) {
+    return contexto.consultaNomeada(QLatin1String(nome), QString::fromUtf8(sql));
 }
 
-platform::DataSet& abreDoRomaneio(ContextoMonitoramento& tela, const char* nome, const char* sql) {
-    platform::DataSet& consulta = consultaDaTela(tela, nome, sql);
+platform::DataSet& abreDoRomaneio(ContextoMonitoramento& contexto, const char* nome, const char* sql) {
+    platform::DataSet& consulta = consultaDoContexto(contexto, nome, sql);
     consulta.close();
-    consulta.setParam(QStringLiteral(":codigo_empresa"), tela.vCodigoEmpresa);
-    consulta.setParam(QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio));
+    consulta.setParam(QStringLiteral(":codigo_empresa"), contexto.vCodigoEmpresa);
+    consulta.setParam(QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(contexto.vSequencialRomaneio));
     consulta.open();
     consulta.first();
     return consulta;
@@ -101,16 +101,16 @@ platform::DataSet& abreDoRomaneio(ContextoMonitoramento& tela, const char* nome,
 
 }  // namespace
 
-platform::DataSet& abreStatusSmp(ContextoMonitoramento& tela) {
-    return abreDoRomaneio(tela, "Q_StatusSmpApisul", kSqlStatusRomaneio);
+platform::DataSet& abreStatusSmp(ContextoMonitoramento& contexto) {
+    return abreDoRomaneio(contexto, "Q_StatusSmpApisul", kSqlStatusRomaneio);
 }
 
-platform::DataSet& abreRomaneioApisul(ContextoMonitoramento& tela) {
-    return abreDoRomaneio(tela, "Q_RomaneioApisul", kSqlRomaneioApisul);
+platform::DataSet& abreRomaneioApisul(ContextoMonitoramento& contexto) {
+    return abreDoRomaneio(contexto, "Q_RomaneioApisul", kSqlRomaneioApisul);
 }
 
-platform::DataSet& abreTipoOperacaoApisul(ContextoMonitoramento& tela, const QVariant& idTipoOperacao) {
-    platform::DataSet& consulta = consultaDaTela(tela, "Q_TipoOPeracaoApisul", kSqlTipoOperacaoApisul);
+platform::DataSet& abreTipoOperacaoApisul(ContextoMonitoramento& contexto, const QVariant& idTipoOperacao) {
+    platform::DataSet& consulta = consultaDoContexto(contexto, "Q_TipoOPeracaoApisul", kSqlTipoOperacaoApisul);
     consulta.close();
     consulta.setParam(QStringLiteral(":id_tipo_operacao_transp"), idTipoOperacao);
     consulta.open();
@@ -118,16 +118,16 @@ platform::DataSet& abreTipoOperacaoApisul(ContextoMonitoramento& tela, const QVa
     return consulta;
 }
 
-platform::DataSet& abreVeiculoApisul(ContextoMonitoramento& tela) {
-    return abreDoRomaneio(tela, "Q_VeiculoApisul", kSqlVeiculoApisul);
+platform::DataSet& abreVeiculoApisul(ContextoMonitoramento& contexto) {
+    return abreDoRomaneio(contexto, "Q_VeiculoApisul", kSqlVeiculoApisul);
 }
 
-platform::DataSet& abreMotoristaApisul(ContextoMonitoramento& tela) {
-    return abreDoRomaneio(tela, "Q_MotoristaApisul", kSqlMotoristaApisul);
+platform::DataSet& abreMotoristaApisul(ContextoMonitoramento& contexto) {
+    return abreDoRomaneio(contexto, "Q_MotoristaApisul", kSqlMotoristaApisul);
 }
 
-platform::DataSet& abreLocalEntregaApisul(ContextoMonitoramento& tela) {
-    return abreDoRomaneio(tela, "Q_LocalEntregaApisul", kSqlLocalEntregaApisul);
+platform::DataSet& abreLocalEntregaApisul(ContextoMonitoramento& contexto) {
+    return abreDoRomaneio(contexto, "Q_LocalEntregaApisul", kSqlLocalEntregaApisul);
 }
 
 }  // namespace kavro::monitoring

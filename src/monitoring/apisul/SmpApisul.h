@@ -13,7 +13,7 @@ class ContextoMonitoramento;
 // them (a list never sent empty). Only these fields are set; the SMP's number, year, id and own
 // trackers never are. Raises AppError when the load list is not the company's, or a value does
 // not fit its field (named in the message); nothing is sent then.
-services::SMPModeloIntegracao montaSmpDoRomaneio(ContextoMonitoramento& tela);
+services::SMPModeloIntegracao montaSmpDoRomaneio(ContextoMonitoramento& contexto);
 
 // A column's whole number (0 for null). A value that is not a whole number raises AppError
 // naming `campo` (the value itself is not repeated).

@@ -25,6 +25,6 @@ inline constexpr int kValidadeTokenMinutos = 120;
 // context's authorisation, stores it and puts it on the client. True when a token was obtained;
 // false after its failure was reported (red line, failure row), as a failed request of
 // `Autenticacao` is.
-bool renovaToken(ContextoMonitoramento& tela);
+bool renovaToken(ContextoMonitoramento& contexto);
 
 }  // namespace kavro::monitoring

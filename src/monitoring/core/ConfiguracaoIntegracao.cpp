@@ -58,9 +58,9 @@ ConfiguracaoRecurso leConfiguracaoEm(platform::DataSet& dados, double AIdAPI, co
     return c;
 }
 
-ConfiguracaoRecurso leConfiguracao(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso) {
-    const ConfiguracaoRecurso configuracao = leConfiguracaoEm(*tela.Q_ParametrosIntegracao, AIdAPI, ARecurso);
-    tela.memorizaConfiguracaoLida(AIdAPI, ARecurso, configuracao);
+ConfiguracaoRecurso leConfiguracao(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const ConfiguracaoRecurso configuracao = leConfiguracaoEm(*contexto.Q_ParametrosIntegracao, AIdAPI, ARecurso);
+    contexto.memorizaConfiguracaoLida(AIdAPI, ARecurso, configuracao);
     return configuracao;
 }
 
@@ -124,47 +124,48 @@ bool recursoDifere(const ConfiguracaoRecurso& configuracao, const QString& ARecu
     return maiusculasAscii(ARecurso) != configuracao.nomeRecurso;
 }
 
-void reportaFaltaCredenciais(ContextoMonitoramento& tela, const QString& recursoProprio) {
-    tela.vStatusCode = 999;
-    tela.vRecurso = recursoProprio;
-    tela.vJsonEnvio.clear();
-    tela.vIdentificador = QStringLiteral("Autenticação Pendente");
-    tela.exibirLog(QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração"), corVermelha());
+void reportaFaltaCredenciais(ContextoMonitoramento& contexto, const QString& recursoProprio) {
+    contexto.vStatusCode = 999;
+    contexto.vRecurso = recursoProprio;
+    contexto.vJsonEnvio.clear();
+    contexto.vIdentificador = QStringLiteral("Autenticação Pendente");
+    contexto.exibirLog(QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração"),
+                       corVermelha());
 }
 
-void reportaRecursoDiferente(ContextoMonitoramento& tela, const QString& recursoProprio, double AIdAPI,
+void reportaRecursoDiferente(ContextoMonitoramento& contexto, const QString& recursoProprio, double AIdAPI,
                              const QString& ARecurso) {
-    tela.vStatusCode = 999;
-    tela.vRecurso = recursoProprio;
-    tela.vJsonEnvio.clear();
-    tela.vIdentificador = QStringLiteral("Recurso Pendente");
-    tela.exibirLog("Atenção, recurso " + ARecurso + " não parametrizado na API " + numeroCurto(AIdAPI) +
-                       ", verifique no console de Integração.",
-                   corVermelha());
+    contexto.vStatusCode = 999;
+    contexto.vRecurso = recursoProprio;
+    contexto.vJsonEnvio.clear();
+    contexto.vIdentificador = QStringLiteral("Recurso Pendente");
+    contexto.exibirLog("Atenção, recurso " + ARecurso + " não parametrizado na API " + numeroCurto(AIdAPI) +
+                           ", verifique no console de Integração.",
+                       corVermelha());
 }
 
-std::optional<ConfiguracaoRecurso> configuracaoVerificada(ContextoMonitoramento& tela, double AIdAPI,
+std::optional<ConfiguracaoRecurso> configuracaoVerificada(ContextoMonitoramento& contexto, double AIdAPI,
                                                           const QString& ARecurso, const QString& recursoProprio,
                                                           bool aborta) {
-    const ConfiguracaoRecurso configuracao = tela.configuracaoDaExecucao(AIdAPI, ARecurso);
+    const ConfiguracaoRecurso configuracao = contexto.configuracaoDaExecucao(AIdAPI, ARecurso);
     const bool semCredenciais = credenciaisFaltam(configuracao);
     if (semCredenciais) {
-        reportaFaltaCredenciais(tela, recursoProprio);
+        reportaFaltaCredenciais(contexto, recursoProprio);
         if (aborta) Abort();
     }
     // A caller that only reports runs both checks: a resource without a row shows both lines.
     const bool recursoErrado = recursoDifere(configuracao, ARecurso);
-    if (recursoErrado) reportaRecursoDiferente(tela, recursoProprio, AIdAPI, ARecurso);
+    if (recursoErrado) reportaRecursoDiferente(contexto, recursoProprio, AIdAPI, ARecurso);
     if (!semCredenciais && !recursoErrado) return configuracao;
     if (aborta) Abort();
-    tela.vErro = true;
+    contexto.vErro = true;
     return std::nullopt;
 }
 
-QStringList segredosDaTela(const ContextoMonitoramento& tela) {
-    QStringList segredos{tela.accessToken, tela.autorizacao.senha,
-                         platform::credencialBasica(tela.autorizacao.usuario, tela.autorizacao.senha)};
-    const platform::DataSet& config = *tela.Q_ParametrosIntegracao;
+QStringList segredosDoContexto(const ContextoMonitoramento& contexto) {
+    QStringList segredos{contexto.accessToken, contexto.autorizacao.senha,
+                         platform::credencialBasica(contexto.autorizacao.usuario, contexto.autorizacao.senha)};
+    const platform::DataSet& config = *contexto.Q_ParametrosIntegracao;
     if (config.isOpen() && !config.eof() && config.hasField("senha")) {
         const QString senha = config.field("senha").toString().trimmed();
         segredos << senha;
@@ -174,8 +175,8 @@ QStringList segredosDaTela(const ContextoMonitoramento& tela) {
     return segredos;
 }
 
-QString mascarado(const ContextoMonitoramento& tela, const QString& textoConfiguracaoIntegracao) {
-    return mascaraSegredos(textoConfiguracaoIntegracao, segredosDaTela(tela));
+QString mascarado(const ContextoMonitoramento& contexto, const QString& textoConfiguracaoIntegracao) {
+    return mascaraSegredos(textoConfiguracaoIntegracao, segredosDoContexto(contexto));
 }
 
 }  // namespace kavro::monitoring

@@ -23,14 +23,14 @@ std::optional<QDateTime> lePonteiro(const QString& ponteiro);
 // The checks before a call, each with its failure fields and red line.
 bool credenciaisFaltam(const ConfiguracaoRecurso& configuracao);
 bool recursoDifere(const ConfiguracaoRecurso& configuracao, const QString& ARecurso);
-void reportaFaltaCredenciais(ContextoMonitoramento& tela, const QString& recursoProprio);
-void reportaRecursoDiferente(ContextoMonitoramento& tela, const QString& recursoProprio, double AIdAPI,
+void reportaFaltaCredenciais(ContextoMonitoramento& contexto, const QString& recursoProprio);
+void reportaRecursoDiferente(ContextoMonitoramento& contexto, const QString& recursoProprio, double AIdAPI,
                              const QString& ARecurso);
 
 // The secrets of the context's calls: the API's password (of the resource looked up last) and
 // the credentials on the client. Every text bound for a row, a line or a failure field is
 // masked with them.
-QStringList segredosDaTela(const ContextoMonitoramento& tela);
-QString mascarado(const ContextoMonitoramento& tela, const QString& texto);
+QStringList segredosDoContexto(const ContextoMonitoramento& contexto);
+QString mascarado(const ContextoMonitoramento& contexto, const QString& texto);
 
 }  // namespace kavro::monitoring

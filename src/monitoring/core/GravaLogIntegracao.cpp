@@ -26,7 +26,7 @@ void ContextoMonitoramento::GravaLogIntegracao(const QString& recurso, int tipo,
     const ConfiguracaoRecurso configuracao = configuracaoDaExecucao(idApi, recurso);
     if (!configuracao.encontrado) return;
 
-    const QStringList segredos = segredosDaTela(*this) +
+    const QStringList segredos = segredosDoContexto(*this) +
                                  QStringList{configuracao.senha, configuracao.token,
                                              platform::credencialBasica(configuracao.usuario, configuracao.senha)};
     // Texts from outside may carry NUL and other control characters, which the database refuses.

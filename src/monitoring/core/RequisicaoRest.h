@@ -14,6 +14,6 @@ bool jsonSemObjeto(const RespostaRest& resposta);
 
 // The pending row of a failure whose operation returns instead of aborting (no handler will
 // write it), from the context's failure fields.
-void gravaFalhaPendente(ContextoMonitoramento& tela, double AIdAPI);
+void gravaFalhaPendente(ContextoMonitoramento& contexto, double AIdAPI);
 
 }  // namespace kavro::monitoring

@@ -14,13 +14,13 @@ class ContextoMonitoramento;
 // gives the route id (":idRoute" in the address), `Q_ValidaRotaMonitoramentoPOI` the route points.
 
 // POST of the route points; status 1 on 200. A failure aborts.
-bool ConfirmarCarregamento(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
+bool ConfirmarCarregamento(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
 // POST of the release; status 2 on 202. A failure aborts.
-bool LiberarViagem(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
+bool LiberarViagem(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
 // GET of the release's state; status 3 once it reads "DONE", a notice otherwise. A failure aborts.
-bool ConsultarLiberacaoViagem(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
+bool ConsultarLiberacaoViagem(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
 // POST of the revert; status 0 once it reads "REVERTED", a red line otherwise. A failure
 // returns false.
-bool ReverterLiberacaoViagem(ContextoMonitoramento& tela, double AIdAPI, const QString& ARecurso);
+bool ReverterLiberacaoViagem(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
 
 }  // namespace kavro::monitoring

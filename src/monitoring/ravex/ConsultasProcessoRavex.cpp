@@ -7,27 +7,27 @@
 
 namespace kavro::monitoring {
 
-void openQuerys(ContextoMonitoramento& tela, const QString& vProcesso) {
-    if (tela.layoutIntegracao() != kLayoutRavex) return;
+void openQuerys(ContextoMonitoramento& contexto, const QString& vProcesso) {
+    if (contexto.layoutIntegracao() != kLayoutRavex) return;
     if (vProcesso == "MonitoramentoRavex") {
-        abreViagemFaturada(tela);
+        abreViagemFaturada(contexto);
         return;
     }
     if (vProcesso != "EnviaPedidoRavex") return;
-    platform::DataSet& pedido = *tela.Q_Pedido;
+    platform::DataSet& pedido = *contexto.Q_Pedido;
     pedido.close();
     pedido.setSql(sqlPedidoRavex());
-    pedido.setParam(":codigo_empresa", tela.vCodigoEmpresa);
-    pedido.setParam(":sequencial_pedido", static_cast<qint64>(tela.vSequencialPedido));
+    pedido.setParam(":codigo_empresa", contexto.vCodigoEmpresa);
+    pedido.setParam(":sequencial_pedido", static_cast<qint64>(contexto.vSequencialPedido));
     pedido.open();
-    platform::DataSet& cliente = *tela.Q_ValidaClienteRavex;
+    platform::DataSet& cliente = *contexto.Q_ValidaClienteRavex;
     cliente.close();
     cliente.setSql(sqlValidaClienteRavex());
     cliente.setParam(":codigo_cliente", pedido.eof() ? QVariant() : pedido.field("codigo_cliente"));
     cliente.open();
     if (cliente.eof()) return;
-    tela.vCodigoCliente = cliente.field("codigo_cliente").toDouble();
-    tela.vSequencialTipoCliente = cliente.field("sequencial_tipo_cliente").toDouble();
+    contexto.vCodigoCliente = cliente.field("codigo_cliente").toDouble();
+    contexto.vSequencialTipoCliente = cliente.field("sequencial_tipo_cliente").toDouble();
 }
 
 }  // namespace kavro::monitoring

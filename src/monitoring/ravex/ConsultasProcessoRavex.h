@@ -9,6 +9,6 @@ class ContextoMonitoramento;
 // `vSequencialPedido` with its customer (`Q_Pedido`, `Q_ValidaClienteRavex`, and the customer and
 // customer type fields), "MonitoramentoRavex" the billed trip of the load list
 // (ConsultasViagemFaturada.h). Any other process name, or another layout: nothing.
-void openQuerys(ContextoMonitoramento& tela, const QString& vProcesso);
+void openQuerys(ContextoMonitoramento& contexto, const QString& vProcesso);
 
 }  // namespace kavro::monitoring

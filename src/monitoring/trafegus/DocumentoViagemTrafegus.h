@@ -16,7 +16,7 @@ class ContextoMonitoramento;
 // Reopens the trip's queries for the context's company and load list. A load list without a trip
 // header (no invoices, cancelled, or of another company) raises: a trip without its header would
 // be refused or, worse, accepted empty.
-nlohmann::ordered_json documentoViagemTrafegus(ContextoMonitoramento& tela);
+nlohmann::ordered_json documentoViagemTrafegus(ContextoMonitoramento& contexto);
 
 // The document's text as it is sent and logged: indented, one member per line.
 QString textoDocumentoViagemTrafegus(const nlohmann::ordered_json& documento);
@@ -26,9 +26,9 @@ QString textoDocumentoViagemTrafegus(const nlohmann::ordered_json& documento);
 QString dataPrevisaoTrafegus(const QDateTime& instante);
 
 // Whether the load list has its trip header (reopens `Q_InserirViagemTrafegus`).
-bool possuiCabecalhoViagemTrafegus(ContextoMonitoramento& tela);
+bool possuiCabecalhoViagemTrafegus(ContextoMonitoramento& contexto);
 
 // The text of the refusal of a load list without trip header.
-QString textoSemCabecalhoViagem(const ContextoMonitoramento& tela);
+QString textoSemCabecalhoViagem(const ContextoMonitoramento& contexto);
 
 }  // namespace kavro::monitoring
