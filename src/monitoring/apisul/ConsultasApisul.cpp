@@ -1,7 +1,7 @@
 #include "monitoring/apisul/ConsultasApisul.h"
 
 #include "monitoring/core/StatusRomaneio.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "platform/DataSet.h"
 
 namespace kavro::monitoring {
@@ -84,22 +84,16 @@ const char* const kSqlLocalEntregaApisul =
     " GROUP BY g.codigo_cliente, g.nome_fantasia, g.rua, g.num, g.municipio, g.estado, g.cep, g.ordem"
     ") s ORDER BY ordem_carregamento DESC NULLS FIRST, parte, codigo_cliente, endereco";
 
-// The screen's data set of this name, made the first time it is asked for.
-platform::DataSet& consultaDaTela(TF_IntegracaoMonitoramentoViagens& tela, const char* nome, const char* sql) {
-    auto* consulta = tela.findChild<platform::DataSet*>(QLatin1String(nome), Qt::FindDirectChildrenOnly);
-    if (!consulta) {
-        consulta = new platform::DataSet(&tela);
-        consulta->setObjectName(QLatin1String(nome));
-        consulta->setSql(QString::fromUtf8(sql));
-    }
-    return *consulta;
+// The context's data set of this name, made the first time it is asked for.
+platform::DataSet& consultaDoContexto(ContextoMonitoramento& contexto, const char* nome, const char* sql) {
+    return contexto.consultaNomeada(QLatin1String(nome), QString::fromUtf8(sql));
 }
 
-platform::DataSet& abreDoRomaneio(TF_IntegracaoMonitoramentoViagens& tela, const char* nome, const char* sql) {
-    platform::DataSet& consulta = consultaDaTela(tela, nome, sql);
+platform::DataSet& abreDoRomaneio(ContextoMonitoramento& contexto, const char* nome, const char* sql) {
+    platform::DataSet& consulta = consultaDoContexto(contexto, nome, sql);
     consulta.close();
-    consulta.setParam(QStringLiteral(":codigo_empresa"), tela.vCodigoEmpresa);
-    consulta.setParam(QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio));
+    consulta.setParam(QStringLiteral(":codigo_empresa"), contexto.vCodigoEmpresa);
+    consulta.setParam(QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(contexto.vSequencialRomaneio));
     consulta.open();
     consulta.first();
     return consulta;
@@ -107,16 +101,16 @@ platform::DataSet& abreDoRomaneio(TF_IntegracaoMonitoramentoViagens& tela, const
 
 }  // namespace
 
-platform::DataSet& abreStatusSmp(TF_IntegracaoMonitoramentoViagens& tela) {
-    return abreDoRomaneio(tela, "Q_StatusSmpApisul", kSqlStatusRomaneio);
+platform::DataSet& abreStatusSmp(ContextoMonitoramento& contexto) {
+    return abreDoRomaneio(contexto, "Q_StatusSmpApisul", kSqlStatusRomaneio);
 }
 
-platform::DataSet& abreRomaneioApisul(TF_IntegracaoMonitoramentoViagens& tela) {
-    return abreDoRomaneio(tela, "Q_RomaneioApisul", kSqlRomaneioApisul);
+platform::DataSet& abreRomaneioApisul(ContextoMonitoramento& contexto) {
+    return abreDoRomaneio(contexto, "Q_RomaneioApisul", kSqlRomaneioApisul);
 }
 
-platform::DataSet& abreTipoOperacaoApisul(TF_IntegracaoMonitoramentoViagens& tela, const QVariant& idTipoOperacao) {
-    platform::DataSet& consulta = consultaDaTela(tela, "Q_TipoOPeracaoApisul", kSqlTipoOperacaoApisul);
+platform::DataSet& abreTipoOperacaoApisul(ContextoMonitoramento& contexto, const QVariant& idTipoOperacao) {
+    platform::DataSet& consulta = consultaDoContexto(contexto, "Q_TipoOPeracaoApisul", kSqlTipoOperacaoApisul);
     consulta.close();
     consulta.setParam(QStringLiteral(":id_tipo_operacao_transp"), idTipoOperacao);
     consulta.open();
@@ -124,16 +118,16 @@ platform::DataSet& abreTipoOperacaoApisul(TF_IntegracaoMonitoramentoViagens& tel
     return consulta;
 }
 
-platform::DataSet& abreVeiculoApisul(TF_IntegracaoMonitoramentoViagens& tela) {
-    return abreDoRomaneio(tela, "Q_VeiculoApisul", kSqlVeiculoApisul);
+platform::DataSet& abreVeiculoApisul(ContextoMonitoramento& contexto) {
+    return abreDoRomaneio(contexto, "Q_VeiculoApisul", kSqlVeiculoApisul);
 }
 
-platform::DataSet& abreMotoristaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
-    return abreDoRomaneio(tela, "Q_MotoristaApisul", kSqlMotoristaApisul);
+platform::DataSet& abreMotoristaApisul(ContextoMonitoramento& contexto) {
+    return abreDoRomaneio(contexto, "Q_MotoristaApisul", kSqlMotoristaApisul);
 }
 
-platform::DataSet& abreLocalEntregaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
-    return abreDoRomaneio(tela, "Q_LocalEntregaApisul", kSqlLocalEntregaApisul);
+platform::DataSet& abreLocalEntregaApisul(ContextoMonitoramento& contexto) {
+    return abreDoRomaneio(contexto, "Q_LocalEntregaApisul", kSqlLocalEntregaApisul);
 }
 
 }  // namespace kavro::monitoring

@@ -6,7 +6,7 @@
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/apisul/SmpApisul.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -14,11 +14,6 @@
 #include "platform/Query.h"
 #include "services/ApisulSmp.h"
 #include "services/ApisulSmpLeitura.h"
-
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QTextDocument>
-#include <QTextEdit>
 
 namespace kavro::monitoring {
 
@@ -35,29 +30,19 @@ const char* const kIdentificadorCancela = "CancelamentoSMP";
 
 QString textoSemSmp() { return QStringLiteral("Romaneio não possui SMP, necessita ser enviado"); }
 
-// The screen's own SOAP client of the risk-management service: made on first use, a child of the
-// screen, so it lives and dies with it. Before each request it leaves the request's copy (the
-// token masked by the client) in `mmRequest`, so a failed send can be logged with what went.
-class ClienteSoapDaTela : public QObject {
-public:
-    explicit ClienteSoapDaTela(TF_IntegracaoMonitoramentoViagens& tela)
-        : QObject(&tela), cliente(std::make_shared<platform::SoapClient>(QUrl(), tempoLimiteMs())) {
-        setObjectName(QStringLiteral("HTTPRIO"));
-        cliente->setReadLimits(smpReadLimits());
-        QPointer<QPlainTextEdit> copia = tela.mmRequest;
-        cliente->setBeforeExecute([copia](const QString& /*operacao*/, const QByteArray& requisicao) {
-            if (copia) copia->setPlainText(QString::fromUtf8(requisicao));
+// The context's own SOAP client of the risk-management service: made on first use, it lives and
+// dies with the context. Before each request it leaves the request's copy (the token masked by
+// the client) with the panel, so a failed send can be logged with what went.
+std::shared_ptr<platform::SoapClient> HTTPRIO(ContextoMonitoramento& contexto) {
+    if (!contexto.clienteSoap) {
+        contexto.clienteSoap = std::make_shared<platform::SoapClient>(QUrl(), tempoLimiteMs());
+        contexto.clienteSoap->setReadLimits(smpReadLimits());
+        contexto.clienteSoap->setBeforeExecute([&contexto](const QString& /*operacao*/, const QByteArray& requisicao) {
+            contexto.guardaRequisicao(QString::fromUtf8(requisicao));
         });
     }
-    std::shared_ptr<platform::SoapClient> cliente;
-};
-
-std::shared_ptr<platform::SoapClient> HTTPRIO(TF_IntegracaoMonitoramentoViagens& tela) {
-    auto* filho = dynamic_cast<ClienteSoapDaTela*>(
-        tela.findChild<QObject*>(QStringLiteral("HTTPRIO"), Qt::FindDirectChildrenOnly));
-    if (!filho) filho = new ClienteSoapDaTela(tela);
-    filho->cliente->setTimeoutMs(tempoLimiteMs());
-    return filho->cliente;
+    contexto.clienteSoap->setTimeoutMs(tempoLimiteMs());
+    return contexto.clienteSoap;
 }
 
 // The look-up and the cancel run on a client of their own, without the request copy.
@@ -69,8 +54,8 @@ std::shared_ptr<platform::SoapClient> clienteAvulso() {
 
 // The service's access token, the API row's TOKEN of the resource "SMP". It is a secret: a
 // value that is not a whole number is refused without being repeated.
-qint32 leToken(TF_IntegracaoMonitoramentoViagens& tela) {
-    const ConfiguracaoRecurso configuracao = leConfiguracao(tela, tela.vIdApi, QLatin1String(kRecursoSmp));
+qint32 leToken(ContextoMonitoramento& contexto) {
+    const ConfiguracaoRecurso configuracao = leConfiguracao(contexto, contexto.vIdApi, QLatin1String(kRecursoSmp));
     const auto numero = inteiroDoTexto(configuracao.token);
     if (!numero || *numero < std::numeric_limits<qint32>::min() || *numero > std::numeric_limits<qint32>::max())
         throw AppError(QStringLiteral("O token do serviço de gerenciamento de risco (ApisulLog) cadastrado na API não é "
@@ -80,12 +65,12 @@ qint32 leToken(TF_IntegracaoMonitoramentoViagens& tela) {
 
 // The text of the failure being handled, for a line and a row. A service may echo the request in
 // its fault, the token it carries included: the SMP's token (and the API row's credentials) are
-// masked with the screen's own secrets.
-QString textoDaFalhaMascarado(TF_IntegracaoMonitoramentoViagens& tela) {
+// masked with the context's own secrets.
+QString textoDaFalhaMascarado(ContextoMonitoramento& contexto) {
     const std::exception_ptr falha = std::current_exception();
-    QStringList segredos = segredosDaTela(tela);
+    QStringList segredos = segredosDoContexto(contexto);
     try {
-        const ConfiguracaoRecurso configuracao = leConfiguracao(tela, tela.vIdApi, QLatin1String(kRecursoSmp));
+        const ConfiguracaoRecurso configuracao = leConfiguracao(contexto, contexto.vIdApi, QLatin1String(kRecursoSmp));
         segredos << configuracao.token << configuracao.senha
                  << platform::credencialBasica(configuracao.usuario, configuracao.senha);
     } catch (...) {
@@ -94,14 +79,14 @@ QString textoDaFalhaMascarado(TF_IntegracaoMonitoramentoViagens& tela) {
     return platform::mascaraSegredos(textoDaFalha(falha), segredos);
 }
 
-QString chave(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
-QString logDaTela(const TF_IntegracaoMonitoramentoViagens& tela) { return tela.memoRetorno->toPlainText(); }
-QString copiaRequisicao(const TF_IntegracaoMonitoramentoViagens& tela) { return tela.mmRequest->toPlainText(); }
+QString chave(const ContextoMonitoramento& contexto) { return numeroCurto(contexto.vSequencialRomaneio); }
+QString logDoContexto(const ContextoMonitoramento& contexto) { return contexto.textoDoProgresso(); }
+QString copiaRequisicao(const ContextoMonitoramento& contexto) { return contexto.requisicaoGuardada(); }
 
-void gravaLinha(TF_IntegracaoMonitoramentoViagens& tela, const char* identificador, int status, const QString& envio,
+void gravaLinha(ContextoMonitoramento& contexto, const char* identificador, int status, const QString& envio,
                 const QString& retorno, bool falha) {
-    tela.GravaLogIntegracao(QLatin1String(kRecursoSmp), Inclusao, QLatin1String(identificador), retorno, envio,
-                            chave(tela), status, tela.vIdApi, falha);
+    contexto.GravaLogIntegracao(QLatin1String(kRecursoSmp), Inclusao, QLatin1String(identificador), retorno, envio,
+                                chave(contexto), status, contexto.vIdApi, falha);
 }
 
 // The number and year of the load list's SMP as the service takes them; a text that is not a
@@ -123,24 +108,24 @@ bool semSmp(const platform::DataSet& status, const char* coluna) {
 }
 
 // Frees the load list for a new SMP (status 0, no SMP text).
-void liberaRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) {
+void liberaRomaneio(const ContextoMonitoramento& contexto) {
     platform::Query::execute(
         QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = 0, id_integracao_apisul = NULL "
                        "WHERE sequencial_romaneio = :sequencial_romaneio"),
-        {{QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
+        {{QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(contexto.vSequencialRomaneio)}});
 }
 
-void mostraMensagens(TF_IntegracaoMonitoramentoViagens& tela, const CampoLista<RetornoMensagem>& mensagens,
+void mostraMensagens(ContextoMonitoramento& contexto, const CampoLista<RetornoMensagem>& mensagens,
                      const QString& separador, const QColor& cor) {
     if (!mensagens) return;
     for (const RetornoMensagem& m : *mensagens)
-        tela.exibirLog(QStringLiteral("Código: ") + QString::number(m.Codigo.value_or(0)) + separador +
-                           m.Mensagem.value_or(QString()),
-                       cor);
+        contexto.exibirLog(QStringLiteral("Código: ") + QString::number(m.Codigo.value_or(0)) + separador +
+                               m.Mensagem.value_or(QString()),
+                           cor);
 }
 
-void mostraErros(TF_IntegracaoMonitoramentoViagens& tela, const CampoLista<RetornoMensagem>& erros) {
-    mostraMensagens(tela, erros, QStringLiteral(" - Mensagem: "), corVermelha());
+void mostraErros(ContextoMonitoramento& contexto, const CampoLista<RetornoMensagem>& erros) {
+    mostraMensagens(contexto, erros, QStringLiteral(" - Mensagem: "), corVermelha());
 }
 
 // One part of the SMP's id (its number or its year) as an identifier: present and above zero (the
@@ -155,77 +140,77 @@ QString parteDoSmp(const std::optional<Inteiro>& valor, const char* campo) {
 // The reply of an accepted send: the SMP is kept on the load list under "number/year", so that it
 // can be looked up and cancelled later. An accepted reply without both is a failure of the send:
 // nothing is kept, nothing said green, and the send stays pending.
-void registraSmpInserido(TF_IntegracaoMonitoramentoViagens& tela, const RetornoInsereSMP& retorno) {
+void registraSmpInserido(ContextoMonitoramento& contexto, const RetornoInsereSMP& retorno) {
     const QString smp = parteDoSmp(retorno.NumeroSMP, "NumeroSMP") + QLatin1Char('/') +
                         parteDoSmp(retorno.AnoSMP, "AnoSMP");
-    mostraMensagens(tela, retorno.MensagensSucesso, QStringLiteral(" - "), corVerde());
+    mostraMensagens(contexto, retorno.MensagensSucesso, QStringLiteral(" - "), corVerde());
     platform::Query::execute(
         QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = 7, "
                        "id_integracao_apisul = :id_integracao_apisul WHERE sequencial_romaneio = :sequencial_romaneio"),
         {{QStringLiteral(":id_integracao_apisul"), smp},
-         {QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)}});
-    mostraMensagens(tela, retorno.MensagensAviso, QStringLiteral(" - "), corAzul());
-    tela.exibirLog(QStringLiteral("SMP Inserido"), corVerde());
-    gravaLinha(tela, kIdentificadorInsere, 200, copiaRequisicao(tela), logDaTela(tela), false);
+         {QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(contexto.vSequencialRomaneio)}});
+    mostraMensagens(contexto, retorno.MensagensAviso, QStringLiteral(" - "), corAzul());
+    contexto.exibirLog(QStringLiteral("SMP Inserido"), corVerde());
+    gravaLinha(contexto, kIdentificadorInsere, 200, copiaRequisicao(contexto), logDoContexto(contexto), false);
 }
 
 // Sends the SMP. A failed call is reported once (its line and its row) and ends the send.
-void insereSmp(TF_IntegracaoMonitoramentoViagens& tela) {
-    tela.exibirLog(QStringLiteral("Enviando Romaneio:") + chave(tela), corPreta());
-    const qint32 token = leToken(tela);
-    const SMPModeloIntegracao smp = montaSmpDoRomaneio(tela);
+void insereSmp(ContextoMonitoramento& contexto) {
+    contexto.exibirLog(QStringLiteral("Enviando Romaneio:") + chave(contexto), corPreta());
+    const qint32 token = leToken(contexto);
+    const SMPModeloIntegracao smp = montaSmpDoRomaneio(contexto);
 
     std::unique_ptr<RetornoInsereSMP> retorno;
     try {
-        retorno = GetISMP(false, QString(), HTTPRIO(tela))->InsereSMP(token, &smp);
+        retorno = GetISMP(false, QString(), HTTPRIO(contexto))->InsereSMP(token, &smp);
     } catch (...) {
-        const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(tela);
-        tela.exibirLog(erro, corVermelha());
-        gravaLinha(tela, kIdentificadorInsere, 500, copiaRequisicao(tela), erro, true);
+        const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(contexto);
+        contexto.exibirLog(erro, corVermelha());
+        gravaLinha(contexto, kIdentificadorInsere, 500, copiaRequisicao(contexto), erro, true);
         return;
     }
     if (retorno->TransacaoOk.value_or(false)) {
-        registraSmpInserido(tela, *retorno);
+        registraSmpInserido(contexto, *retorno);
         return;
     }
-    mostraErros(tela, retorno->MensagensErro);
-    gravaLinha(tela, kIdentificadorInsere, 400, copiaRequisicao(tela), logDaTela(tela), true);
+    mostraErros(contexto, retorno->MensagensErro);
+    gravaLinha(contexto, kIdentificadorInsere, 400, copiaRequisicao(contexto), logDoContexto(contexto), true);
 }
 
 // A failed look-up or cancel call: its line and row, then the silent abort the button handler
 // receives.
-[[noreturn]] void falhaNaChamada(TF_IntegracaoMonitoramentoViagens& tela, const char* identificador, int status) {
-    const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(tela);
-    tela.exibirLog(erro, corVermelha());
-    gravaLinha(tela, identificador, status, QString(), erro, true);
+[[noreturn]] void falhaNaChamada(ContextoMonitoramento& contexto, const char* identificador, int status) {
+    const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(contexto);
+    contexto.exibirLog(erro, corVermelha());
+    gravaLinha(contexto, identificador, status, QString(), erro, true);
     Abort();
 }
 
 }  // namespace
 
-void enviaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
-    const platform::DataSet& status = abreStatusSmp(tela);
+void enviaApisul(ContextoMonitoramento& contexto) {
+    const platform::DataSet& status = abreStatusSmp(contexto);
     if (!semSmp(status, "anosmp")) {
-        tela.exibirLog(QStringLiteral("Romaneio já possui SMP"), corVerde());
+        contexto.exibirLog(QStringLiteral("Romaneio já possui SMP"), corVerde());
         return;
     }
     try {
-        insereSmp(tela);
+        insereSmp(contexto);
     } catch (...) {
-        const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(tela);
-        tela.exibirLog(erro, corVermelha());
-        gravaLinha(tela, kIdentificadorInsere, 500, copiaRequisicao(tela), erro, true);
+        const QString erro = QStringLiteral("Erro: ") + textoDaFalhaMascarado(contexto);
+        contexto.exibirLog(erro, corVermelha());
+        gravaLinha(contexto, kIdentificadorInsere, 500, copiaRequisicao(contexto), erro, true);
     }
 }
 
-void buscaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
-    const platform::DataSet& status = abreStatusSmp(tela);
+void buscaApisul(ContextoMonitoramento& contexto) {
+    const platform::DataSet& status = abreStatusSmp(contexto);
     if (semSmp(status, "numerosmp")) {
-        tela.exibirLog(textoSemSmp(), corAzul());
+        contexto.exibirLog(textoSemSmp(), corAzul());
         return;
     }
-    tela.exibirLog(QStringLiteral("Iniciando Busca Romaneio:") + chave(tela), corPreta());
-    const qint32 token = leToken(tela);
+    contexto.exibirLog(QStringLiteral("Iniciando Busca Romaneio:") + chave(contexto), corPreta());
+    const qint32 token = leToken(contexto);
     BuscaSMPModeloIntegracao busca;
     busca.NumeroSMP = numeroSmp(status);
     busca.AnoSMP = anoSmp(status);
@@ -234,37 +219,37 @@ void buscaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
     try {
         retorno = GetISMP(false, QString(), clienteAvulso())->BuscaSMP(token, &busca);
     } catch (...) {
-        falhaNaChamada(tela, kIdentificadorBusca, 500);
+        falhaNaChamada(contexto, kIdentificadorBusca, 500);
     }
     if (!retorno->TransacaoOk.value_or(false)) {
-        mostraErros(tela, retorno->MensagensErro);
-        gravaLinha(tela, kIdentificadorBusca, 400, QString(), logDaTela(tela), true);
+        mostraErros(contexto, retorno->MensagensErro);
+        gravaLinha(contexto, kIdentificadorBusca, 400, QString(), logDoContexto(contexto), true);
         return;
     }
     if (!retorno->SMP) {
         // Accepted without the SMP: nothing to read its state from, so nothing changes.
-        tela.exibirLog(QStringLiteral("A consulta não retornou o SMP do romaneio; nada foi alterado"), corAzul());
+        contexto.exibirLog(QStringLiteral("A consulta não retornou o SMP do romaneio; nada foi alterado"), corAzul());
     } else {
         const QString situacao = retorno->SMP->Status.value_or(QString());
-        tela.exibirLog(situacao, corVerde());
+        contexto.exibirLog(situacao, corVerde());
         if (situacao == QLatin1String("Cancelada") || situacao == QStringLiteral("Não aprovada") ||
             situacao == QLatin1String("Recusada")) {
-            tela.exibirLog(QStringLiteral("Executando update para reutilização do SMP"), corAzul());
-            liberaRomaneio(tela);
-            tela.exibirLog(QStringLiteral("Update concluído"), corVerde());
+            contexto.exibirLog(QStringLiteral("Executando update para reutilização do SMP"), corAzul());
+            liberaRomaneio(contexto);
+            contexto.exibirLog(QStringLiteral("Update concluído"), corVerde());
         }
     }
-    gravaLinha(tela, kIdentificadorBusca, 200, QString(), logDaTela(tela), false);
+    gravaLinha(contexto, kIdentificadorBusca, 200, QString(), logDoContexto(contexto), false);
 }
 
-void cancelaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
-    const qint32 token = leToken(tela);
-    const platform::DataSet& status = abreStatusSmp(tela);
+void cancelaApisul(ContextoMonitoramento& contexto) {
+    const qint32 token = leToken(contexto);
+    const platform::DataSet& status = abreStatusSmp(contexto);
     if (semSmp(status, "numerosmp")) {
-        tela.exibirLog(textoSemSmp(), corAzul());
+        contexto.exibirLog(textoSemSmp(), corAzul());
         return;
     }
-    tela.exibirLog(QStringLiteral("Cancelando Romaneio:") + chave(tela), corPreta());
+    contexto.exibirLog(QStringLiteral("Cancelando Romaneio:") + chave(contexto), corPreta());
     CancelaSMPModeloIntegracao cancela;
     cancela.NumeroSMP = numeroSmp(status);
     cancela.AnoSMP = anoSmp(status);
@@ -273,17 +258,17 @@ void cancelaApisul(TF_IntegracaoMonitoramentoViagens& tela) {
     try {
         retorno = GetISMP(false, QString(), clienteAvulso())->CancelaSMP(token, &cancela);
     } catch (...) {
-        falhaNaChamada(tela, kIdentificadorCancela, 400);
+        falhaNaChamada(contexto, kIdentificadorCancela, 400);
     }
     if (!retorno->TransacaoOk.value_or(false)) {
-        mostraErros(tela, retorno->MensagensErro);
-        gravaLinha(tela, kIdentificadorCancela, 400, QString(), logDaTela(tela), true);
+        mostraErros(contexto, retorno->MensagensErro);
+        gravaLinha(contexto, kIdentificadorCancela, 400, QString(), logDoContexto(contexto), true);
         return;
     }
     if (!retorno->SMPCancelada.value_or(false)) return;
-    liberaRomaneio(tela);
-    gravaLinha(tela, kIdentificadorCancela, 200, QString(), logDaTela(tela), false);
-    tela.exibirLog(QStringLiteral("Cancelamento SMP Concluído"), corVerde());
+    liberaRomaneio(contexto);
+    gravaLinha(contexto, kIdentificadorCancela, 200, QString(), logDoContexto(contexto), false);
+    contexto.exibirLog(QStringLiteral("Cancelamento SMP Concluído"), corVerde());
 }
 
 }  // namespace kavro::monitoring

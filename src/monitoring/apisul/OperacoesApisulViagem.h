@@ -2,12 +2,12 @@
 
 namespace kavro::monitoring {
 
-class TF_IntegracaoMonitoramentoViagens;
+class ContextoMonitoramento;
 
-// The ApisulLog risk-management request (SMP) of the screen's load list: the three handlers of
+// The ApisulLog risk-management request (SMP) of the context's load list: the three handlers of
 // the buttons "Envia Apisul", "Busca Apisul" and "Cancela Apisul".
-void enviaApisul(TF_IntegracaoMonitoramentoViagens& tela);
-void buscaApisul(TF_IntegracaoMonitoramentoViagens& tela);
-void cancelaApisul(TF_IntegracaoMonitoramentoViagens& tela);
+void enviaApisul(ContextoMonitoramento& contexto);
+void buscaApisul(ContextoMonitoramento& contexto);
+void cancelaApisul(ContextoMonitoramento& contexto);
 
 }  // namespace kavro::monitoring

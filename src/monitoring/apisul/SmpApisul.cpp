@@ -1,7 +1,7 @@
 #include "monitoring/apisul/SmpApisul.h"
 
 #include "monitoring/apisul/ConsultasApisul.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -22,11 +22,11 @@ qint64 inteiro(const platform::DataSet& ds, const char* coluna) {
     return inteiroDaColuna(ds.field(QLatin1String(coluna)), QLatin1String(coluna));
 }
 
-// The company's parameters as the screen shows them; opened here when the screen has not yet.
-QString cnpjEmbarcador(TF_IntegracaoMonitoramentoViagens& tela) {
-    platform::DataSet& parametros = *tela.Q_Parametros;
+// The company's parameters as the context holds them; opened here when it has not yet.
+QString cnpjEmbarcador(ContextoMonitoramento& contexto) {
+    platform::DataSet& parametros = *contexto.Q_Parametros;
     if (!parametros.isOpen()) {
-        parametros.setParam(QStringLiteral(":codigo_empresa"), tela.vCodigoEmpresa);
+        parametros.setParam(QStringLiteral(":codigo_empresa"), contexto.vCodigoEmpresa);
         parametros.open();
         parametros.first();
     }
@@ -34,8 +34,8 @@ QString cnpjEmbarcador(TF_IntegracaoMonitoramentoViagens& tela) {
     return texto(parametros, "cnpj_embarcador_apisullog");
 }
 
-std::vector<VeiculoModeloIntegracao> veiculos(TF_IntegracaoMonitoramentoViagens& tela) {
-    platform::DataSet& ds = abreVeiculoApisul(tela);
+std::vector<VeiculoModeloIntegracao> veiculos(ContextoMonitoramento& contexto) {
+    platform::DataSet& ds = abreVeiculoApisul(contexto);
     std::vector<VeiculoModeloIntegracao> lista;
     for (ds.first(); !ds.eof(); ds.next()) {
         const bool cavalo = texto(ds, "tipo") == QLatin1String("PLACA_VEICULO");
@@ -61,8 +61,8 @@ std::vector<VeiculoModeloIntegracao> veiculos(TF_IntegracaoMonitoramentoViagens&
     return lista;
 }
 
-std::vector<MotoristaModeloIntegracao> motoristas(TF_IntegracaoMonitoramentoViagens& tela) {
-    platform::DataSet& ds = abreMotoristaApisul(tela);
+std::vector<MotoristaModeloIntegracao> motoristas(ContextoMonitoramento& contexto) {
+    platform::DataSet& ds = abreMotoristaApisul(contexto);
     std::vector<MotoristaModeloIntegracao> lista;
     for (ds.first(); !ds.eof(); ds.next()) {
         MotoristaModeloIntegracao m;
@@ -77,8 +77,8 @@ std::vector<MotoristaModeloIntegracao> motoristas(TF_IntegracaoMonitoramentoViag
 
 // The company is stop 0 (where the trip starts, no cargo); every customer after it carries its
 // cargo.
-std::vector<SMPPontoModeloIntegracao> pontos(TF_IntegracaoMonitoramentoViagens& tela) {
-    platform::DataSet& ds = abreLocalEntregaApisul(tela);
+std::vector<SMPPontoModeloIntegracao> pontos(ContextoMonitoramento& contexto) {
+    platform::DataSet& ds = abreLocalEntregaApisul(contexto);
     std::vector<SMPPontoModeloIntegracao> lista;
     for (ds.first(); !ds.eof(); ds.next()) {
         const bool origem = lista.empty();
@@ -147,26 +147,27 @@ XsDecimal valorDaCarga(const QVariant& valor) {
     return *decimal;
 }
 
-SMPModeloIntegracao montaSmpDoRomaneio(TF_IntegracaoMonitoramentoViagens& tela) {
-    platform::DataSet& romaneio = abreRomaneioApisul(tela);
+SMPModeloIntegracao montaSmpDoRomaneio(ContextoMonitoramento& contexto) {
+    platform::DataSet& romaneio = abreRomaneioApisul(contexto);
     if (romaneio.eof())
         throw AppError(QStringLiteral("Romaneio %1 não encontrado na empresa %2.")
-                           .arg(numeroCurto(tela.vSequencialRomaneio))
-                           .arg(tela.vCodigoEmpresa));
+                           .arg(numeroCurto(contexto.vSequencialRomaneio))
+                           .arg(contexto.vCodigoEmpresa));
 
     SMPModeloIntegracao smp;
     smp.DataInicioViagem = inicioDaViagem(romaneio.field(QStringLiteral("data_saida")),
                                           romaneio.field(QStringLiteral("horario_saida")));
-    const platform::DataSet& tipo = abreTipoOperacaoApisul(tela, romaneio.field(QStringLiteral("id_tipo_operacao_transp")));
+    const platform::DataSet& tipo =
+        abreTipoOperacaoApisul(contexto, romaneio.field(QStringLiteral("id_tipo_operacao_transp")));
     smp.IdTipoOperacao =
         toXsShort(tipo.eof() ? 0 : inteiro(tipo, "codigo_integracao_apisullog"), QStringLiteral("IdTipoOperacao"));
-    smp.CNPJEmbarcador = cnpjEmbarcador(tela);
+    smp.CNPJEmbarcador = cnpjEmbarcador(contexto);
     smp.CNPJTransportadora = texto(romaneio, "transportadora_cnpj");
     smp.Observacao = texto(romaneio, "observacoes");
 
-    if (auto lista = veiculos(tela); !lista.empty()) smp.Veiculos = std::move(lista);
-    if (auto lista = motoristas(tela); !lista.empty()) smp.Motoristas = std::move(lista);
-    if (auto lista = pontos(tela); !lista.empty()) smp.Pontos = std::move(lista);
+    if (auto lista = veiculos(contexto); !lista.empty()) smp.Veiculos = std::move(lista);
+    if (auto lista = motoristas(contexto); !lista.empty()) smp.Motoristas = std::move(lista);
+    if (auto lista = pontos(contexto); !lista.empty()) smp.Pontos = std::move(lista);
     return smp;
 }
 

@@ -6,14 +6,14 @@
 
 namespace kavro::monitoring {
 
-class TF_IntegracaoMonitoramentoViagens;
+class ContextoMonitoramento;
 
-// The SMP of the screen's load list as ApisulLog receives it: trip start, operation type,
+// The SMP of the context's load list as ApisulLog receives it: trip start, operation type,
 // shipper and carrier, remark, then the plates, the driver and the stops when the load list has
 // them (a list never sent empty). Only these fields are set; the SMP's number, year, id and own
 // trackers never are. Raises AppError when the load list is not the company's, or a value does
 // not fit its field (named in the message); nothing is sent then.
-services::SMPModeloIntegracao montaSmpDoRomaneio(TF_IntegracaoMonitoramentoViagens& tela);
+services::SMPModeloIntegracao montaSmpDoRomaneio(ContextoMonitoramento& contexto);
 
 // A column's whole number (0 for null). A value that is not a whole number raises AppError
 // naming `campo` (the value itself is not repeated).

@@ -1,9 +1,9 @@
 #include "monitoring/core/Autenticacao.h"
 
 #include "monitoring/core/ConfiguracaoIntegracao.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/RequisicaoRest.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
@@ -71,55 +71,55 @@ QString tokenDaResposta(const RespostaRest& resposta, const char* chave) {
     return token;
 }
 
-void usaPortador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso, bool reutilizado) {
-    tela.autorizacao = AutorizacaoCliente{};
-    tela.autorizacao.tipo = AutorizacaoCliente::Tipo::Portador;
-    tela.autorizacao.reutilizado = reutilizado;
-    tela.autorizacao.idApi = AIdAPI;
-    tela.autorizacao.recurso = ARecurso;
+void usaPortador(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso, bool reutilizado) {
+    contexto.autorizacao = AutorizacaoCliente{};
+    contexto.autorizacao.tipo = AutorizacaoCliente::Tipo::Portador;
+    contexto.autorizacao.reutilizado = reutilizado;
+    contexto.autorizacao.idApi = AIdAPI;
+    contexto.autorizacao.recurso = ARecurso;
 }
 
 // Requests a new token, stores it and logs the call; on failure reports it (red line, vErro, a
 // failure row that leaves the pointer where it was). True when a token was obtained.
-bool solicitaToken(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool solicitaToken(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                    const ConfiguracaoRecurso& c, const QString& layout) {
     const PedidoToken pedido = pedidoToken(layout, c);
-    const QStringList segredos{c.senha, c.token, tela.accessToken};
-    const QString chave = numeroCurto(tela.vSequencialRomaneio);
+    const QStringList segredos{c.senha, c.token, contexto.accessToken};
+    const QString chave = numeroCurto(contexto.vSequencialRomaneio);
     RespostaRest resposta;
     try {
-        resposta = respostaDe(tela.restClient().send(pedido.http));
-        tela.vStatusUltimaResposta = resposta.status;
+        resposta = respostaDe(contexto.restClient().send(pedido.http));
+        contexto.vStatusUltimaResposta = resposta.status;
         const QString token = tokenDaResposta(resposta, pedido.chave);
         platform::Query::execute("UPDATE kavro_mat.integracao_api SET token = :token WHERE id_integracao_api = :id",
                                  {{":token", token}, {":id", c.idIntegracaoApi}});
         // The row changed: the log row below reads it again.
-        tela.esqueceConfiguracaoLida();
-        tela.accessToken = token;
-        tela.GravaLogIntegracao(ARecurso, Inclusao, QStringLiteral("Atualização Token"),
-                                mascaraSegredos(resposta.texto, segredos + QStringList{token}), pedido.textoEnvio, chave,
-                                resposta.status, AIdAPI);
+        contexto.esqueceConfiguracaoLida();
+        contexto.accessToken = token;
+        contexto.GravaLogIntegracao(ARecurso, Inclusao, QStringLiteral("Atualização Token"),
+                                    mascaraSegredos(resposta.texto, segredos + QStringList{token}), pedido.textoEnvio,
+                                    chave, resposta.status, AIdAPI);
         return true;
     } catch (const std::exception&) {
     }
     // What came back, or what stopped the call: the red line is never "Erro ao executar " alone.
     const QString retorno = mascaraSegredos(textoDaResposta(resposta), segredos);
-    tela.vStatusCode = resposta.lida ? resposta.status : 0;
-    tela.vRecurso = QString::fromLatin1(kRecursoAutenticacao);
-    tela.vJsonEnvio = pedido.textoEnvio;
-    tela.vJsonRetorno = retorno;
-    tela.vIdentificador = QStringLiteral("Validação Token Pendente");
-    tela.vErro = true;
-    tela.exibirLog("Erro ao executar " + retorno, corVermelha());
-    tela.GravaLogIntegracao(ARecurso, Inclusao, QStringLiteral("Atualização Token Falha"), retorno, pedido.textoEnvio,
-                            chave, 999, AIdAPI, true);
+    contexto.vStatusCode = resposta.lida ? resposta.status : 0;
+    contexto.vRecurso = QString::fromLatin1(kRecursoAutenticacao);
+    contexto.vJsonEnvio = pedido.textoEnvio;
+    contexto.vJsonRetorno = retorno;
+    contexto.vIdentificador = QStringLiteral("Validação Token Pendente");
+    contexto.vErro = true;
+    contexto.exibirLog("Erro ao executar " + retorno, corVermelha());
+    contexto.GravaLogIntegracao(ARecurso, Inclusao, QStringLiteral("Atualização Token Falha"), retorno,
+                                pedido.textoEnvio, chave, 999, AIdAPI, true);
     return false;
 }
 
 // The stored token while it is young enough: the local time is not later than the resource's
 // pointer plus the validity. A token with no readable pointer has no known age: expired.
-QString tokenValido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    platform::DataSet& q = *tela.Q_ValidaToken;
+QString tokenValido(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    platform::DataSet& q = *contexto.Q_ValidaToken;
     q.close();
     q.setSql(QString::fromLatin1(kSqlValidaToken));
     q.setParam(":id_integracao_api", static_cast<qint64>(AIdAPI));
@@ -137,7 +137,7 @@ QString tokenValido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, cons
 
 }  // namespace
 
-bool TF_IntegracaoMonitoramentoViagens::Autenticacao(double AIdAPI, const QString& ARecurso) {
+bool ContextoMonitoramento::Autenticacao(double AIdAPI, const QString& ARecurso) {
     exibirLog(QStringLiteral("Executando Autenticação"), corPreta());
     const ConfiguracaoRecurso c = leConfiguracao(*this, AIdAPI, ARecurso);
     if (credenciaisFaltam(c)) {
@@ -169,14 +169,14 @@ bool TF_IntegracaoMonitoramentoViagens::Autenticacao(double AIdAPI, const QStrin
     return obtido;
 }
 
-bool renovaToken(TF_IntegracaoMonitoramentoViagens& tela) {
-    const double idApi = tela.autorizacao.idApi;
-    const QString recurso = tela.autorizacao.recurso;
-    // A private look-up: the screen's configuration stays on the resource of the refused call.
+bool renovaToken(ContextoMonitoramento& contexto) {
+    const double idApi = contexto.autorizacao.idApi;
+    const QString recurso = contexto.autorizacao.recurso;
+    // A private look-up: the context's configuration stays on the resource of the refused call.
     platform::DataSet dados;
     const ConfiguracaoRecurso c = leConfiguracaoEm(dados, idApi, recurso);
-    const bool obtido = solicitaToken(tela, idApi, recurso, c, tela.layoutIntegracao());
-    usaPortador(tela, idApi, recurso, false);
+    const bool obtido = solicitaToken(contexto, idApi, recurso, c, contexto.layoutIntegracao());
+    usaPortador(contexto, idApi, recurso, false);
     return obtido;
 }
 

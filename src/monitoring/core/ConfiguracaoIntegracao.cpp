@@ -1,7 +1,7 @@
 #include "monitoring/core/ConfiguracaoIntegracao.h"
 
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/LogIntegracao.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -58,22 +58,22 @@ ConfiguracaoRecurso leConfiguracaoEm(platform::DataSet& dados, double AIdAPI, co
     return c;
 }
 
-ConfiguracaoRecurso leConfiguracao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const ConfiguracaoRecurso configuracao = leConfiguracaoEm(*tela.Q_ParametrosIntegracao, AIdAPI, ARecurso);
-    tela.memorizaConfiguracaoLida(AIdAPI, ARecurso, configuracao);
+ConfiguracaoRecurso leConfiguracao(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const ConfiguracaoRecurso configuracao = leConfiguracaoEm(*contexto.Q_ParametrosIntegracao, AIdAPI, ARecurso);
+    contexto.memorizaConfiguracaoLida(AIdAPI, ARecurso, configuracao);
     return configuracao;
 }
 
-TF_IntegracaoMonitoramentoViagens::Execucao::Execucao(TF_IntegracaoMonitoramentoViagens& tela) : m_tela(tela) {
-    if (m_tela.m_execucoes++ == 0) m_tela.esqueceConfiguracaoLida();
+ContextoMonitoramento::Execucao::Execucao(ContextoMonitoramento& contexto) : m_contexto(contexto) {
+    if (m_contexto.m_execucoes++ == 0) m_contexto.esqueceConfiguracaoLida();
 }
 
-TF_IntegracaoMonitoramentoViagens::Execucao::~Execucao() {
-    if (--m_tela.m_execucoes == 0) m_tela.esqueceConfiguracaoLida();
+ContextoMonitoramento::Execucao::~Execucao() {
+    if (--m_contexto.m_execucoes == 0) m_contexto.esqueceConfiguracaoLida();
 }
 
-void TF_IntegracaoMonitoramentoViagens::memorizaConfiguracaoLida(double AIdAPI, const QString& ARecurso,
-                                                                const ConfiguracaoRecurso& configuracao) {
+void ContextoMonitoramento::memorizaConfiguracaoLida(double AIdAPI, const QString& ARecurso,
+                                                    const ConfiguracaoRecurso& configuracao) {
     // Outside a run nothing is kept: a later action reads the settings the user has then.
     if (m_execucoes == 0) return;
     ConfiguracaoLida lida{AIdAPI, ARecurso, configuracao, Q_ParametrosIntegracao->contents(), movimentosDePonteiro()};
@@ -85,7 +85,7 @@ void TF_IntegracaoMonitoramentoViagens::memorizaConfiguracaoLida(double AIdAPI, 
     m_configuracoesLidas.append(std::move(lida));
 }
 
-ConfiguracaoRecurso TF_IntegracaoMonitoramentoViagens::configuracaoDaExecucao(double AIdAPI, const QString& ARecurso) {
+ConfiguracaoRecurso ContextoMonitoramento::configuracaoDaExecucao(double AIdAPI, const QString& ARecurso) {
     if (m_execucoes > 0)
         for (const ConfiguracaoLida& kept : std::as_const(m_configuracoesLidas))
             if (kept.api == AIdAPI && kept.recurso == ARecurso && kept.movimentos == movimentosDePonteiro()) {
@@ -96,9 +96,9 @@ ConfiguracaoRecurso TF_IntegracaoMonitoramentoViagens::configuracaoDaExecucao(do
     return leConfiguracao(*this, AIdAPI, ARecurso);
 }
 
-void TF_IntegracaoMonitoramentoViagens::ponteiroMovido(const LinhaLog& linha, quint64 movimentosAntes) {
+void ContextoMonitoramento::ponteiroMovido(const LinhaLog& linha, quint64 movimentosAntes) {
     for (ConfiguracaoLida& kept : m_configuracoesLidas) {
-        // One read before another screen's or a deferred move holds an old pointer: not current.
+        // One read before another context's or a deferred move holds an old pointer: not current.
         if (kept.movimentos != movimentosAntes) continue;
         ConfiguracaoRecurso& configuracao = kept.configuracao;
         if (configuracao.idIntegracaoRecurso == linha.idIntegracaoRecurso && configuracao.dataInicial != linha.timestampLog) {
@@ -124,47 +124,48 @@ bool recursoDifere(const ConfiguracaoRecurso& configuracao, const QString& ARecu
     return maiusculasAscii(ARecurso) != configuracao.nomeRecurso;
 }
 
-void reportaFaltaCredenciais(TF_IntegracaoMonitoramentoViagens& tela, const QString& recursoProprio) {
-    tela.vStatusCode = 999;
-    tela.vRecurso = recursoProprio;
-    tela.vJsonEnvio.clear();
-    tela.vIdentificador = QStringLiteral("Autenticação Pendente");
-    tela.exibirLog(QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração"), corVermelha());
+void reportaFaltaCredenciais(ContextoMonitoramento& contexto, const QString& recursoProprio) {
+    contexto.vStatusCode = 999;
+    contexto.vRecurso = recursoProprio;
+    contexto.vJsonEnvio.clear();
+    contexto.vIdentificador = QStringLiteral("Autenticação Pendente");
+    contexto.exibirLog(QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração"),
+                       corVermelha());
 }
 
-void reportaRecursoDiferente(TF_IntegracaoMonitoramentoViagens& tela, const QString& recursoProprio, double AIdAPI,
+void reportaRecursoDiferente(ContextoMonitoramento& contexto, const QString& recursoProprio, double AIdAPI,
                              const QString& ARecurso) {
-    tela.vStatusCode = 999;
-    tela.vRecurso = recursoProprio;
-    tela.vJsonEnvio.clear();
-    tela.vIdentificador = QStringLiteral("Recurso Pendente");
-    tela.exibirLog("Atenção, recurso " + ARecurso + " não parametrizado na API " + numeroCurto(AIdAPI) +
-                       ", verifique no console de Integração.",
-                   corVermelha());
+    contexto.vStatusCode = 999;
+    contexto.vRecurso = recursoProprio;
+    contexto.vJsonEnvio.clear();
+    contexto.vIdentificador = QStringLiteral("Recurso Pendente");
+    contexto.exibirLog("Atenção, recurso " + ARecurso + " não parametrizado na API " + numeroCurto(AIdAPI) +
+                           ", verifique no console de Integração.",
+                       corVermelha());
 }
 
-std::optional<ConfiguracaoRecurso> configuracaoVerificada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+std::optional<ConfiguracaoRecurso> configuracaoVerificada(ContextoMonitoramento& contexto, double AIdAPI,
                                                           const QString& ARecurso, const QString& recursoProprio,
                                                           bool aborta) {
-    const ConfiguracaoRecurso configuracao = tela.configuracaoDaExecucao(AIdAPI, ARecurso);
+    const ConfiguracaoRecurso configuracao = contexto.configuracaoDaExecucao(AIdAPI, ARecurso);
     const bool semCredenciais = credenciaisFaltam(configuracao);
     if (semCredenciais) {
-        reportaFaltaCredenciais(tela, recursoProprio);
+        reportaFaltaCredenciais(contexto, recursoProprio);
         if (aborta) Abort();
     }
     // A caller that only reports runs both checks: a resource without a row shows both lines.
     const bool recursoErrado = recursoDifere(configuracao, ARecurso);
-    if (recursoErrado) reportaRecursoDiferente(tela, recursoProprio, AIdAPI, ARecurso);
+    if (recursoErrado) reportaRecursoDiferente(contexto, recursoProprio, AIdAPI, ARecurso);
     if (!semCredenciais && !recursoErrado) return configuracao;
     if (aborta) Abort();
-    tela.vErro = true;
+    contexto.vErro = true;
     return std::nullopt;
 }
 
-QStringList segredosDaTela(const TF_IntegracaoMonitoramentoViagens& tela) {
-    QStringList segredos{tela.accessToken, tela.autorizacao.senha,
-                         platform::credencialBasica(tela.autorizacao.usuario, tela.autorizacao.senha)};
-    const platform::DataSet& config = *tela.Q_ParametrosIntegracao;
+QStringList segredosDoContexto(const ContextoMonitoramento& contexto) {
+    QStringList segredos{contexto.accessToken, contexto.autorizacao.senha,
+                         platform::credencialBasica(contexto.autorizacao.usuario, contexto.autorizacao.senha)};
+    const platform::DataSet& config = *contexto.Q_ParametrosIntegracao;
     if (config.isOpen() && !config.eof() && config.hasField("senha")) {
         const QString senha = config.field("senha").toString().trimmed();
         segredos << senha;
@@ -174,8 +175,8 @@ QStringList segredosDaTela(const TF_IntegracaoMonitoramentoViagens& tela) {
     return segredos;
 }
 
-QString mascarado(const TF_IntegracaoMonitoramentoViagens& tela, const QString& textoConfiguracaoIntegracao) {
-    return mascaraSegredos(textoConfiguracaoIntegracao, segredosDaTela(tela));
+QString mascarado(const ContextoMonitoramento& contexto, const QString& textoConfiguracaoIntegracao) {
+    return mascaraSegredos(textoConfiguracaoIntegracao, segredosDoContexto(contexto));
 }
 
 }  // namespace kavro::monitoring

@@ -1,7 +1,7 @@
 #include "monitoring/core/ConfiguracaoIntegracao.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/Dialogs.h"
 #include "platform/MascaraSegredos.h"
 #include "platform/TextoResposta.h"
@@ -20,13 +20,13 @@ bool movePonteiro(const QString& recurso, bool falha) {
 
 }  // namespace
 
-void TF_IntegracaoMonitoramentoViagens::GravaLogIntegracao(const QString& recurso, int tipo, const QString& identificador,
-                                                           const QString& retorno, const QString& envio,
-                                                           const QString& chave, int status, double idApi, bool falha) {
+void ContextoMonitoramento::GravaLogIntegracao(const QString& recurso, int tipo, const QString& identificador,
+                                               const QString& retorno, const QString& envio, const QString& chave,
+                                               int status, double idApi, bool falha) {
     const ConfiguracaoRecurso configuracao = configuracaoDaExecucao(idApi, recurso);
     if (!configuracao.encontrado) return;
 
-    const QStringList segredos = segredosDaTela(*this) +
+    const QStringList segredos = segredosDoContexto(*this) +
                                  QStringList{configuracao.senha, configuracao.token,
                                              platform::credencialBasica(configuracao.usuario, configuracao.senha)};
     // Texts from outside may carry NUL and other control characters, which the database refuses.

@@ -2,16 +2,13 @@
 
 #include "frame/DatabaseProcedures.h"
 #include "monitoring/core/ConfiguracaoIntegracao.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "platform/Dialogs.h"
 #include "platform/TextoResposta.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFont>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextEdit>
 
 namespace kavro::monitoring {
 
@@ -34,33 +31,24 @@ void avisaNoAlvoExterno(const QString& texto) {
         platform::ButtonOk);
 }
 
-void acrescentaLinha(QTextEdit& memo, const QString& texto, const QColor& cor) {
-    QTextCharFormat formato;
-    formato.setForeground(cor);
-    formato.setFontWeight(cor == QColor(Qt::black) ? QFont::Normal : QFont::Bold);
-    QTextCursor cursor(memo.document());
-    cursor.movePosition(QTextCursor::End);
-    // Every line is a paragraph of its own; the first one fills the empty document.
-    const bool primeira = memo.document()->isEmpty() && !memo.property("kavroTemLinhas").toBool();
-    if (!primeira) cursor.insertBlock(QTextBlockFormat(), formato);
-    cursor.setBlockCharFormat(formato);
-    cursor.insertText(texto, formato);
-    memo.setProperty("kavroTemLinhas", true);
-    memo.setTextCursor(cursor);
-    memo.ensureCursorVisible();
-}
-
 }  // namespace
 
 AlvoLogExterno* alvoLogExterno() { return g_alvoLogExterno; }
 void defineAlvoLogExterno(AlvoLogExterno* alvo) { g_alvoLogExterno = alvo; }
 
-void TF_IntegracaoMonitoramentoViagens::exibirLog(const QString& textoRecebido, const QColor& cor) {
+QTextCharFormat formatoLinhaProgresso(const QColor& cor) {
+    QTextCharFormat formato;
+    formato.setForeground(cor);
+    formato.setFontWeight(cor == QColor(Qt::black) ? QFont::Normal : QFont::Bold);
+    return formato;
+}
+
+void ContextoMonitoramento::exibirLog(const QString& textoRecebido, const QColor& cor) {
     // A reply shown whole would be laid out as one paragraph, whose layout grows much faster than
     // its length (a megabyte took minutes): a line is cut as the log rows' texts are, with a
     // marker of what was left out; the full reply stays in the failure fields and the row.
-    // Whatever a line was built from (a reply, an error's text), no secret of the screen's calls
-    // reaches the screen, the host's log or its warning box: masked before the cut, which could
+    // Whatever a line was built from (a reply, an error's text), no secret of the context's calls
+    // reaches the panel, the host's log or its warning box: masked before the cut, which could
     // otherwise leave the start of one.
     const QString texto = platform::cortaTexto(platform::limpaControles(mascarado(*this, textoRecebido)));
     if (AlvoLogExterno* alvo = alvoLogExterno(); alvo && alvo->visible()) {
@@ -69,8 +57,7 @@ void TF_IntegracaoMonitoramentoViagens::exibirLog(const QString& textoRecebido, 
         mostraAgora();
         return;
     }
-    acrescentaLinha(*memoRetorno, texto, cor);
-    memoRetorno->repaint();
+    m_painel.acrescentaLinha(texto, cor);
     mostraAgora();
 }
 

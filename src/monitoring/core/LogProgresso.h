@@ -1,11 +1,15 @@
 #pragma once
 #include <QColor>
 #include <QString>
+#include <QTextCharFormat>
 
 namespace kavro::monitoring {
 
+// The format of a progress line: its colour, bold unless black.
+QTextCharFormat formatoLinhaProgresso(const QColor& cor);
+
 // A log screen of the host application with a rich-text log of its own. When the host registers
-// one and it is visible, the progress lines go there instead of the monitoring screen's log.
+// one and it is visible, the progress lines go there instead of the monitoring screen's panel.
 // Nothing in this library registers one.
 class AlvoLogExterno {
 public:

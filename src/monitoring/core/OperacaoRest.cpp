@@ -1,9 +1,9 @@
 #include "monitoring/core/OperacaoRest.h"
 
 #include "monitoring/core/ConfiguracaoIntegracao.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/RequisicaoRest.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "monitoring/core/JsonCampos.h"
 #include "platform/Errors.h"
@@ -27,11 +27,11 @@ QByteArray corpoDe(const Operacao& operacao) {
 }
 
 // Runs the request, the success test and the operation's own success or refusal.
-bool chamada(TF_IntegracaoMonitoramentoViagens& tela, const Operacao& operacao, const QString& endereco,
+bool chamada(ContextoMonitoramento& contexto, const Operacao& operacao, const QString& endereco,
              RespostaRest& resposta) {
-    resposta = enviaRequisicao(tela, operacao.metodo, endereco, corpoDe(operacao), operacao.cabecalhos);
+    resposta = enviaRequisicao(contexto, operacao.metodo, endereco, corpoDe(operacao), operacao.cabecalhos);
     exigeRespostaUtil(resposta);
-    const bool aceita = operacao.sucesso ? operacao.sucesso(resposta) : sucessoRavex(tela, resposta);
+    const bool aceita = operacao.sucesso ? operacao.sucesso(resposta) : sucessoRavex(contexto, resposta);
     if (!aceita) {
         if (!operacao.aoRecusar) throw FalhaChamada();
         if (operacao.recusa == Operacao::Recusa::DoServico && !recusaDoServico(resposta)) throw FalhaChamada();
@@ -43,37 +43,38 @@ bool chamada(TF_IntegracaoMonitoramentoViagens& tela, const Operacao& operacao, 
 }
 
 // The failure's fields and red line; the pending row too when no handler will write it.
-bool falha(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Operacao& operacao, const QString& envio,
+bool falha(ContextoMonitoramento& contexto, double AIdAPI, const Operacao& operacao, const QString& envio,
            const RespostaRest& resposta) {
     // Never an empty line: without a body the line says what happened instead.
-    const QString retorno = mascarado(tela, textoDaResposta(resposta));
-    tela.vStatusCode = resposta.lida ? resposta.status : 0;
-    tela.vRecurso = operacao.recursoProprio;
-    tela.vJsonEnvio = mascarado(tela, envio);
-    tela.vJsonRetorno = retorno;
-    tela.vIdentificador = operacao.identificadorFalha;
-    tela.exibirLog(operacao.linhaFalha ? operacao.linhaFalha(retorno) : retorno, corVermelha());
+    const QString retorno = mascarado(contexto, textoDaResposta(resposta));
+    contexto.vStatusCode = resposta.lida ? resposta.status : 0;
+    contexto.vRecurso = operacao.recursoProprio;
+    contexto.vJsonEnvio = mascarado(contexto, envio);
+    contexto.vJsonRetorno = retorno;
+    contexto.vIdentificador = operacao.identificadorFalha;
+    contexto.exibirLog(operacao.linhaFalha ? operacao.linhaFalha(retorno) : retorno, corVermelha());
     if (operacao.falhaAborta) Abort();
-    gravaFalhaPendente(tela, AIdAPI);
+    gravaFalhaPendente(contexto, AIdAPI);
     return false;
 }
 
 }  // namespace
 
-void gravaFalhaPendente(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    tela.GravaLogIntegracao(tela.vRecurso, Inclusao, tela.vIdentificador, tela.vJsonRetorno, tela.vJsonEnvio,
-                            numeroCurto(tela.vSequencialRomaneio), tela.vStatusCode, AIdAPI, true);
+void gravaFalhaPendente(ContextoMonitoramento& contexto, double AIdAPI) {
+    contexto.GravaLogIntegracao(contexto.vRecurso, Inclusao, contexto.vIdentificador, contexto.vJsonRetorno,
+                                contexto.vJsonEnvio, numeroCurto(contexto.vSequencialRomaneio), contexto.vStatusCode,
+                                AIdAPI, true);
 }
 
-bool executaOperacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool executaOperacao(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                      const Operacao& operacao) {
-    if (!operacao.linhaProgresso.isEmpty()) tela.exibirLog(operacao.linhaProgresso, corPreta());
-    const bool erroAnterior = tela.vErro;
+    if (!operacao.linhaProgresso.isEmpty()) contexto.exibirLog(operacao.linhaProgresso, corPreta());
+    const bool erroAnterior = contexto.vErro;
     const auto configuracao =
-        configuracaoVerificada(tela, AIdAPI, ARecurso, operacao.recursoProprio, operacao.verificacoesAbortam);
+        configuracaoVerificada(contexto, AIdAPI, ARecurso, operacao.recursoProprio, operacao.verificacoesAbortam);
     if (!configuracao) {
-        tela.vJsonRetorno.clear();
-        if (!operacao.falhaAborta) gravaFalhaPendente(tela, AIdAPI);
+        contexto.vJsonRetorno.clear();
+        if (!operacao.falhaAborta) gravaFalhaPendente(contexto, AIdAPI);
         return false;
     }
     // The look-ups that only report send nothing once a failure was reported.
@@ -84,25 +85,25 @@ bool executaOperacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, con
     if (operacao.antesDoEnvio) operacao.antesDoEnvio();
     RespostaRest resposta;
     try {
-        return chamada(tela, operacao, endereco, resposta);
+        return chamada(contexto, operacao, endereco, resposta);
     } catch (const SilentAbort&) {
     } catch (const FalhaChamada&) {
     } catch (const std::exception&) {
     }
-    return falha(tela, AIdAPI, operacao, envio, resposta);
+    return falha(contexto, AIdAPI, operacao, envio, resposta);
 }
 
-void registraSucesso(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+void registraSucesso(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                      const RespostaRest& resposta, const QString& textoEnvio, const QString& linhaVerde,
                      const QString& identificador, const QString& chave) {
-    tela.vStatusCode = resposta.status;
-    if (!linhaVerde.isEmpty()) tela.exibirLog(linhaVerde, corVerde());
-    tela.GravaLogIntegracao(ARecurso, Inclusao, identificador, mascarado(tela, resposta.texto),
-                            mascarado(tela, textoEnvio), chave, resposta.status, AIdAPI);
+    contexto.vStatusCode = resposta.status;
+    if (!linhaVerde.isEmpty()) contexto.exibirLog(linhaVerde, corVerde());
+    contexto.GravaLogIntegracao(ARecurso, Inclusao, identificador, mascarado(contexto, resposta.texto),
+                                mascarado(contexto, textoEnvio), chave, resposta.status, AIdAPI);
 }
 
-bool sucessoRavex(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
-    return resposta.status == 200 && tela.getCamposJsonString(resposta.texto, QStringLiteral("success")) == "true";
+bool sucessoRavex(ContextoMonitoramento& contexto, const RespostaRest& resposta) {
+    return resposta.status == 200 && contexto.getCamposJsonString(resposta.texto, QStringLiteral("success")) == "true";
 }
 
 bool recusaDoServico(const RespostaRest& resposta) {

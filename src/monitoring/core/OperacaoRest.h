@@ -10,7 +10,7 @@
 
 namespace kavro::monitoring {
 
-class TF_IntegracaoMonitoramentoViagens;
+class ContextoMonitoramento;
 
 // The configuration row of one resource of one API, as `Q_ParametrosIntegracao` holds it after
 // `leConfiguracao` (every text empty when no row matched).
@@ -29,9 +29,9 @@ struct ConfiguracaoRecurso {
     QString dataFinal;    // the server date plus one day, same form
 };
 
-// Closes and reopens the screen's `Q_ParametrosIntegracao` for the API and the resource name
+// Closes and reopens the context's `Q_ParametrosIntegracao` for the API and the resource name
 // (matched ignoring case) and returns its row.
-ConfiguracaoRecurso leConfiguracao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+ConfiguracaoRecurso leConfiguracao(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
 
 // Upper-cases the letters a to z only ("ç" stays as it is).
 QString maiusculasAscii(const QString& texto);
@@ -104,19 +104,19 @@ int tempoLimiteMs();
 void defineTempoLimiteMs(int ms);
 
 // Runs one operation: progress line, configuration, checks, request (tempoLimiteMs, the
-// screen's authorisation; a 401 answered to a reused token gets one new token and one repeat),
+// context's authorisation; a 401 answered to a reused token gets one new token and one repeat),
 // success test, then success or failure as the operation chose. Returns the operation's result.
-bool executaOperacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool executaOperacao(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                      const Operacao& operacao);
 
 // The success path's common end: vStatusCode, the green line (none when empty) and the log
 // row of kind 0 with the reply and request texts of the call.
-void registraSucesso(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+void registraSucesso(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                      const RespostaRest& resposta, const QString& textoEnvio, const QString& linhaVerde,
                      const QString& identificador, const QString& chave);
 
 // The Ravex test: status 200 and "success" read as "true".
-bool sucessoRavex(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta);
+bool sucessoRavex(ContextoMonitoramento& contexto, const RespostaRest& resposta);
 
 // The service's own refusal: a reply read whole, below 500, that is a JSON object whose
 // "success" reads "false". Anything else that fails the success test (an unreadable, cut or empty
@@ -137,14 +137,14 @@ void VerificaStatusHTTP(int status);
 // The steps 2-4 on their own, for callers that send by themselves (the route import, the
 // authentication): reads the configuration and checks credentials and resource, writing the
 // red lines and failure fields; aborts (or returns nullopt when `aborta` is false).
-std::optional<ConfiguracaoRecurso> configuracaoVerificada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+std::optional<ConfiguracaoRecurso> configuracaoVerificada(ContextoMonitoramento& contexto, double AIdAPI,
                                                           const QString& ARecurso, const QString& recursoProprio,
                                                           bool aborta = true);
 
-// Sends one request with the screen's client and authorisation (steps 5 and 6): the address,
+// Sends one request with the context's client and authorisation (steps 5 and 6): the address,
 // method, body text and headers given. Never raises for the reply's status; a reply that is JSON
 // but not an object is returned with `objeto` unset and `lida` true (the caller decides).
-RespostaRest enviaRequisicao(TF_IntegracaoMonitoramentoViagens& tela, MetodoRest metodo, const QString& endereco,
+RespostaRest enviaRequisicao(ContextoMonitoramento& contexto, MetodoRest metodo, const QString& endereco,
                              const QByteArray& corpo, const QList<QPair<QByteArray, QByteArray>>& cabecalhos = {},
                              const QByteArray& tipoConteudo = "application/json");
 

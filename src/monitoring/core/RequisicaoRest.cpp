@@ -1,7 +1,7 @@
 #include "monitoring/core/RequisicaoRest.h"
 
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ObjetoResposta.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "platform/TextoResposta.h"
 #include "services/ServiceSettings.h"
 
@@ -24,16 +24,16 @@ platform::HttpMethod metodoHttp(MetodoRest metodo) {
     return platform::HttpMethod::Get;
 }
 
-RespostaRest envia(TF_IntegracaoMonitoramentoViagens& tela, platform::HttpRequest pedido) {
-    const AutorizacaoCliente& a = tela.autorizacao;
+RespostaRest envia(ContextoMonitoramento& contexto, platform::HttpRequest pedido) {
+    const AutorizacaoCliente& a = contexto.autorizacao;
     if (a.tipo == AutorizacaoCliente::Tipo::Basica) {
         pedido.basicUser = a.usuario;
         pedido.basicPassword = a.senha;
     } else if (a.tipo == AutorizacaoCliente::Tipo::Portador) {
-        pedido.bearerToken = tela.accessToken;
+        pedido.bearerToken = contexto.accessToken;
     }
     pedido.timeoutMs = tempoLimiteMs();
-    return respostaDe(tela.restClient().send(pedido));
+    return respostaDe(contexto.restClient().send(pedido));
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ bool jsonSemObjeto(const RespostaRest& resposta) {
     return !json.is_discarded();
 }
 
-RespostaRest enviaRequisicao(TF_IntegracaoMonitoramentoViagens& tela, MetodoRest metodo, const QString& endereco,
+RespostaRest enviaRequisicao(ContextoMonitoramento& contexto, MetodoRest metodo, const QString& endereco,
                              const QByteArray& corpo, const QList<QPair<QByteArray, QByteArray>>& cabecalhos,
                              const QByteArray& tipoConteudo) {
     platform::HttpRequest pedido;
@@ -76,12 +76,12 @@ RespostaRest enviaRequisicao(TF_IntegracaoMonitoramentoViagens& tela, MetodoRest
     pedido.body = corpo;
     pedido.contentType = tipoConteudo;
     pedido.headers = cabecalhos;
-    RespostaRest resposta = envia(tela, pedido);
+    RespostaRest resposta = envia(contexto, pedido);
     // A stored token the service no longer accepts: one new token, one repeat.
-    if (resposta.status == 401 && tela.autorizacao.tipo == AutorizacaoCliente::Tipo::Portador &&
-        tela.autorizacao.reutilizado && renovaToken(tela))
-        resposta = envia(tela, pedido);
-    tela.vStatusUltimaResposta = resposta.status;
+    if (resposta.status == 401 && contexto.autorizacao.tipo == AutorizacaoCliente::Tipo::Portador &&
+        contexto.autorizacao.reutilizado && renovaToken(contexto))
+        resposta = envia(contexto, pedido);
+    contexto.vStatusUltimaResposta = resposta.status;
     return resposta;
 }
 

@@ -13,7 +13,7 @@ RespostaRest respostaDe(const platform::HttpReply& reply);
 bool jsonSemObjeto(const RespostaRest& resposta);
 
 // The pending row of a failure whose operation returns instead of aborting (no handler will
-// write it), from the screen's failure fields.
-void gravaFalhaPendente(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI);
+// write it), from the context's failure fields.
+void gravaFalhaPendente(ContextoMonitoramento& contexto, double AIdAPI);
 
 }  // namespace kavro::monitoring

@@ -1,6 +1,6 @@
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/StatusRomaneio.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 
@@ -52,7 +52,7 @@ QString parametro(const platform::DataSet& parametros, const QString& campo) {
 
 // Every refusal writes its red line and the checks go on, so one call shows every reason at
 // once; nothing is sent and no log row is written for a refusal.
-bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double /*AIdAPI*/, const QString& AIntegracao) {
+bool ContextoMonitoramento::ValidaParametrizacao(double /*AIdAPI*/, const QString& AIntegracao) {
     const bool pathfind = AIntegracao == QLatin1String(kLayoutPathfind);
     const bool trafegus = AIntegracao == QLatin1String(kLayoutTrafegus);
     const bool ravex = AIntegracao == QLatin1String(kLayoutRavex);

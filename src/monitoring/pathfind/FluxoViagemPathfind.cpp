@@ -5,30 +5,30 @@
 
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/pathfind/OperacoesPathfindViagem.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 
 namespace kavro::monitoring {
 
-void enviaViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    tela.exibirLog("Integração Monitoramento de Viagens..", corPreta());
-    if (ConfirmarCarregamento(tela, AIdAPI, "confirmarCarregamento"))
-        LiberarViagem(tela, AIdAPI, "consultarliberacaoViagem");
+void enviaViagemPathfind(ContextoMonitoramento& contexto, double AIdAPI) {
+    contexto.exibirLog("Integração Monitoramento de Viagens..", corPreta());
+    if (ConfirmarCarregamento(contexto, AIdAPI, "confirmarCarregamento"))
+        LiberarViagem(contexto, AIdAPI, "consultarliberacaoViagem");
 }
 
 // The status is the one the validation read, so a release asked for here is read only by the
 // next "Resolve".
-void resolveViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status) {
+void resolveViagemPathfind(ContextoMonitoramento& contexto, double AIdAPI, int status) {
     if (status == 1)
-        LiberarViagem(tela, AIdAPI, "liberarViagem");
+        LiberarViagem(contexto, AIdAPI, "liberarViagem");
     else if (status == 2)
-        ConsultarLiberacaoViagem(tela, AIdAPI, "consultaliberacaoViagem");
+        ConsultarLiberacaoViagem(contexto, AIdAPI, "consultaliberacaoViagem");
     else
         // The validation refuses the statuses it knows; any other still ends with a line.
-        tela.exibirLog(QStringLiteral("Atenção, nada a resolver para a viagem deste romaneio."), corDestaque());
+        contexto.exibirLog(QStringLiteral("Atenção, nada a resolver para a viagem deste romaneio."), corDestaque());
 }
 
-void cancelaViagemPathfind(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    ReverterLiberacaoViagem(tela, AIdAPI, "reverterliberacaoViagem");
+void cancelaViagemPathfind(ContextoMonitoramento& contexto, double AIdAPI) {
+    ReverterLiberacaoViagem(contexto, AIdAPI, "reverterliberacaoViagem");
 }
 
 }  // namespace kavro::monitoring

@@ -1,6 +1,6 @@
 #include "monitoring/ravex/ConsultasViagemFaturada.h"
 
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "platform/DataSet.h"
 
 #include <cmath>
@@ -9,8 +9,8 @@ namespace kavro::monitoring {
 
 namespace {
 
-// The load list of the screen, not cancelled (a null situation is not cancelled).
-#define KAVRO_ROMANEIO_DA_TELA                                                        \
+// The load list of the context, not cancelled (a null situation is not cancelled).
+#define KAVRO_ROMANEIO_DO_CONTEXTO                                                    \
     "r.sequencial_romaneio = :sequencial_romaneio "                                   \
     "AND (CAST(:codigo_empresa AS integer) = 0 OR r.codigo_empresa = :codigo_empresa) " \
     "AND COALESCE(r.situacao, ' ') <> 'C'"
@@ -49,7 +49,7 @@ SELECT r.*,
                FROM kavro_mat.nota_saida n
               WHERE n.sequencial_romaneio = :sequencial_romaneio
               GROUP BY n.sequencial_romaneio) ns ON ns.sequencial_romaneio = r.sequencial_romaneio
- WHERE )SQL" KAVRO_ROMANEIO_DA_TELA R"SQL(
+ WHERE )SQL" KAVRO_ROMANEIO_DO_CONTEXTO R"SQL(
    AND COALESCE(r.transbordo_carga, 0) = 0
    AND NOT EXISTS (SELECT 1
                      FROM kavro_ven.pedido p
@@ -86,7 +86,7 @@ SELECT row_number() OVER (ORDER BY p.ordem_carregamento DESC, p.sequencial_pedid
               WHERE n.sequencial_pedido IN (SELECT p2.sequencial_pedido FROM kavro_ven.pedido p2
                                              WHERE p2.sequencial_romaneio = :sequencial_romaneio)
               GROUP BY n.sequencial_pedido) ns ON ns.sequencial_pedido = p.sequencial_pedido
- WHERE )SQL" KAVRO_ROMANEIO_DA_TELA R"SQL(
+ WHERE )SQL" KAVRO_ROMANEIO_DO_CONTEXTO R"SQL(
  ORDER BY p.ordem_carregamento DESC, p.sequencial_pedido DESC
 )SQL";
 
@@ -125,7 +125,7 @@ SELECT * FROM (
                  JOIN kavro_fis.cte_viagem cv ON cv.id_cte_viagem = cvp.id_cte_viagem
                  JOIN kavro_fis.cte c ON c.id_cte = cv.id_cte AND c.situacao = 'A') ct
            ON ct.sequencial_nota_saida = ns.sequencial_nota_saida
-   WHERE )SQL" KAVRO_ROMANEIO_DA_TELA R"SQL(
+   WHERE )SQL" KAVRO_ROMANEIO_DO_CONTEXTO R"SQL(
    ORDER BY nf.id_nota_fiscal, ns.sequencial_nota_saida, ct.id_cte DESC
 ) notas
  ORDER BY sequencial_nota_saida, id_nota_fiscal
@@ -154,57 +154,51 @@ SELECT row_number() OVER (ORDER BY i.id_item_nota) AS sequencia,
                  FROM kavro_mat.nota_saida ns
                  JOIN kavro_ven.romaneio r ON r.sequencial_romaneio = ns.sequencial_romaneio
                 WHERE ns.id_nota_fiscal = i.id_nota_fiscal
-                  AND )SQL" KAVRO_ROMANEIO_DA_TELA R"SQL()
+                  AND )SQL" KAVRO_ROMANEIO_DO_CONTEXTO R"SQL()
  ORDER BY i.id_item_nota
 )SQL";
 
-#undef KAVRO_ROMANEIO_DA_TELA
+#undef KAVRO_ROMANEIO_DO_CONTEXTO
 
-platform::DataSet* daTela(TF_IntegracaoMonitoramentoViagens& tela, const char* nome, const char* sql) {
-    const QString objeto = QString::fromLatin1(nome);
-    auto* dados = tela.findChild<platform::DataSet*>(objeto, Qt::FindDirectChildrenOnly);
-    if (dados != nullptr) return dados;
-    dados = new platform::DataSet(&tela);
-    dados->setObjectName(objeto);
-    dados->setSql(QString::fromUtf8(sql));
-    return dados;
+platform::DataSet* doContexto(ContextoMonitoramento& contexto, const char* nome, const char* sql) {
+    return &contexto.consultaNomeada(QString::fromLatin1(nome), QString::fromUtf8(sql));
 }
 
-void abreDoRomaneioViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, platform::DataSet* dados) {
+void abreDoRomaneioViagemFaturada(ContextoMonitoramento& contexto, platform::DataSet* dados) {
     dados->close();
-    dados->setParam(QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio));
-    dados->setParam(QStringLiteral(":codigo_empresa"), tela.vCodigoEmpresa);
+    dados->setParam(QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(contexto.vSequencialRomaneio));
+    dados->setParam(QStringLiteral(":codigo_empresa"), contexto.vCodigoEmpresa);
     dados->open();
     dados->first();
 }
 
 }  // namespace
 
-platform::DataSet* consultaViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela) {
-    return daTela(tela, "Q_ViagemFaturada", kSqlViagemFaturada);
+platform::DataSet* consultaViagemFaturada(ContextoMonitoramento& contexto) {
+    return doContexto(contexto, "Q_ViagemFaturada", kSqlViagemFaturada);
 }
-platform::DataSet* consultaEntregas(TF_IntegracaoMonitoramentoViagens& tela) {
-    return daTela(tela, "Q_Entregas", kSqlEntregas);
+platform::DataSet* consultaEntregas(ContextoMonitoramento& contexto) {
+    return doContexto(contexto, "Q_Entregas", kSqlEntregas);
 }
-platform::DataSet* consultaNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela) {
-    return daTela(tela, "Q_NotasFiscais", kSqlNotasFiscais);
+platform::DataSet* consultaNotasFiscais(ContextoMonitoramento& contexto) {
+    return doContexto(contexto, "Q_NotasFiscais", kSqlNotasFiscais);
 }
-platform::DataSet* consultaItensNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela) {
-    return daTela(tela, "Q_ItensNotasFiscais", kSqlItensNotasFiscais);
-}
-
-void abreViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela) {
-    abreDoRomaneioViagemFaturada(tela, consultaViagemFaturada(tela));
-    abreDoRomaneioViagemFaturada(tela, consultaEntregas(tela));
-    abreDoRomaneioViagemFaturada(tela, consultaNotasFiscais(tela));
+platform::DataSet* consultaItensNotasFiscais(ContextoMonitoramento& contexto) {
+    return doContexto(contexto, "Q_ItensNotasFiscais", kSqlItensNotasFiscais);
 }
 
-void abreItensNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, const QVariant& idNotaFiscal) {
-    platform::DataSet* itens = consultaItensNotasFiscais(tela);
+void abreViagemFaturada(ContextoMonitoramento& contexto) {
+    abreDoRomaneioViagemFaturada(contexto, consultaViagemFaturada(contexto));
+    abreDoRomaneioViagemFaturada(contexto, consultaEntregas(contexto));
+    abreDoRomaneioViagemFaturada(contexto, consultaNotasFiscais(contexto));
+}
+
+void abreItensNotaFiscal(ContextoMonitoramento& contexto, const QVariant& idNotaFiscal) {
+    platform::DataSet* itens = consultaItensNotasFiscais(contexto);
     itens->close();
     itens->setParam(QStringLiteral(":id_nota_fiscal"), idNotaFiscal.isNull() ? QVariant() : QVariant(idNotaFiscal.toLongLong()));
-    itens->setParam(QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(tela.vSequencialRomaneio));
-    itens->setParam(QStringLiteral(":codigo_empresa"), tela.vCodigoEmpresa);
+    itens->setParam(QStringLiteral(":sequencial_romaneio"), static_cast<qint64>(contexto.vSequencialRomaneio));
+    itens->setParam(QStringLiteral(":codigo_empresa"), contexto.vCodigoEmpresa);
     itens->open();
     itens->first();
 }

@@ -4,11 +4,12 @@
 // stopped it; "Cancela" cancels the trip; "Cancelar Rotas" the route plan.
 #include "monitoring/ravex/FluxoViagemRavex.h"
 
+#include "monitoring/ravex/ConsultasProcessoRavex.h"
 #include "monitoring/ravex/ConsultasViagemFaturada.h"
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/ravex/OperacoesRavexViagemFaturada.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 
@@ -33,8 +34,8 @@ struct Nota {
 };
 
 // Each loop walks the rows as they were when it started: the operations reopen the queries.
-QVector<double> pedidosDaViagem(TF_IntegracaoMonitoramentoViagens& tela) {
-    const platform::DataSet* dados = consultaEntregas(tela);
+QVector<double> pedidosDaViagem(ContextoMonitoramento& contexto) {
+    const platform::DataSet* dados = consultaEntregas(contexto);
     QVector<double> lista;
     for (int linha = 0; linha < dados->rowCount(); ++linha)
         lista.append(dados->value(linha, QStringLiteral("sequencial_pedido")).toDouble());
@@ -43,14 +44,14 @@ QVector<double> pedidosDaViagem(TF_IntegracaoMonitoramentoViagens& tela) {
 
 // Whether the order's delivery is at Ravex, as its row reads after the delivery's look-up: an id
 // stored before, or the one the look-up found (a send whose reply was lost).
-bool entregaIntegrada(TF_IntegracaoMonitoramentoViagens& tela, double pedido) {
-    platform::DataSet* entregas = consultaEntregas(tela);
+bool entregaIntegrada(ContextoMonitoramento& contexto, double pedido) {
+    platform::DataSet* entregas = consultaEntregas(contexto);
     return posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), pedido) &&
            !textoCampoOuVazio(entregas, QStringLiteral("id_entrega_monitoramento")).isEmpty();
 }
 
-QVector<Nota> notasDaViagem(TF_IntegracaoMonitoramentoViagens& tela) {
-    const platform::DataSet* dados = consultaNotasFiscais(tela);
+QVector<Nota> notasDaViagem(ContextoMonitoramento& contexto) {
+    const platform::DataSet* dados = consultaNotasFiscais(contexto);
     QVector<Nota> lista;
     for (int linha = 0; linha < dados->rowCount(); ++linha)
         lista.append({dados->value(linha, QStringLiteral("id_nota_fiscal")).toDouble(),
@@ -61,44 +62,44 @@ QVector<Nota> notasDaViagem(TF_IntegracaoMonitoramentoViagens& tela) {
 }
 
 // The deliveries; false when the send ends here (a failure, or a refusal shown).
-bool enviaEntregas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    tela.openQuerys(QStringLiteral("MonitoramentoRavex"));
-    for (const double sequencialPedido : pedidosDaViagem(tela)) {
-        tela.vSequencialPedido = sequencialPedido;
+bool enviaEntregas(ContextoMonitoramento& contexto, double AIdAPI) {
+    openQuerys(contexto, QStringLiteral("MonitoramentoRavex"));
+    for (const double sequencialPedido : pedidosDaViagem(contexto)) {
+        contexto.vSequencialPedido = sequencialPedido;
         const QString pedido = numeroCurto(sequencialPedido);
-        tela.exibirLog("Localizando Entrega: " + pedido, corPreta());
-        if (!localizarEntrega(tela, AIdAPI, QStringLiteral("localizarEntrega"))) return false;
-        tela.exibirLog(QStringLiteral("Enviando Entrega"), corPreta());
-        if (entregaIntegrada(tela, sequencialPedido)) {
+        contexto.exibirLog("Localizando Entrega: " + pedido, corPreta());
+        if (!localizarEntrega(contexto, AIdAPI, QStringLiteral("localizarEntrega"))) return false;
+        contexto.exibirLog(QStringLiteral("Enviando Entrega"), corPreta());
+        if (entregaIntegrada(contexto, sequencialPedido)) {
             const QString quem = sequencialPedido == 0 ? QStringLiteral("Entrega") : "Entrega do pedido: " + pedido;
-            tela.exibirLog(quem + jaIntegrado(), corDestaque());
+            contexto.exibirLog(quem + jaIntegrado(), corDestaque());
             continue;
         }
-        tela.exibirLog("Entrega do pedido: " + pedido, corPreta());
-        if (!enviarEntrega(tela, AIdAPI, QStringLiteral("enviarEntregas"))) return false;
+        contexto.exibirLog("Entrega do pedido: " + pedido, corPreta());
+        if (!enviarEntrega(contexto, AIdAPI, QStringLiteral("enviarEntregas"))) return false;
         // A refused delivery ends the send: the later ones are neither sent nor announced.
-        if (tela.vErro) return false;
+        if (contexto.vErro) return false;
     }
     return true;
 }
 
 // The items of an invoice already at Ravex that are not; false when an item failed.
-bool enviaItensPendentes(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, PendenciasItens& pendencias) {
-    abreItensNotaFiscal(tela, static_cast<qint64>(tela.vSequencialNota));
-    tela.exibirLog(QStringLiteral("Verificando Itens Pendentes de Nota Fiscal Integrada"), corPreta());
-    const platform::DataSet* itens = consultaItensNotasFiscais(tela);
+bool enviaItensPendentes(ContextoMonitoramento& contexto, double AIdAPI, PendenciasItens& pendencias) {
+    abreItensNotaFiscal(contexto, static_cast<qint64>(contexto.vSequencialNota));
+    contexto.exibirLog(QStringLiteral("Verificando Itens Pendentes de Nota Fiscal Integrada"), corPreta());
+    const platform::DataSet* itens = consultaItensNotasFiscais(contexto);
     QVector<QPair<double, bool>> lista;
     for (int linha = 0; linha < itens->rowCount(); ++linha)
         lista.append({itens->value(linha, QStringLiteral("id_item_nota")).toDouble(),
                       temId(itens, linha, "id_integracao_monitoramento")});
     for (const auto& [idItem, integrado] : lista) {
         if (integrado) {
-            tela.exibirLog("Item Nota Fiscal: " + numeroCurto(idItem) + jaIntegrado(), corDestaque());
+            contexto.exibirLog("Item Nota Fiscal: " + numeroCurto(idItem) + jaIntegrado(), corDestaque());
             continue;
         }
-        tela.vSequencialItemNota = idItem;
-        tela.exibirLog("Item Nota Fiscal: " + numeroCurto(idItem), corPreta());
-        const EnvioItem envio = enviaItemNotaFiscal(tela, AIdAPI, QStringLiteral("enviarItensNotasFiscais"));
+        contexto.vSequencialItemNota = idItem;
+        contexto.exibirLog("Item Nota Fiscal: " + numeroCurto(idItem), corPreta());
+        const EnvioItem envio = enviaItemNotaFiscal(contexto, AIdAPI, QStringLiteral("enviarItensNotasFiscais"));
         if (envio == EnvioItem::Falhou) return false;
         // A refused item leaves its invoice's later items for the next send.
         if (envio == EnvioItem::Recusado) {
@@ -110,59 +111,59 @@ bool enviaItensPendentes(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
 }
 
 // The invoices and their items; false when the send ends here.
-bool enviaNotas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, PendenciasItens& pendencias) {
-    tela.openQuerys(QStringLiteral("MonitoramentoRavex"));
-    tela.exibirLog(QStringLiteral("Enviando Notas Fiscais"), corPreta());
-    for (const Nota& nota : notasDaViagem(tela)) {
+bool enviaNotas(ContextoMonitoramento& contexto, double AIdAPI, PendenciasItens& pendencias) {
+    openQuerys(contexto, QStringLiteral("MonitoramentoRavex"));
+    contexto.exibirLog(QStringLiteral("Enviando Notas Fiscais"), corPreta());
+    for (const Nota& nota : notasDaViagem(contexto)) {
         const QString documento = "Nota Fiscal Documento: " + nota.numero + " Série: " + nota.serie;
-        tela.vSequencialNota = nota.id;
+        contexto.vSequencialNota = nota.id;
         if (!nota.integrada) {
-            tela.exibirLog(documento, corPreta());
-            if (!enviarNotasFiscais(tela, AIdAPI, QStringLiteral("enviarNotasFiscais"), pendencias)) return false;
+            contexto.exibirLog(documento, corPreta());
+            if (!enviarNotasFiscais(contexto, AIdAPI, QStringLiteral("enviarNotasFiscais"), pendencias)) return false;
             continue;
         }
-        tela.exibirLog(documento + jaIntegrado(), corDestaque());
-        if (!enviaItensPendentes(tela, AIdAPI, pendencias)) return false;
+        contexto.exibirLog(documento + jaIntegrado(), corDestaque());
+        if (!enviaItensPendentes(contexto, AIdAPI, pendencias)) return false;
     }
     return true;
 }
 
 }  // namespace
 
-void enviaViagemRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    tela.openQuerys(QStringLiteral("MonitoramentoRavex"));
+void enviaViagemRavex(ContextoMonitoramento& contexto, double AIdAPI) {
+    openQuerys(contexto, QStringLiteral("MonitoramentoRavex"));
     // A load list that is cancelled, a transshipment or has a returned invoice is not a billed
     // trip: nothing is asked of Ravex for it.
-    if (consultaViagemFaturada(tela)->isEmpty()) {
-        tela.exibirLog("Atenção! Romaneio " + numeroCurto(tela.vSequencialRomaneio) +
-                           " não disponível para Viagem Faturada (cancelado, transbordo ou com devolução).",
-                       corVermelha());
-        tela.vErro = true;
+    if (consultaViagemFaturada(contexto)->isEmpty()) {
+        contexto.exibirLog("Atenção! Romaneio " + numeroCurto(contexto.vSequencialRomaneio) +
+                               " não disponível para Viagem Faturada (cancelado, transbordo ou com devolução).",
+                           corVermelha());
+        contexto.vErro = true;
         return;
     }
     // A trip the look-up finds and the load list does not know of is kept by the look-up: its
     // send reached Ravex and the reply was lost, so it goes on as integrated.
-    if (!localizarViagemFaturadaIdentificador(tela, AIdAPI, QStringLiteral("localizarViagemFaturadaIdentificador")))
+    if (!localizarViagemFaturadaIdentificador(contexto, AIdAPI, QStringLiteral("localizarViagemFaturadaIdentificador")))
         return;
-    if (textoCampoOuVazio(consultaViagemFaturada(tela), QStringLiteral("id_monitoramento")) == QLatin1String("0")) {
-        if (!enviarViagemFaturada(tela, AIdAPI, QStringLiteral("enviarViagemFaturada"))) return;
+    if (textoCampoOuVazio(consultaViagemFaturada(contexto), QStringLiteral("id_monitoramento")) == QLatin1String("0")) {
+        if (!enviarViagemFaturada(contexto, AIdAPI, QStringLiteral("enviarViagemFaturada"))) return;
     } else {
-        tela.exibirLog(QStringLiteral("Viagem já está integrado com Ravex"), corDestaque());
+        contexto.exibirLog(QStringLiteral("Viagem já está integrado com Ravex"), corDestaque());
     }
-    if (tela.vErro) return;
-    if (!enviaEntregas(tela, AIdAPI) || tela.vErro) return;
+    if (contexto.vErro) return;
+    if (!enviaEntregas(contexto, AIdAPI) || contexto.vErro) return;
     PendenciasItens pendencias;
-    if (!enviaNotas(tela, AIdAPI, pendencias)) return;
+    if (!enviaNotas(contexto, AIdAPI, pendencias)) return;
     // Done only when every item went: a refused or failed item is still to be sent.
-    if (!pendencias.algum()) tela.exibirLog(QStringLiteral("Notas Fiscal Concluída"), corVerde());
+    if (!pendencias.algum()) contexto.exibirLog(QStringLiteral("Notas Fiscal Concluída"), corVerde());
 }
 
-void cancelaViagemRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    cancelarViagemFaturada(tela, AIdAPI, QStringLiteral("cancelarViagemFaturada"));
+void cancelaViagemRavex(ContextoMonitoramento& contexto, double AIdAPI) {
+    cancelarViagemFaturada(contexto, AIdAPI, QStringLiteral("cancelarViagemFaturada"));
 }
 
-void cancelaRotasRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    cancelarRota(tela, AIdAPI, QStringLiteral("cancelarRota"));
+void cancelaRotasRavex(ContextoMonitoramento& contexto, double AIdAPI) {
+    cancelarRota(contexto, AIdAPI, QStringLiteral("cancelarRota"));
 }
 
 }  // namespace kavro::monitoring

@@ -1,10 +1,11 @@
 #include "monitoring/ravex/FluxosRavex.h"
 
 #include "monitoring/core/LogIntegracao.h"
+#include "monitoring/ravex/ConsultasProcessoRavex.h"
 #include "monitoring/ravex/OperacoesRavexCadastros.h"
 #include "monitoring/ravex/OperacoesRavexPedidos.h"
 #include "monitoring/ravex/OperacoesRavexVeiculos.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Query.h"
@@ -32,47 +33,47 @@ QVector<qint64> pedidosMarcados() {
     return pedidos;
 }
 
-void abreItens(TF_IntegracaoMonitoramentoViagens& tela) {
-    platform::DataSet& itens = *tela.Q_ItemPedido;
+void abreItens(ContextoMonitoramento& contexto) {
+    platform::DataSet& itens = *contexto.Q_ItemPedido;
     itens.close();
     itens.setSql(sqlItemPedido());
     itens.clearParams();
-    itens.setParam(QStringLiteral("codigo_empresa"), tela.vCodigoEmpresa);
-    itens.setParam(QStringLiteral("sequencial_pedido"), qint64(tela.vSequencialPedido));
+    itens.setParam(QStringLiteral("codigo_empresa"), contexto.vCodigoEmpresa);
+    itens.setParam(QStringLiteral("sequencial_pedido"), qint64(contexto.vSequencialPedido));
     itens.open();
 }
 
 // The customer's place first: its group, then the state and city ids of its address, then the
 // customer itself. Called right after the order and its customer were read. False: an operation
 // stopped the send.
-bool enviaCliente(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    const bool semGrupo = vazio(tela.Q_ValidaClienteRavex, "tipo_cliente_integracao_ravex");
-    if (semGrupo && !enviarGrupoReferencia(tela, AIdAPI, QStringLiteral("enviarGrupoReferencia"))) return false;
+bool enviaCliente(ContextoMonitoramento& contexto, double AIdAPI) {
+    const bool semGrupo = vazio(contexto.Q_ValidaClienteRavex, "tipo_cliente_integracao_ravex");
+    if (semGrupo && !enviarGrupoReferencia(contexto, AIdAPI, QStringLiteral("enviarGrupoReferencia"))) return false;
     // Read again only after the group's send: otherwise the order's own reading, just made, is current.
-    if (semGrupo) tela.openQuerys(QStringLiteral("EnviaPedidoRavex"));
-    if (vazio(tela.Q_Pedido, "id_cidade_Ravex")) {
-        if (vazio(tela.Q_Pedido, "id_uf_ravex")) {
-            if (!ObterEstado(tela, AIdAPI, QStringLiteral("obterEstado"))) return false;
+    if (semGrupo) openQuerys(contexto, QStringLiteral("EnviaPedidoRavex"));
+    if (vazio(contexto.Q_Pedido, "id_cidade_Ravex")) {
+        if (vazio(contexto.Q_Pedido, "id_uf_ravex")) {
+            if (!ObterEstado(contexto, AIdAPI, QStringLiteral("obterEstado"))) return false;
             // The city is looked up within the state just stored.
-            tela.openQuerys(QStringLiteral("EnviaPedidoRavex"));
+            openQuerys(contexto, QStringLiteral("EnviaPedidoRavex"));
         }
-        if (!ObterCidade(tela, AIdAPI, QStringLiteral("obterCidade"))) return false;
+        if (!ObterCidade(contexto, AIdAPI, QStringLiteral("obterCidade"))) return false;
     } else {
-        tela.exibirLog(QStringLiteral("Cidade e Estado já parametrizados..."), corPreta());
+        contexto.exibirLog(QStringLiteral("Cidade e Estado já parametrizados..."), corPreta());
     }
-    if (vazio(tela.Q_ValidaClienteRavex, "cliente_integracao_ravex")) {
-        tela.openQuerys(QStringLiteral("EnviaPedidoRavex"));
-        if (!enviarPontoReferencia(tela, AIdAPI, QStringLiteral("enviarPontoReferencia"))) return false;
+    if (vazio(contexto.Q_ValidaClienteRavex, "cliente_integracao_ravex")) {
+        openQuerys(contexto, QStringLiteral("EnviaPedidoRavex"));
+        if (!enviarPontoReferencia(contexto, AIdAPI, QStringLiteral("enviarPontoReferencia"))) return false;
     }
     return true;
 }
 
-bool enviaProdutos(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    abreItens(tela);
-    for (tela.Q_ItemPedido->first(); !tela.Q_ItemPedido->eof(); tela.Q_ItemPedido->next()) {
-        tela.vSequencialProduto = tela.Q_ItemPedido->field(QStringLiteral("sequencial_produto")).toDouble();
-        if (vazio(tela.Q_ItemPedido, "prod_integracao_ravex")
-            && !enviarProdutos(tela, AIdAPI, QStringLiteral("enviarProdutos")))
+bool enviaProdutos(ContextoMonitoramento& contexto, double AIdAPI) {
+    abreItens(contexto);
+    for (contexto.Q_ItemPedido->first(); !contexto.Q_ItemPedido->eof(); contexto.Q_ItemPedido->next()) {
+        contexto.vSequencialProduto = contexto.Q_ItemPedido->field(QStringLiteral("sequencial_produto")).toDouble();
+        if (vazio(contexto.Q_ItemPedido, "prod_integracao_ravex")
+            && !enviarProdutos(contexto, AIdAPI, QStringLiteral("enviarProdutos")))
             return false;
     }
     return true;
@@ -80,15 +81,16 @@ bool enviaProdutos(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
 
 // The items go under the order's Ravex id. Returns how many items are at Ravex, or -1 when
 // an operation stopped the send.
-int enviaItens(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    abreItens(tela);
+int enviaItens(ContextoMonitoramento& contexto, double AIdAPI) {
+    abreItens(contexto);
     int enviados = 0;
-    for (tela.Q_ItemPedido->first(); !tela.Q_ItemPedido->eof(); tela.Q_ItemPedido->next()) {
-        tela.vSequencialItemPedido = tela.Q_ItemPedido->field(QStringLiteral("sequencial_item_pedido")).toDouble();
-        if (vazio(tela.Q_ItemPedido, "item_integracao_ravex")) {
+    for (contexto.Q_ItemPedido->first(); !contexto.Q_ItemPedido->eof(); contexto.Q_ItemPedido->next()) {
+        contexto.vSequencialItemPedido =
+            contexto.Q_ItemPedido->field(QStringLiteral("sequencial_item_pedido")).toDouble();
+        if (vazio(contexto.Q_ItemPedido, "item_integracao_ravex")) {
             // Never under an empty order id: the order was not accepted after all.
-            if (vazio(tela.Q_ItemPedido, "ped_integracao_ravex")) return -1;
-            if (!enviarItensPedido(tela, AIdAPI, QStringLiteral("enviarItensPedido"))) return -1;
+            if (vazio(contexto.Q_ItemPedido, "ped_integracao_ravex")) return -1;
+            if (!enviarItensPedido(contexto, AIdAPI, QStringLiteral("enviarItensPedido"))) return -1;
         }
         ++enviados;
     }
@@ -100,22 +102,22 @@ int totalDeItens(const platform::DataSet* itens) {
 }
 
 // The order is recorded as sent ('E'); a row already 'E' is left as it is.
-void registraPedidoEnviado(TF_IntegracaoMonitoramentoViagens& tela) {
-    platform::DataSet& integracao = *tela.Q_PedidoIntegracao;
+void registraPedidoEnviado(ContextoMonitoramento& contexto) {
+    platform::DataSet& integracao = *contexto.Q_PedidoIntegracao;
     integracao.close();
     integracao.setSql(QStringLiteral(
         "SELECT ID_PEDIDO_INTEGRACAO, SITUACAO_INTEGRACAO FROM KAVRO_VEN.PEDIDO_INTEGRACAO "
         " WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido"));
     integracao.clearParams();
-    integracao.setParam(QStringLiteral("sequencial_pedido"), qint64(tela.vSequencialPedido));
+    integracao.setParam(QStringLiteral("sequencial_pedido"), qint64(contexto.vSequencialPedido));
     integracao.open();
     if (integracao.isEmpty()) {
-        const double id = tela.Sequence(QStringLiteral("KAVRO_VEN.SQ_PEDIDO_INTEGRACAO"));
+        const double id = contexto.Sequence(QStringLiteral("KAVRO_VEN.SQ_PEDIDO_INTEGRACAO"));
         platform::Query::execute(
             "INSERT INTO KAVRO_VEN.PEDIDO_INTEGRACAO "
             "  (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
             "VALUES (:ID, :SEQUENCIAL_PEDIDO, 'F', 'E', 'API')",
-            {{"ID", qint64(id)}, {"SEQUENCIAL_PEDIDO", qint64(tela.vSequencialPedido)}});
+            {{"ID", qint64(id)}, {"SEQUENCIAL_PEDIDO", qint64(contexto.vSequencialPedido)}});
     } else if (textoDaColuna(integracao.value(0, QStringLiteral("situacao_integracao"))) != QLatin1String("E")) {
         platform::Query::execute(
             "UPDATE KAVRO_VEN.PEDIDO_INTEGRACAO SET SITUACAO_INTEGRACAO = 'E' "
@@ -125,36 +127,37 @@ void registraPedidoEnviado(TF_IntegracaoMonitoramentoViagens& tela) {
 }
 
 // One order with what it needs first. False: an operation stopped the whole send.
-bool enviaPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, qint64 pedido) {
-    tela.vSequencialPedido = double(pedido);
+bool enviaPedido(ContextoMonitoramento& contexto, double AIdAPI, qint64 pedido) {
+    contexto.vSequencialPedido = double(pedido);
     const QString numero = QString::number(pedido);
-    tela.exibirLog("Integrando Pedido " + numero + "...", corPreta());
-    tela.openQuerys(QStringLiteral("EnviaPedidoRavex"));
-    if (!enviaCliente(tela, AIdAPI) || !enviaProdutos(tela, AIdAPI)) return false;
-    tela.openQuerys(QStringLiteral("EnviaPedidoRavex"));
-    if (vazio(tela.Q_Pedido, "ped_integracao_ravex") && !enviarPedido(tela, AIdAPI, QStringLiteral("enviarPedido")))
+    contexto.exibirLog("Integrando Pedido " + numero + "...", corPreta());
+    openQuerys(contexto, QStringLiteral("EnviaPedidoRavex"));
+    if (!enviaCliente(contexto, AIdAPI) || !enviaProdutos(contexto, AIdAPI)) return false;
+    openQuerys(contexto, QStringLiteral("EnviaPedidoRavex"));
+    if (vazio(contexto.Q_Pedido, "ped_integracao_ravex") &&
+        !enviarPedido(contexto, AIdAPI, QStringLiteral("enviarPedido")))
         return false;
-    const int enviados = enviaItens(tela, AIdAPI);
+    const int enviados = enviaItens(contexto, AIdAPI);
     if (enviados < 0) return false;
     // Every item at Ravex (an order without items counts as complete): the order is sent.
-    if (enviados == totalDeItens(tela.Q_ItemPedido)) {
-        registraPedidoEnviado(tela);
-        tela.exibirLog("Pedido " + numero + " integrado com sucesso...", corVerde());
+    if (enviados == totalDeItens(contexto.Q_ItemPedido)) {
+        registraPedidoEnviado(contexto);
+        contexto.exibirLog("Pedido " + numero + " integrado com sucesso...", corVerde());
     }
-    tela.exibirLog(QString(36, u'.'), corPreta());
+    contexto.exibirLog(QString(36, u'.'), corPreta());
     return true;
 }
 
 }  // namespace
 
-void enviaPedidosRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+void enviaPedidosRavex(ContextoMonitoramento& contexto, double AIdAPI) {
     for (const qint64 pedido : pedidosMarcados())
-        if (!enviaPedido(tela, AIdAPI, pedido)) return;
+        if (!enviaPedido(contexto, AIdAPI, pedido)) return;
 }
 
-void enviaVeiculoRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
-    if (!tela.qryVeiculos || tela.qryVeiculos->eof()) return;
-    const QVariant codigo = tela.qryVeiculos->field(QStringLiteral("CODIGO"));
+void enviaVeiculoRavex(ContextoMonitoramento& contexto, double AIdAPI) {
+    if (!contexto.qryVeiculos || contexto.qryVeiculos->eof()) return;
+    const QVariant codigo = contexto.qryVeiculos->field(QStringLiteral("CODIGO"));
     const auto abre = [&codigo](platform::DataSet& dados, const QString& sql) {
         dados.close();
         dados.setSql(sql);
@@ -163,24 +166,24 @@ void enviaVeiculoRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
         dados.open();
     };
 
-    abre(*tela.Q_TipoVeiculo, sqlTipoVeiculo());
-    if (vazio(tela.Q_TipoVeiculo, "Id_Integracao_Ravex")
-        && !enviarTipoVeiculo(tela, AIdAPI, QStringLiteral("enviarTipoVeiculo")))
+    abre(*contexto.Q_TipoVeiculo, sqlTipoVeiculo());
+    if (vazio(contexto.Q_TipoVeiculo, "Id_Integracao_Ravex")
+        && !enviarTipoVeiculo(contexto, AIdAPI, QStringLiteral("enviarTipoVeiculo")))
         return;
     // After the type, so that a type id just stored is the one read.
-    abre(*tela.Q_Veiculo, sqlVeiculo());
+    abre(*contexto.Q_Veiculo, sqlVeiculo());
 
-    tela.vExisteTransportadora = false;
-    const bool temDocumento = !vazio(tela.Q_Veiculo, "CNPJ_CPF");
+    contexto.vExisteTransportadora = false;
+    const bool temDocumento = !vazio(contexto.Q_Veiculo, "CNPJ_CPF");
     if (temDocumento) {
-        if (!localizarTransportadora(tela, AIdAPI, QStringLiteral("localizarTransportadora"))) return;
-        if (!tela.vExisteTransportadora)
-            tela.exibirLog(QStringLiteral("Transportadora não localizada"), corDestaque());
+        if (!localizarTransportadora(contexto, AIdAPI, QStringLiteral("localizarTransportadora"))) return;
+        if (!contexto.vExisteTransportadora)
+            contexto.exibirLog(QStringLiteral("Transportadora não localizada"), corDestaque());
     }
-    if (!vazio(tela.Q_Veiculo, "equipamentoId")) return;
+    if (!vazio(contexto.Q_Veiculo, "equipamentoId")) return;
     // The vehicle goes with the carrier's id as the look-up left it (the located carrier's).
-    if (temDocumento) abre(*tela.Q_Veiculo, sqlVeiculo());
-    enviarVeiculoRavex(tela, AIdAPI, QStringLiteral("enviarVeiculo"));
+    if (temDocumento) abre(*contexto.Q_Veiculo, sqlVeiculo());
+    enviarVeiculoRavex(contexto, AIdAPI, QStringLiteral("enviarVeiculo"));
 }
 
 }  // namespace kavro::monitoring

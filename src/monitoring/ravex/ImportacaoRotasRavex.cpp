@@ -5,7 +5,7 @@
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/ravex/RespostasRavex.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
@@ -30,13 +30,13 @@ constexpr const char* kNomeArquivoRavex = "Retorno Integração RAVEX";
 constexpr const char* kCorpoVazio = "{}";
 
 // One route's unit of work: its own transaction (or, inside a caller's transaction, a savepoint),
-// with the screen's log rows held until it ends so that they survive a rollback.
+// with the context's log rows held until it ends so that they survive a rollback.
 class UnidadeRota {
 public:
-    explicit UnidadeRota(TF_IntegracaoMonitoramentoViagens& tela) : m_tela(tela) {
+    explicit UnidadeRota(ContextoMonitoramento& contexto) : m_contexto(contexto) {
         if (Session::inTransaction()) m_savepoint.emplace(QStringLiteral("rota_ravex"));
         else Session::begin();
-        m_tela.logAdiado().inicia();
+        m_contexto.logAdiado().inicia();
         m_aberta = true;
     }
     UnidadeRota(const UnidadeRota&) = delete;
@@ -62,24 +62,24 @@ private:
             if (m_savepoint) confirma ? m_savepoint->libera() : m_savepoint->desfaz();
             else if (Session::inTransaction()) confirma ? Session::commit() : Session::rollback();
         } catch (...) {
-            m_tela.logAdiado().termina(gravaLinhaLog);
+            m_contexto.logAdiado().termina(gravaLinhaLog);
             throw;
         }
-        m_tela.logAdiado().termina(gravaLinhaLog);
+        m_contexto.logAdiado().termina(gravaLinhaLog);
     }
 
-    TF_IntegracaoMonitoramentoViagens& m_tela;
+    ContextoMonitoramento& m_contexto;
     std::optional<platform::Savepoint> m_savepoint;
     bool m_aberta = false;
 };
 
-QString fretePadrao(const TF_IntegracaoMonitoramentoViagens& tela) {
-    const platform::DataSet* parametros = tela.parametrosRoteirizacao;
+QString fretePadrao(const ContextoMonitoramento& contexto) {
+    const platform::DataSet* parametros = contexto.parametrosRoteirizacao;
     if (parametros && !parametros->eof() && parametros->hasField(QStringLiteral("FRETE_PADRAO")))
         return parametros->field(QStringLiteral("FRETE_PADRAO")).toString();
     // Without the route-planning screen's parameters, the company's own.
     return Query::scalar(QStringLiteral("SELECT FRETE_PADRAO FROM KAVRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"),
-                         {{"EMPRESA", tela.vCodigoEmpresa}})
+                         {{"EMPRESA", contexto.vCodigoEmpresa}})
         .toString();
 }
 
@@ -96,8 +96,8 @@ QString enderecoRotas(const ConfiguracaoRecurso& configuracao) {
 }
 
 // A reply Ravex accepted: status 200 and "success" true.
-bool respostaAceita(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
-    return resposta.lida && sucessoRavex(tela, resposta);
+bool respostaAceita(ContextoMonitoramento& contexto, const RespostaRest& resposta) {
+    return resposta.lida && sucessoRavex(contexto, resposta);
 }
 
 void movePonteiroRotas(qint64 idIntegracaoRecurso) {
@@ -120,7 +120,7 @@ struct RotaEmImportacao {
 // work a later failure of the route undid).
 class LogItens {
 public:
-    LogItens(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) : m_tela(tela), m_idApi(AIdAPI) {}
+    LogItens(ContextoMonitoramento& contexto, double AIdAPI) : m_contexto(contexto), m_idApi(AIdAPI) {}
 
     void resposta(const QString& recurso, const RespostaRest& resposta) {
         m_recurso = recurso;
@@ -128,15 +128,15 @@ public:
         m_chave = chaveDaResposta(resposta.texto);
     }
     void adiciona(const QString& identificador, bool falha) {
-        m_linhas.append({identificador, falha, m_tela.vStatusCode});
+        m_linhas.append({identificador, falha, m_contexto.vStatusCode});
     }
     // After the commit: every row. After the rollback: the refusals only.
     void grava(bool confirmado) {
         const auto linhas = std::exchange(m_linhas, {});
         for (const Linha& l : linhas) {
             if (!confirmado && !l.falha) continue;
-            m_tela.GravaLogIntegracao(m_recurso, Inclusao, l.identificador, m_retorno, QString::fromLatin1(kCorpoVazio),
-                                      m_chave, l.status, m_idApi, l.falha);
+            m_contexto.GravaLogIntegracao(m_recurso, Inclusao, l.identificador, m_retorno,
+                                          QString::fromLatin1(kCorpoVazio), m_chave, l.status, m_idApi, l.falha);
         }
     }
 
@@ -146,7 +146,7 @@ private:
         bool falha = false;
         int status = 0;
     };
-    TF_IntegracaoMonitoramentoViagens& m_tela;
+    ContextoMonitoramento& m_contexto;
     double m_idApi;
     QString m_recurso;
     QString m_retorno;
@@ -156,27 +156,28 @@ private:
 
 // One item: the checks, then the order placed; false when a refusal ends the import after this
 // route. A cancelled order is skipped without ending it.
-bool importaItem(TF_IntegracaoMonitoramentoViagens& tela, LogItens& log, const ItemRotaRavex& item,
+bool importaItem(ContextoMonitoramento& contexto, LogItens& log, const ItemRotaRavex& item,
                  const RotaEmImportacao& rota) {
     const double pedido = static_cast<double>(item.pedido);
-    const double empresa = tela.vCodigoEmpresa;
+    const double empresa = contexto.vCodigoEmpresa;
     // A refused order undoes only what it wrote.
     platform::Savepoint savepoint(QStringLiteral("pedido_ravex"));
-    if (ValidaPedidoEmpresa(tela, rota.placa, empresa, pedido) || ValidaPedidoVinculado(tela, rota.placa, empresa, pedido)) {
+    if (ValidaPedidoEmpresa(contexto, rota.placa, empresa, pedido) ||
+        ValidaPedidoVinculado(contexto, rota.placa, empresa, pedido)) {
         savepoint.desfaz();
         log.adiciona(QStringLiteral("Atualização de Ítens Rotas Pendente"), true);
         return false;
     }
-    if (ValidaPedidoCancelado(tela, rota.placa, empresa, pedido, tela.vSequencialRomaneio)) {
+    if (ValidaPedidoCancelado(contexto, rota.placa, empresa, pedido, contexto.vSequencialRomaneio)) {
         savepoint.desfaz();
         log.adiciona("O Pedido " + numeroCurto(pedido) + " está cancelado e não será vinculado ao Romaneio " +
-                         numeroCurto(tela.vSequencialRomaneio),
+                         numeroCurto(contexto.vSequencialRomaneio),
                      true);
         return true;
     }
-    routing::inserePlanoPedido(rota.idPlano, tela.vCodigoEmpresa, rota.placa,
+    routing::inserePlanoPedido(rota.idPlano, contexto.vCodigoEmpresa, rota.placa,
                                item.ordemCarregamento ? QVariant(*item.ordemCarregamento) : QVariant(), item.pedido);
-    routing::vinculaPedidoRomaneio(item.pedido, tela.vSequencialRomaneio, rota.usuario);
+    routing::vinculaPedidoRomaneio(item.pedido, contexto.vSequencialRomaneio, rota.usuario);
     savepoint.libera();
     log.adiciona(QStringLiteral("Atualização de Ítens Rotas Concluído"), false);
     return true;
@@ -184,40 +185,40 @@ bool importaItem(TF_IntegracaoMonitoramentoViagens& tela, LogItens& log, const I
 
 // A service may echo the request, credentials and all: the reply reaches the line and the
 // failure fields masked.
-[[noreturn]] void falhaItens(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
-    const QString retorno = mascarado(tela, resposta.texto);
-    tela.vStatusCode = resposta.status;
-    tela.vRecurso = QStringLiteral("obterRotas");
-    tela.vJsonEnvio = QString::fromLatin1(kCorpoVazio);
-    tela.vJsonRetorno = retorno;
-    tela.vIdentificador = QStringLiteral("Atualização de Ítens Rotas Pendente");
-    tela.exibirLog("Atenção! Falha na Atualização de Ítens Rotas - " + retorno +
-                       ", verifique no console de integração",
-                   corVermelha());
+[[noreturn]] void falhaItens(ContextoMonitoramento& contexto, const RespostaRest& resposta) {
+    const QString retorno = mascarado(contexto, resposta.texto);
+    contexto.vStatusCode = resposta.status;
+    contexto.vRecurso = QStringLiteral("obterRotas");
+    contexto.vJsonEnvio = QString::fromLatin1(kCorpoVazio);
+    contexto.vJsonRetorno = retorno;
+    contexto.vIdentificador = QStringLiteral("Atualização de Ítens Rotas Pendente");
+    contexto.exibirLog("Atenção! Falha na Atualização de Ítens Rotas - " + retorno +
+                           ", verifique no console de integração",
+                       corVermelha());
     Abort();
 }
 
-// The items of the route `tela.vIdRota`, their log rows kept in `log`.
-bool importaItens(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso, const QString& APlaca,
+// The items of the route `contexto.vIdRota`, their log rows kept in `log`.
+bool importaItens(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso, const QString& APlaca,
                   double idRetornoRoterizador, LogItens& log) {
-    tela.exibirLog(QStringLiteral("Localizando Ítens Rotas..."), corPreta());
+    contexto.exibirLog(QStringLiteral("Localizando Ítens Rotas..."), corPreta());
     const ConfiguracaoRecurso configuracao =
-        *configuracaoVerificada(tela, AIdAPI, ARecurso, QStringLiteral("obterItensRotas"));
-    const QString endereco = montaEndereco(configuracao.recurso, {{QStringLiteral(":id_rota"), tela.vIdRota}});
-    const RespostaRest resposta = enviaRequisicao(tela, MetodoRest::Get, endereco, QByteArray(kCorpoVazio));
-    if (!respostaAceita(tela, resposta)) falhaItens(tela, resposta);
+        *configuracaoVerificada(contexto, AIdAPI, ARecurso, QStringLiteral("obterItensRotas"));
+    const QString endereco = montaEndereco(configuracao.recurso, {{QStringLiteral(":id_rota"), contexto.vIdRota}});
+    const RespostaRest resposta = enviaRequisicao(contexto, MetodoRest::Get, endereco, QByteArray(kCorpoVazio));
+    if (!respostaAceita(contexto, resposta)) falhaItens(contexto, resposta);
     nlohmann::ordered_json itens;
     try {
         itens = dadosDaResposta(resposta.texto);
     } catch (const AppError&) {
-        falhaItens(tela, resposta);
+        falhaItens(contexto, resposta);
     }
-    tela.vStatusCode = resposta.status;
+    contexto.vStatusCode = resposta.status;
     log.resposta(ARecurso, resposta);
     const RotaEmImportacao rota{APlaca, idRetornoRoterizador, frame::UsuarioAtual()};
     bool resultado = true;
     for (const auto& elemento : itens) {
-        if (!importaItem(tela, log, leItemRotaRavex(elemento), rota)) resultado = false;
+        if (!importaItem(contexto, log, leItemRotaRavex(elemento), rota)) resultado = false;
     }
     return resultado;
 }
@@ -225,55 +226,55 @@ bool importaItens(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const 
 // --- the routes --------------------------------------------------------------------------------
 
 // One route inside its unit of work; false when a refused order ends the import after it.
-bool importaRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const nlohmann::ordered_json& elemento) {
-    tela.exibirLog(QStringLiteral("Iniciando Roteirização"), corPreta());
-    UnidadeRota unidade(tela);
-    const QString frete = fretePadrao(tela);
+bool importaRota(ContextoMonitoramento& contexto, double AIdAPI, const nlohmann::ordered_json& elemento) {
+    contexto.exibirLog(QStringLiteral("Iniciando Roteirização"), corPreta());
+    UnidadeRota unidade(contexto);
+    const QString frete = fretePadrao(contexto);
     const RotaRavex rota = leRotaRavex(elemento);
 
     // A route imported before is not imported again.
     const QVariant anterior = Query::scalar(QStringLiteral("SELECT MIN(SEQUENCIAL_ROMANEIO) FROM KAVRO_VEN.ROMANEIO "
                                                            "WHERE ID_INTEGRACAO_RAVEX = :ID AND CODIGO_EMPRESA = :EMPRESA"),
-                                            {{"ID", rota.id}, {"EMPRESA", tela.vCodigoEmpresa}});
+                                            {{"ID", rota.id}, {"EMPRESA", contexto.vCodigoEmpresa}});
     if (!anterior.isNull()) {
         unidade.desfaz();
-        tela.vIdRota = rota.id;
-        tela.exibirLog("Roteirização id: " + rota.id + " já importada no romaneio " + numeroCurto(anterior.toDouble()) +
-                           ", ignorada.",
-                       corDestaque());
+        contexto.vIdRota = rota.id;
+        contexto.exibirLog("Roteirização id: " + rota.id + " já importada no romaneio " +
+                               numeroCurto(anterior.toDouble()) + ", ignorada.",
+                           corDestaque());
         return true;
     }
 
-    tela.vSequencialRomaneio = tela.Sequence(QStringLiteral("KAVRO_VEN.SQ_ROMANEIO"));
+    contexto.vSequencialRomaneio = contexto.Sequence(QStringLiteral("KAVRO_VEN.SQ_ROMANEIO"));
     int veiculo = 0;
     try {
-        veiculo = ObterVeiculoPorPlaca(tela, rota.placa, tela.vCodigoEmpresa, tela.vSequencialRomaneio);
+        veiculo = ObterVeiculoPorPlaca(contexto, rota.placa, contexto.vCodigoEmpresa, contexto.vSequencialRomaneio);
     } catch (const SilentAbort&) {
         // The route's inconsistency row stays although the import stops here.
         unidade.confirma();
         throw;
     }
-    tela.vIdRota = rota.id;
+    contexto.vIdRota = rota.id;
 
-    const double idPlano = tela.Sequence(QStringLiteral("KAVRO_VEN.SQ_RETORNO_ROTEIRIZADOR"));
-    tela.vidRetornoRoteirizador = idPlano;
-    routing::inserePlano(idPlano, tela.vCodigoEmpresa, QString::fromUtf8(kNomeArquivoRavex));
+    const double idPlano = contexto.Sequence(QStringLiteral("KAVRO_VEN.SQ_RETORNO_ROTEIRIZADOR"));
+    contexto.vidRetornoRoteirizador = idPlano;
+    routing::inserePlano(idPlano, contexto.vCodigoEmpresa, QString::fromUtf8(kNomeArquivoRavex));
     routing::LinhaRomaneio linha;
-    linha.codigoEmpresa = tela.vCodigoEmpresa;
+    linha.codigoEmpresa = contexto.vCodigoEmpresa;
     linha.fretePadrao = frete;
     linha.km = rota.km;
     linha.usuario = frame::UsuarioAtual();
     linha.idPlano = idPlano;
-    linha.sequencial = tela.vSequencialRomaneio;
+    linha.sequencial = contexto.vSequencialRomaneio;
     linha.codigoVeiculo = veiculo;
     linha.placa = rota.placa;
     linha.idIntegracaoRavex = rota.id;
     routing::insereRomaneio(linha);
 
-    LogItens log(tela, AIdAPI);
+    LogItens log(contexto, AIdAPI);
     bool aceita = false;
     try {
-        aceita = importaItens(tela, AIdAPI, QStringLiteral("obterItensRota"), rota.placa, idPlano, log);
+        aceita = importaItens(contexto, AIdAPI, QStringLiteral("obterItensRota"), rota.placa, idPlano, log);
     } catch (...) {
         unidade.desfaz();
         log.grava(false);
@@ -283,66 +284,66 @@ bool importaRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const n
     // its own rows.
     unidade.confirma();
     log.grava(true);
-    if (aceita) tela.exibirLog("Roteirização id: " + tela.vIdRota + " concluída...", corVerde());
+    if (aceita) contexto.exibirLog("Roteirização id: " + contexto.vIdRota + " concluída...", corVerde());
     return aceita;
 }
 
-[[noreturn]] void falhaRotas(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
-    tela.vStatusCode = resposta.lida ? resposta.status : 0;
-    tela.vRecurso = QStringLiteral("obterRotas");
-    tela.vJsonEnvio = QString::fromLatin1(kCorpoVazio);
-    tela.vJsonRetorno = mascarado(tela, textoDaResposta(resposta));
-    tela.vIdentificador = QStringLiteral("Atualização de Rotas Pendente");
-    tela.exibirLog(QStringLiteral("Atenção! Falha na Atualização de Rotas"), corVermelha());
+[[noreturn]] void falhaRotas(ContextoMonitoramento& contexto, const RespostaRest& resposta) {
+    contexto.vStatusCode = resposta.lida ? resposta.status : 0;
+    contexto.vRecurso = QStringLiteral("obterRotas");
+    contexto.vJsonEnvio = QString::fromLatin1(kCorpoVazio);
+    contexto.vJsonRetorno = mascarado(contexto, textoDaResposta(resposta));
+    contexto.vIdentificador = QStringLiteral("Atualização de Rotas Pendente");
+    contexto.exibirLog(QStringLiteral("Atenção! Falha na Atualização de Rotas"), corVermelha());
     Abort();
 }
 
 // The routes of an accepted reply, each in its own unit of work; then the pointer and the
 // import's log row.
-void importaRotas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+void importaRotas(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                   const ConfiguracaoRecurso& configuracao, const RespostaRest& resposta) {
-    tela.vStatusCode = resposta.status;
+    contexto.vStatusCode = resposta.status;
     const nlohmann::ordered_json rotas = dadosDaResposta(resposta.texto);
     QString identificador;
     if (rotas.empty()) {
-        tela.exibirLog(QStringLiteral("Nenhuma Roteirização Disponível..."), corDestaque());
-        identificador = "Roteirização id: " + tela.vIdRota + " concluída...";
+        contexto.exibirLog(QStringLiteral("Nenhuma Roteirização Disponível..."), corDestaque());
+        identificador = "Roteirização id: " + contexto.vIdRota + " concluída...";
     } else {
-        tela.exibirLog(QStringLiteral("Rotas Localizadas"), corPreta());
+        contexto.exibirLog(QStringLiteral("Rotas Localizadas"), corPreta());
         for (const auto& elemento : rotas) {
-            if (!importaRota(tela, AIdAPI, elemento)) return;
+            if (!importaRota(contexto, AIdAPI, elemento)) return;
         }
-        identificador = "Roteirização id: " + tela.vIdRota + " concluída...";
+        identificador = "Roteirização id: " + contexto.vIdRota + " concluída...";
         movePonteiroRotas(configuracao.idIntegracaoRecurso);
     }
-    tela.vStatusCode = resposta.status;
-    tela.GravaLogIntegracao(ARecurso, Inclusao, identificador, resposta.texto, QString::fromLatin1(kCorpoVazio),
-                            chaveDaResposta(resposta.texto), tela.vStatusCode, AIdAPI);
+    contexto.vStatusCode = resposta.status;
+    contexto.GravaLogIntegracao(ARecurso, Inclusao, identificador, resposta.texto, QString::fromLatin1(kCorpoVazio),
+                                chaveDaResposta(resposta.texto), contexto.vStatusCode, AIdAPI);
 }
 
 }  // namespace
 
-bool obterRotas(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    tela.exibirLog(QStringLiteral("Localizando Rotas"), corPreta());
+bool obterRotas(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    contexto.exibirLog(QStringLiteral("Localizando Rotas"), corPreta());
     const ConfiguracaoRecurso configuracao =
-        *configuracaoVerificada(tela, AIdAPI, ARecurso, QStringLiteral("obterRotas"));
+        *configuracaoVerificada(contexto, AIdAPI, ARecurso, QStringLiteral("obterRotas"));
     RespostaRest resposta;
     try {
-        resposta = enviaRequisicao(tela, MetodoRest::Get, enderecoRotas(configuracao), QByteArray(kCorpoVazio));
-        if (!respostaAceita(tela, resposta)) Abort();
-        importaRotas(tela, AIdAPI, ARecurso, configuracao, resposta);
+        resposta = enviaRequisicao(contexto, MetodoRest::Get, enderecoRotas(configuracao), QByteArray(kCorpoVazio));
+        if (!respostaAceita(contexto, resposta)) Abort();
+        importaRotas(contexto, AIdAPI, ARecurso, configuracao, resposta);
     } catch (...) {
-        falhaRotas(tela, resposta);
+        falhaRotas(contexto, resposta);
     }
     return true;
 }
 
-bool obterItensRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool obterItensRota(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                     const QString& APlaca, double idRetornoRoterizador) {
-    LogItens log(tela, AIdAPI);
+    LogItens log(contexto, AIdAPI);
     bool resultado = false;
     try {
-        resultado = importaItens(tela, AIdAPI, ARecurso, APlaca, idRetornoRoterizador, log);
+        resultado = importaItens(contexto, AIdAPI, ARecurso, APlaca, idRetornoRoterizador, log);
     } catch (...) {
         log.grava(false);
         throw;
@@ -351,35 +352,36 @@ bool obterItensRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, cons
     return resultado;
 }
 
-int ObterVeiculoPorPlaca(TF_IntegracaoMonitoramentoViagens& tela, const QString& placa, double codigoEmpresa,
+int ObterVeiculoPorPlaca(ContextoMonitoramento& contexto, const QString& placa, double codigoEmpresa,
                          double sequencialRomaneio) {
     if (const auto veiculo = routing::veiculoPorPlaca(routing::Roteirizador::Roadnet, placa)) return *veiculo;
     routing::insereInconsistencia(sequencialRomaneio, 0, QStringLiteral("Veículo não cadastrado."),
                                   static_cast<int>(codigoEmpresa), placa);
-    tela.exibirLog(QStringLiteral("Atenção! Veículo não cadastrado, verifique no console de integração"), corVermelha());
+    contexto.exibirLog(QStringLiteral("Atenção! Veículo não cadastrado, verifique no console de integração"),
+                       corVermelha());
     Abort();
 }
 
-bool ValidaPedidoEmpresa(TF_IntegracaoMonitoramentoViagens& tela, const QString& /*placa*/, double codigoEmpresa,
+bool ValidaPedidoEmpresa(ContextoMonitoramento& contexto, const QString& /*placa*/, double codigoEmpresa,
                          double pedido) {
     if (routing::pedidoDaEmpresa(static_cast<qint64>(pedido), static_cast<int>(codigoEmpresa))) return false;
-    tela.exibirLog(QStringLiteral("Pedido não é da empresa corrente"), corVermelha());
+    contexto.exibirLog(QStringLiteral("Pedido não é da empresa corrente"), corVermelha());
     return true;
 }
 
-bool ValidaPedidoVinculado(TF_IntegracaoMonitoramentoViagens& tela, const QString& /*placa*/, double codigoEmpresa,
+bool ValidaPedidoVinculado(ContextoMonitoramento& contexto, const QString& /*placa*/, double codigoEmpresa,
                            double pedido) {
     if (!routing::romaneioDoPedido(static_cast<qint64>(pedido), static_cast<int>(codigoEmpresa))) return false;
-    tela.exibirLog(QStringLiteral("Pedido já está vinculado a um romaneio"), corVermelha());
+    contexto.exibirLog(QStringLiteral("Pedido já está vinculado a um romaneio"), corVermelha());
     return true;
 }
 
-bool ValidaPedidoCancelado(TF_IntegracaoMonitoramentoViagens& tela, const QString& /*placa*/, double codigoEmpresa,
+bool ValidaPedidoCancelado(ContextoMonitoramento& contexto, const QString& /*placa*/, double codigoEmpresa,
                            double pedido, double sequencialRomaneio) {
     if (!routing::pedidoCanceladoOuReprovado(static_cast<qint64>(pedido), static_cast<int>(codigoEmpresa))) return false;
-    tela.exibirLog("O Pedido " + numeroCurto(pedido) + " está cancelado e não será vinculado ao Romaneio " +
-                       numeroCurto(sequencialRomaneio),
-                   corVermelha());
+    contexto.exibirLog("O Pedido " + numeroCurto(pedido) + " está cancelado e não será vinculado ao Romaneio " +
+                           numeroCurto(sequencialRomaneio),
+                       corVermelha());
     return true;
 }
 

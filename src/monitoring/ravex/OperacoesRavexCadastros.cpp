@@ -3,7 +3,7 @@
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -22,48 +22,48 @@ std::function<QString(const QString&)> linhaFalhaCom(const QString& inicio, cons
     return [inicio, fim](const QString& resposta) { return inicio + resposta + fim; };
 }
 
-QString pedido(TF_IntegracaoMonitoramentoViagens& tela, const QString& coluna) {
-    return textoCampo(tela.Q_Pedido, coluna);
+QString pedido(ContextoMonitoramento& contexto, const QString& coluna) {
+    return textoCampo(contexto.Q_Pedido, coluna);
 }
 
 // The reference point's keys up to its group; the send adds the city.
-Json corpoPontoReferencia(TF_IntegracaoMonitoramentoViagens& tela) {
+Json corpoPontoReferencia(ContextoMonitoramento& contexto) {
     Json corpo = Json::object();
-    corpo["codigo"] = textoJson(pedido(tela, "codigo_cliente"));
+    corpo["codigo"] = textoJson(pedido(contexto, "codigo_cliente"));
     corpo["tipoPessoa"] = "F";
-    corpo["cnPjCpf"] = textoJson(pedido(tela, "cgc"));
-    corpo["numeroIdentificacao"] = textoJson(pedido(tela, "inscricao_estadual"));
-    corpo["nome"] = textoJson(pedido(tela, "razao_social"));
-    corpo["telefone"] = textoJson(pedido(tela, "TELEFONE"));
-    corpo["email"] = textoJson(pedido(tela, "e_mail"));
-    corpo["contato"] = textoJson(pedido(tela, "contato"));
-    corpo["endereco"] = textoJson(pedido(tela, "ENDERECO"));
+    corpo["cnPjCpf"] = textoJson(pedido(contexto, "cgc"));
+    corpo["numeroIdentificacao"] = textoJson(pedido(contexto, "inscricao_estadual"));
+    corpo["nome"] = textoJson(pedido(contexto, "razao_social"));
+    corpo["telefone"] = textoJson(pedido(contexto, "TELEFONE"));
+    corpo["email"] = textoJson(pedido(contexto, "e_mail"));
+    corpo["contato"] = textoJson(pedido(contexto, "contato"));
+    corpo["endereco"] = textoJson(pedido(contexto, "ENDERECO"));
     corpo["complemento"] = "";
-    corpo["bairro"] = textoJson(pedido(tela, "BAIRRO"));
-    corpo["cep"] = textoJson(pedido(tela, "CEP"));
-    corpo["latitude"] = textoJson(pedido(tela, "latitude"));
-    corpo["longitude"] = textoJson(pedido(tela, "longitude"));
-    corpo["grupoReferenciaId"] = textoJson(pedido(tela, "grupoReferenciaId"));
+    corpo["bairro"] = textoJson(pedido(contexto, "BAIRRO"));
+    corpo["cep"] = textoJson(pedido(contexto, "CEP"));
+    corpo["latitude"] = textoJson(pedido(contexto, "latitude"));
+    corpo["longitude"] = textoJson(pedido(contexto, "longitude"));
+    corpo["grupoReferenciaId"] = textoJson(pedido(contexto, "grupoReferenciaId"));
     return corpo;
 }
 
 // The state and city ids are kept where the address looked up comes from: the order's delivery
 // place when it has a state, else the customer.
-void gravaIdLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, const QString& coluna, const QString& id) {
-    const QVariant localEntrega = tela.Q_Pedido->field("sequencial_local_entrega");
-    if (pedido(tela, "identificaUF") == "localEntrega" && !localEntrega.isNull()) {
+void gravaIdLocalizacao(ContextoMonitoramento& contexto, const QString& coluna, const QString& id) {
+    const QVariant localEntrega = contexto.Q_Pedido->field("sequencial_local_entrega");
+    if (pedido(contexto, "identificaUF") == "localEntrega" && !localEntrega.isNull()) {
         gravaIdentificador("UPDATE kavro_fin.local_entrega SET " + coluna +
                                " = :id WHERE sequencial_local_entrega = :chave",
                            id, localEntrega);
         return;
     }
     gravaIdentificador("UPDATE kavro_fin.cliente SET " + coluna + " = :id WHERE codigo_cliente = :chave", id,
-                       tela.Q_Pedido->field("codigo_cliente"));
+                       contexto.Q_Pedido->field("codigo_cliente"));
 }
 
 // The state and city look-ups: a refusal is a notice, a failure sets vErro and returns false
 // (its pending row written by the runner), and nothing is sent while vErro is set.
-Operacao consultaLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+Operacao consultaLocalizacao(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                              const QString& nomeConsulta, const QString& coluna, const QString& linhaVerde,
                              const QString& naoEncontrada) {
     Operacao op;
@@ -74,130 +74,130 @@ Operacao consultaLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, double AId
     op.verificacoesAbortam = false;
     // Only the service's "not found" is one: any other failed look-up stops the customer's send.
     op.recusa = Operacao::Recusa::NaoEncontrado;
-    op.aoRecusar = [&tela, naoEncontrada](const RespostaRest&) {
-        tela.exibirLog(naoEncontrada, corDestaque());
+    op.aoRecusar = [&contexto, naoEncontrada](const RespostaRest&) {
+        contexto.exibirLog(naoEncontrada, corDestaque());
         return true;
     };
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, nomeConsulta, coluna, linhaVerde](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, nomeConsulta, coluna, linhaVerde](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, "id");
-        tela.vStatusCode = resposta.status;
-        gravaIdLocalizacao(tela, coluna, id);
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, "{}", linhaVerde, nomeConsulta,
-                        pedido(tela, "sequencial_pedido"));
+        contexto.vStatusCode = resposta.status;
+        gravaIdLocalizacao(contexto, coluna, id);
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, "{}", linhaVerde, nomeConsulta,
+                        pedido(contexto, "sequencial_pedido"));
     };
     return op;
 }
 
-bool executaConsultaLocalizacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool executaConsultaLocalizacao(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                                 const Operacao& op) {
-    const bool resultado = executaOperacao(tela, AIdAPI, ARecurso, op);
-    if (!resultado) tela.vErro = true;
+    const bool resultado = executaOperacao(contexto, AIdAPI, ARecurso, op);
+    if (!resultado) contexto.vErro = true;
     return resultado;
 }
 
 }  // namespace
 
-bool enviarGrupoReferencia(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarGrupoReferencia(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = "Enviando Tipo de Cliente...";
     op.recursoProprio = "enviarGrupoReferencia";
     op.metodo = MetodoRest::Post;
     // The group is named after the order's own customer type, the type its id is stored on.
-    op.corpo["nome"] = textoJson(pedido(tela, "descricao_tipo_cliente"));
+    op.corpo["nome"] = textoJson(pedido(contexto, "descricao_tipo_cliente"));
     op.identificadorFalha = "Envio de Grupo de Referência Pendente";
     op.linhaFalha = linhaFalhaCom("Atenção! Falha no Envio do Grupo de Referência - ");
     const QString envio = textoEnvio(op);
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, "data");
-        tela.vStatusCode = resposta.status;
+        contexto.vStatusCode = resposta.status;
         gravaIdentificador(
             "UPDATE kavro_fin.tipo_cliente SET id_integracao_ravex = :id WHERE sequencial_tipo_cliente = :chave", id,
-            static_cast<qint64>(tela.vSequencialTipoCliente));
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, "Tipo de Cliente enviado com sucesso...",
+            static_cast<qint64>(contexto.vSequencialTipoCliente));
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio, "Tipo de Cliente enviado com sucesso...",
                         "Confirmação de Envio do Grupo de Referência Concluído",
-                        textoCampoOuVazio(tela.Q_ValidaClienteRavex, "tipo_cliente_integracao_ravex"));
+                        textoCampoOuVazio(contexto.Q_ValidaClienteRavex, "tipo_cliente_integracao_ravex"));
     };
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
-bool ObterEstado(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    Operacao op = consultaLocalizacao(tela, AIdAPI, ARecurso, "ObterEstado", "id_uf_ravex",
+bool ObterEstado(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    Operacao op = consultaLocalizacao(contexto, AIdAPI, ARecurso, "ObterEstado", "id_uf_ravex",
                                       "Estado encontrado com sucesso...", "Estado não encontrada");
     op.linhaProgresso = "Buscando Estado...";
     op.recursoProprio = "ObterEstado";
-    op.marcadores = {{":sigla", pedido(tela, "UF")}, {":pais", "Brasil"}};
-    return executaConsultaLocalizacao(tela, AIdAPI, ARecurso, op);
+    op.marcadores = {{":sigla", pedido(contexto, "UF")}, {":pais", "Brasil"}};
+    return executaConsultaLocalizacao(contexto, AIdAPI, ARecurso, op);
 }
 
-bool ObterCidade(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    if (tela.vErro) return false;
+bool ObterCidade(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    if (contexto.vErro) return false;
     // The progress line follows the checks: both run and report, and only a clean start searches.
-    if (!configuracaoVerificada(tela, AIdAPI, ARecurso, "obterCidade", false)) {
-        tela.vErro = true;
+    if (!configuracaoVerificada(contexto, AIdAPI, ARecurso, "obterCidade", false)) {
+        contexto.vErro = true;
         return false;
     }
-    tela.exibirLog("Buscando Cidade...", corPreta());
-    Operacao op = consultaLocalizacao(tela, AIdAPI, ARecurso, "ObterCidade", "id_cidade_ravex",
+    contexto.exibirLog("Buscando Cidade...", corPreta());
+    Operacao op = consultaLocalizacao(contexto, AIdAPI, ARecurso, "ObterCidade", "id_cidade_ravex",
                                       "Cidade encontrado com sucesso...", "Cidade não encontrada");
     op.recursoProprio = "obterCidade";
-    op.marcadores = {{":estadoId", pedido(tela, "id_uf_ravex")}, {":nome", pedido(tela, "cidade")}};
-    return executaConsultaLocalizacao(tela, AIdAPI, ARecurso, op);
+    op.marcadores = {{":estadoId", pedido(contexto, "id_uf_ravex")}, {":nome", pedido(contexto, "cidade")}};
+    return executaConsultaLocalizacao(contexto, AIdAPI, ARecurso, op);
 }
 
-bool enviarPontoReferencia(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarPontoReferencia(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
     const QString recursoProprio = "enviarPontoReferencia";
-    tela.exibirLog("Enviando Ponto de Referencia...", corPreta());
-    configuracaoVerificada(tela, AIdAPI, ARecurso, recursoProprio);
+    contexto.exibirLog("Enviando Ponto de Referencia...", corPreta());
+    configuracaoVerificada(contexto, AIdAPI, ARecurso, recursoProprio);
     Operacao op;
     op.recursoProprio = recursoProprio;
     op.metodo = MetodoRest::Post;
-    op.corpo = corpoPontoReferencia(tela);
+    op.corpo = corpoPontoReferencia(contexto);
     // A customer whose city Ravex does not know would be refused: nothing is sent.
-    if (pedido(tela, "id_cidade_Ravex").isEmpty()) {
-        tela.exibirLog("cidadeId não encontrada, verifique se a cidade informada do cliente possui cadastro na "
-                       "plataforma Ravex e envie novamente.",
-                       corVermelha());
+    if (pedido(contexto, "id_cidade_Ravex").isEmpty()) {
+        contexto.exibirLog("cidadeId não encontrada, verifique se a cidade informada do cliente possui cadastro na "
+                           "plataforma Ravex e envie novamente.",
+                           corVermelha());
         Abort();
     }
-    op.corpo["cidadeId"] = textoJson(pedido(tela, "id_cidade_Ravex"));
+    op.corpo["cidadeId"] = textoJson(pedido(contexto, "id_cidade_Ravex"));
     op.identificadorFalha = "Envio de Ponto de Referência Pendente";
     op.linhaFalha = linhaFalhaCom("Atenção! Falha no Envio do Ponto de Referência - ");
     const QString envio = textoEnvio(op);
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, "data");
-        tela.vStatusCode = resposta.status;
+        contexto.vStatusCode = resposta.status;
         gravaIdentificador("UPDATE kavro_fin.cliente SET id_integracao_ravex = :id WHERE codigo_cliente = :chave", id,
-                           static_cast<qint64>(tela.vCodigoCliente));
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, "Ponto de Referência enviado com sucesso...",
+                           static_cast<qint64>(contexto.vCodigoCliente));
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio, "Ponto de Referência enviado com sucesso...",
                         "Envio de Ponto de Referência Concluído", id);
     };
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
-bool alterarPontoReferencia(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool alterarPontoReferencia(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = "Alterando Ponto de Referência...";
     op.recursoProprio = "AlterarPontoReferencia";
     op.metodo = MetodoRest::Put;
-    op.anexo = pedido(tela, "pontoReferenciaId");
-    op.corpo = corpoPontoReferencia(tela);
-    op.identificadorFalha = numeroCurto(tela.vSequencialRomaneio);
+    op.anexo = pedido(contexto, "pontoReferenciaId");
+    op.corpo = corpoPontoReferencia(contexto);
+    op.identificadorFalha = numeroCurto(contexto.vSequencialRomaneio);
     op.linhaFalha = linhaFalhaCom("Atenção! Falha na Alteração do Ponto de Referência - ", QString());
     const QString envio = textoEnvio(op);
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, "id");
-        tela.vStatusCode = resposta.status;
+        contexto.vStatusCode = resposta.status;
         gravaIdentificador("UPDATE kavro_fin.cliente SET id_integracao_ravex = :id WHERE codigo_cliente = :chave", id,
-                           static_cast<qint64>(tela.vCodigoCliente));
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, "Ponto de Referência alterado com sucesso...",
+                           static_cast<qint64>(contexto.vCodigoCliente));
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio, "Ponto de Referência alterado com sucesso...",
                         "Update de Ponto de Referência Concluído", id);
     };
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
-bool enviarProdutos(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString produto = numeroCurto(tela.vSequencialProduto);
-    const platform::DataSet* item = tela.Q_ItemPedido;
+bool enviarProdutos(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QString produto = numeroCurto(contexto.vSequencialProduto);
+    const platform::DataSet* item = contexto.Q_ItemPedido;
     Operacao op;
     op.linhaProgresso = "Enviando Produto: " + produto;
     op.recursoProprio = "enviarProdutos";
@@ -212,15 +212,15 @@ bool enviarProdutos(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, cons
     // A refused product stops the order's send without ending the action.
     op.falhaAborta = false;
     const QString envio = textoEnvio(op);
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio, produto](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, envio, produto](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, "data");
-        tela.vStatusCode = resposta.status;
+        contexto.vStatusCode = resposta.status;
         gravaIdentificador("UPDATE kavro_ven.produto SET id_integracao_ravex = :id WHERE sequencial_produto = :chave",
-                           id, static_cast<qint64>(tela.vSequencialProduto));
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, "Produto: " + produto + " enviado com sucesso!",
+                           id, static_cast<qint64>(contexto.vSequencialProduto));
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio, "Produto: " + produto + " enviado com sucesso!",
                         "Envio de Produto Concluído", produto);
     };
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
 QString sqlPedidoRavex() {

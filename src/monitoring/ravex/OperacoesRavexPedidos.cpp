@@ -3,7 +3,7 @@
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/ravex/PesoPedido.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 
@@ -16,13 +16,13 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The weight of every product of the order: the order weighs what they weigh together.
-QString pesoDoPedido(TF_IntegracaoMonitoramentoViagens& tela) {
-    platform::DataSet& peso = *tela.Q_Peso;
+QString pesoDoPedido(ContextoMonitoramento& contexto) {
+    platform::DataSet& peso = *contexto.Q_Peso;
     peso.close();
     peso.setSql(sqlPeso());
     peso.clearParams();
-    peso.setParam(QStringLiteral("codigo_empresa"), tela.vCodigoEmpresa);
-    peso.setParam(QStringLiteral("sequencial_pedido"), qint64(tela.vSequencialPedido));
+    peso.setParam(QStringLiteral("codigo_empresa"), contexto.vCodigoEmpresa);
+    peso.setParam(QStringLiteral("sequencial_pedido"), qint64(contexto.vSequencialPedido));
     peso.open();
     QStringList pesos;
     for (int linha = 0; linha < peso.rowCount(); ++linha)
@@ -31,9 +31,9 @@ QString pesoDoPedido(TF_IntegracaoMonitoramentoViagens& tela) {
     return somaPesosPedido(pesos);
 }
 
-Json corpoPedido(TF_IntegracaoMonitoramentoViagens& tela) {
-    const platform::DataSet* pedido = tela.Q_Pedido;
-    const QString peso = pesoDoPedido(tela);  // already with its "."
+Json corpoPedido(ContextoMonitoramento& contexto) {
+    const platform::DataSet* pedido = contexto.Q_Pedido;
+    const QString peso = pesoDoPedido(contexto);  // already with its "."
     Json corpo = Json::object();
     corpo["numero"] = textoJson(textoCampo(pedido, "sequencial_pedido"));
     corpo["estimativaEntrega"] = textoJson(dataIso(pedido->field("data_entrega")));
@@ -42,7 +42,7 @@ Json corpoPedido(TF_IntegracaoMonitoramentoViagens& tela) {
     corpo["pesoLiquido"] = textoJson(peso);
     corpo["valorPedido"] = textoJson(comPontoDecimal(pedido->field("valor")));
     corpo["observacoes"] = textoJson(textoCampo(pedido, "observacao"));
-    corpo["unidadeId"] = textoJson(textoCampo(tela.Q_Parametros, "id_empresa_ravex"));
+    corpo["unidadeId"] = textoJson(textoCampo(contexto.Q_Parametros, "id_empresa_ravex"));
     corpo["pontoReferenciaId"] = textoJson(textoCampo(pedido, "pontoReferenciaId"));
     return corpo;
 }
@@ -57,13 +57,13 @@ Json corpoItem(const platform::DataSet* item) {
 
 }  // namespace
 
-bool enviarPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarPedido(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = QStringLiteral("Enviando Pedido");
     op.recursoProprio = QStringLiteral("enviarPedido");
     op.metodo = MetodoRest::Post;
     // The weight and the dates are read before the checks, as the request is built whole first.
-    op.corpo = corpoPedido(tela);
+    op.corpo = corpoPedido(contexto);
     const QString envio = QString::fromStdString(op.corpo.dump());
     op.identificadorFalha = QStringLiteral("Envio de Pedido Pendente");
     op.linhaFalha = [](const QString& resposta) {
@@ -71,26 +71,26 @@ bool enviarPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const 
     };
     // A failure ends the send (the flow stops) without unwinding the action.
     op.falhaAborta = false;
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         // An accepted reply without the id is a failure: the items would go under an empty order.
         const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
         gravaIdentificador(QStringLiteral("UPDATE KAVRO_VEN.PEDIDO SET ID_INTEGRACAO_RAVEX = :id "
                                           " WHERE SEQUENCIAL_PEDIDO = :chave"),
-                           id, qint64(tela.vSequencialPedido));
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, QString(),
+                           id, qint64(contexto.vSequencialPedido));
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio, QString(),
                         QStringLiteral("Confirmação de Envio do Pedido Concluído"), id);
     };
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
-bool enviarItensPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString item = numeroCurto(tela.vSequencialItemPedido);
+bool enviarItensPedido(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QString item = numeroCurto(contexto.vSequencialItemPedido);
     Operacao op;
     op.linhaProgresso = "Enviando Item: " + item;
     op.recursoProprio = QStringLiteral("enviarItensPedido");
     op.metodo = MetodoRest::Post;
-    op.marcadores = {{QStringLiteral(":id_pedido"), textoCampo(tela.Q_ItemPedido, "ped_integracao_ravex")}};
-    op.corpo = corpoItem(tela.Q_ItemPedido);
+    op.marcadores = {{QStringLiteral(":id_pedido"), textoCampo(contexto.Q_ItemPedido, "ped_integracao_ravex")}};
+    op.corpo = corpoItem(contexto.Q_ItemPedido);
     const QString envio = QString::fromStdString(op.corpo.dump());
     op.identificadorFalha = QStringLiteral("Envio de Itens do Pedido Pendente");
     op.linhaFalha = [](const QString& resposta) {
@@ -98,16 +98,16 @@ bool enviarItensPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, c
     };
     // A refused item is a failure like any other: red line, pending row, and the flow stops.
     op.falhaAborta = false;
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio, item](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, envio, item](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
         gravaIdentificador(QStringLiteral("UPDATE KAVRO_VEN.ITEM_PEDIDO SET ID_INTEGRACAO_RAVEX = :id "
                                           " WHERE SEQUENCIAL_ITEM_PEDIDO = :chave"),
-                           id, qint64(tela.vSequencialItemPedido));
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio,
+                           id, qint64(contexto.vSequencialItemPedido));
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio,
                         "Itens do Pedido: " + item + " enviado com sucesso...",
                         QStringLiteral("Confirmação de Envio de Itens do Pedido Concluído"), item);
     };
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
 QString sqlItemPedido() {

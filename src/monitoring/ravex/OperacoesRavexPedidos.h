@@ -3,12 +3,12 @@
 
 namespace kavro::monitoring {
 
-class TF_IntegracaoMonitoramentoViagens;
+class ContextoMonitoramento;
 
 // The order and its items at Ravex: `enviarPedido` (its weight from `Q_Peso`), then
 // `enviarItensPedido` for each item of `Q_ItemPedido` without an id.
-bool enviarPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
-bool enviarItensPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool enviarPedido(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
+bool enviarItensPedido(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
 
 // The selects of `Q_ItemPedido` and `Q_Peso`.
 QString sqlItemPedido();

@@ -2,7 +2,7 @@
 
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/core/OperacaoRest.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 
@@ -20,32 +20,32 @@ std::function<QString(const QString&)> linhaFalhaVeiculoCom(const QString& inici
     };
 }
 
-QString veiculo(TF_IntegracaoMonitoramentoViagens& tela, const QString& coluna) {
-    return textoCampo(tela.Q_Veiculo, coluna);
+QString veiculo(ContextoMonitoramento& contexto, const QString& coluna) {
+    return textoCampo(contexto.Q_Veiculo, coluna);
 }
 
 // The vehicle's id goes on the equipment row, whichever of the send and the update got it.
-void gravaIdVeiculo(TF_IntegracaoMonitoramentoViagens& tela, const QString& id) {
+void gravaIdVeiculo(ContextoMonitoramento& contexto, const QString& id) {
     gravaIdentificador(
         "UPDATE kavro_fro.equipamento SET id_integracao_ravex = :id WHERE codigo_equipamento = :chave", id,
-        tela.Q_Veiculo->field("CODIGO_EQUIPAMENTO"));
+        contexto.Q_Veiculo->field("CODIGO_EQUIPAMENTO"));
 }
 
-std::function<void(const RespostaRest&)> concluiVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+std::function<void(const RespostaRest&)> concluiVeiculo(ContextoMonitoramento& contexto, double AIdAPI,
                                                          const QString& ARecurso, const QString& envio) {
-    return [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+    return [&contexto, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, "data");
-        tela.vStatusCode = resposta.status;
-        gravaIdVeiculo(tela, id);
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, "Veículo enviado com sucesso...", id,
-                        veiculo(tela, "CODIGO_EQUIPAMENTO"));
+        contexto.vStatusCode = resposta.status;
+        gravaIdVeiculo(contexto, id);
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio, "Veículo enviado com sucesso...", id,
+                        veiculo(contexto, "CODIGO_EQUIPAMENTO"));
     };
 }
 
 }  // namespace
 
-bool enviarTipoVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const platform::DataSet* tipo = tela.Q_TipoVeiculo;
+bool enviarTipoVeiculo(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const platform::DataSet* tipo = contexto.Q_TipoVeiculo;
     Operacao op;
     op.linhaProgresso = "Enviando Tipo Veículo...";
     op.recursoProprio = "enviarTipoVeiculo";
@@ -59,84 +59,84 @@ bool enviarTipoVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, c
     op.identificadorFalha = "Envio de Tipo Veículo Pendente";
     op.linhaFalha = linhaFalhaVeiculoCom("Atenção! Falha no Envio do Tipo Veículo - ");
     const QString envio = textoEnvioRavexVeiculos(op);
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, "data");
-        tela.vStatusCode = resposta.status;
+        contexto.vStatusCode = resposta.status;
         gravaIdentificador("UPDATE kavro_fro.tipo_frota SET id_integracao_ravex = :id WHERE codigo_tipo = :chave", id,
-                           tela.Q_TipoVeiculo->field("codigo_tipo"));
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, "Tipo Veículo enviado com sucesso...",
-                        "Envio de Tipo Veículo Concluído", textoCampo(tela.Q_TipoVeiculo, "codigo_tipo"));
+                           contexto.Q_TipoVeiculo->field("codigo_tipo"));
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio, "Tipo Veículo enviado com sucesso...",
+                        "Envio de Tipo Veículo Concluído", textoCampo(contexto.Q_TipoVeiculo, "codigo_tipo"));
     };
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
-bool localizarTransportadora(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool localizarTransportadora(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = "Localizando Transportadora...";
     op.recursoProprio = "localizarTransportadora";
     op.metodo = MetodoRest::Get;
     // The tax number as stored, dots, slash and dash included (encoded as one component).
-    op.anexo = textoCampo(tela.Q_TipoVeiculo, "CNPJ_CPF");
+    op.anexo = textoCampo(contexto.Q_TipoVeiculo, "CNPJ_CPF");
     op.identificadorFalha = "Consulta de Transportadora Pendente";
     op.linhaFalha = linhaFalhaVeiculoCom("Atenção! Falha na Consulta da Transportadora - ");
     // A carrier Ravex does not know is no failure: the flow reports it and goes on.
     // Only the service's "not found" is one: a failed look-up stops the vehicle's send.
     op.recusa = Operacao::Recusa::NaoEncontrado;
-    op.aoRecusar = [&tela](const RespostaRest&) {
-        tela.vExisteTransportadora = false;
+    op.aoRecusar = [&contexto](const RespostaRest&) {
+        contexto.vExisteTransportadora = false;
         return true;
     };
-    op.aoConcluir = [&tela, AIdAPI, ARecurso](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, "id");
-        tela.vStatusCode = resposta.status;
+        contexto.vStatusCode = resposta.status;
         gravaIdentificador(
             "UPDATE kavro_fro.proprietario SET id_integracao_ravex = :id WHERE codigo_proprietario = :chave", id,
-            tela.Q_Veiculo->field("codigo_proprietario"));
-        tela.vExisteTransportadora = true;
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, "{}", "Atualização Transportadora enviado com sucesso...",
-                        id, veiculo(tela, "codigo_proprietario"));
+            contexto.Q_Veiculo->field("codigo_proprietario"));
+        contexto.vExisteTransportadora = true;
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, "{}", "Atualização Transportadora enviado com sucesso...",
+                        id, veiculo(contexto, "codigo_proprietario"));
     };
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
-bool enviarVeiculoRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarVeiculoRavex(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = "Enviando Veículo";
     op.recursoProprio = "enviarVeiculo";
     op.metodo = MetodoRest::Post;
-    op.corpo["transportadoraId"] = textoJson(veiculo(tela, "transportadorid"));
-    op.corpo["tipoVeiculoId"] = textoJson(veiculo(tela, "tipoVeiculoId"));
-    op.corpo["frota"] = textoJson(veiculo(tela, "frota"));
-    op.corpo["placa"] = textoJson(veiculo(tela, "placa"));
-    op.corpo["peso"] = textoJson(comPontoDecimal(tela.Q_Veiculo->field("peso")));
-    op.corpo["cubagem"] = textoJson(veiculo(tela, "cubagem"));
-    op.corpo["tara"] = textoJson(comPontoDecimal(tela.Q_Veiculo->field("tara")));
-    op.corpo["eixos"] = textoJson(veiculo(tela, "tipo_rodado"));
+    op.corpo["transportadoraId"] = textoJson(veiculo(contexto, "transportadorid"));
+    op.corpo["tipoVeiculoId"] = textoJson(veiculo(contexto, "tipoVeiculoId"));
+    op.corpo["frota"] = textoJson(veiculo(contexto, "frota"));
+    op.corpo["placa"] = textoJson(veiculo(contexto, "placa"));
+    op.corpo["peso"] = textoJson(comPontoDecimal(contexto.Q_Veiculo->field("peso")));
+    op.corpo["cubagem"] = textoJson(veiculo(contexto, "cubagem"));
+    op.corpo["tara"] = textoJson(comPontoDecimal(contexto.Q_Veiculo->field("tara")));
+    op.corpo["eixos"] = textoJson(veiculo(contexto, "tipo_rodado"));
     op.corpo["spot"] = false;
     op.corpo["estrangeiro"] = false;
     op.identificadorFalha = "Envio de Veículo Pendente";
     op.linhaFalha = linhaFalhaVeiculoCom("Atenção! Falha no Envio do Veículo - ");
-    op.aoConcluir = concluiVeiculo(tela, AIdAPI, ARecurso, textoEnvioRavexVeiculos(op));
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    op.aoConcluir = concluiVeiculo(contexto, AIdAPI, ARecurso, textoEnvioRavexVeiculos(op));
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
-bool alterarVeiculoRavex(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool alterarVeiculoRavex(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
     Operacao op;
     op.linhaProgresso = "Enviando Atualização Veículo...";
     op.recursoProprio = "alterarVeiculo";
     op.metodo = MetodoRest::Put;
     // The vehicle's own id at Ravex: the update is of this vehicle, not of its carrier.
-    op.anexo = veiculo(tela, "equipamentoId");
-    op.corpo["tipoVeiculoId"] = textoJson(veiculo(tela, "tipoVeiculoId"));
-    op.corpo["frota"] = textoJson(veiculo(tela, "frota"));
-    op.corpo["peso"] = textoJson(veiculo(tela, "peso"));
-    op.corpo["cubagem"] = textoJson(veiculo(tela, "cubagem"));
-    op.corpo["tara"] = textoJson(veiculo(tela, "tara"));
+    op.anexo = veiculo(contexto, "equipamentoId");
+    op.corpo["tipoVeiculoId"] = textoJson(veiculo(contexto, "tipoVeiculoId"));
+    op.corpo["frota"] = textoJson(veiculo(contexto, "frota"));
+    op.corpo["peso"] = textoJson(veiculo(contexto, "peso"));
+    op.corpo["cubagem"] = textoJson(veiculo(contexto, "cubagem"));
+    op.corpo["tara"] = textoJson(veiculo(contexto, "tara"));
     op.corpo["spot"] = true;
     op.identificadorFalha = "Atualização de Veículo Pendente";
     op.linhaFalha = linhaFalhaVeiculoCom("Atenção! Falha na Atualização do Veículo - ");
-    op.aoConcluir = concluiVeiculo(tela, AIdAPI, ARecurso, textoEnvioRavexVeiculos(op));
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    op.aoConcluir = concluiVeiculo(contexto, AIdAPI, ARecurso, textoEnvioRavexVeiculos(op));
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
 QString sqlTipoVeiculo() {

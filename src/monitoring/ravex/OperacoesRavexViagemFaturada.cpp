@@ -9,7 +9,7 @@
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/core/RequisicaoRest.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -53,16 +53,16 @@ bool semId(const QString& id) { return id.isEmpty() || id == QLatin1String("0");
 
 // A request that would go under an id Ravex never gave (or for a row the queries no longer
 // yield): nothing is sent and the operation's failure is reported with the reason as its text.
-bool falhaSemEnvio(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Operacao& op, const QString& motivo) {
-    tela.vStatusCode = 999;
-    tela.vRecurso = op.recursoProprio;
-    tela.vJsonEnvio = mascarado(tela, textoEnvioRavexViagemFaturada(op));
-    tela.vJsonRetorno = motivo;
-    tela.vIdentificador = op.identificadorFalha;
-    tela.exibirLog(op.linhaFalha(motivo), corVermelha());
+bool falhaSemEnvio(ContextoMonitoramento& contexto, double AIdAPI, const Operacao& op, const QString& motivo) {
+    contexto.vStatusCode = 999;
+    contexto.vRecurso = op.recursoProprio;
+    contexto.vJsonEnvio = mascarado(contexto, textoEnvioRavexViagemFaturada(op));
+    contexto.vJsonRetorno = motivo;
+    contexto.vIdentificador = op.identificadorFalha;
+    contexto.exibirLog(op.linhaFalha(motivo), corVermelha());
     if (op.falhaAborta) Abort();
-    if (!op.verificacoesAbortam) tela.vErro = true;
-    gravaFalhaPendente(tela, AIdAPI);
+    if (!op.verificacoesAbortam) contexto.vErro = true;
+    gravaFalhaPendente(contexto, AIdAPI);
     return false;
 }
 
@@ -78,60 +78,60 @@ Operacao operacaoComFlag(const QString& recursoProprio, const QString& identific
     return op;
 }
 
-bool comFlag(TF_IntegracaoMonitoramentoViagens& tela, bool resultado) {
-    if (!resultado) tela.vErro = true;
+bool comFlag(ContextoMonitoramento& contexto, bool resultado) {
+    if (!resultado) contexto.vErro = true;
     return resultado;
 }
 
 // A look-up that finds nothing is a notice, not a failure.
-std::function<bool(const RespostaRest&)> naoEncontrada(TF_IntegracaoMonitoramentoViagens& tela, const QString& linha) {
-    return [&tela, linha](const RespostaRest&) {
-        tela.exibirLog(linha, corDestaque());
+std::function<bool(const RespostaRest&)> naoEncontrada(ContextoMonitoramento& contexto, const QString& linha) {
+    return [&contexto, linha](const RespostaRest&) {
+        contexto.exibirLog(linha, corDestaque());
         return true;
     };
 }
 
 // A send the service refused: its reply in red; the trip's send then stops (vErro).
-std::function<bool(const RespostaRest&)> recusaComFlag(TF_IntegracaoMonitoramentoViagens& tela) {
-    return [&tela](const RespostaRest& resposta) {
-        tela.exibirLog(mascarado(tela, resposta.texto), corVermelha());
-        tela.vErro = true;
+std::function<bool(const RespostaRest&)> recusaComFlag(ContextoMonitoramento& contexto) {
+    return [&contexto](const RespostaRest& resposta) {
+        contexto.exibirLog(mascarado(contexto, resposta.texto), corVermelha());
+        contexto.vErro = true;
         return true;
     };
 }
 
-QString viagem(TF_IntegracaoMonitoramentoViagens& tela, const char* nome) {
-    return coluna(consultaViagemFaturada(tela), nome);
+QString viagem(ContextoMonitoramento& contexto, const char* nome) {
+    return coluna(consultaViagemFaturada(contexto), nome);
 }
 
 // The trip, delivery and invoice queries stand open (opened now when the action did not).
-void garanteViagemAberta(TF_IntegracaoMonitoramentoViagens& tela) {
-    if (!consultaViagemFaturada(tela)->isOpen() || !consultaEntregas(tela)->isOpen() ||
-        !consultaNotasFiscais(tela)->isOpen())
-        abreViagemFaturada(tela);
+void garanteViagemAberta(ContextoMonitoramento& contexto) {
+    if (!consultaViagemFaturada(contexto)->isOpen() || !consultaEntregas(contexto)->isOpen() ||
+        !consultaNotasFiscais(contexto)->isOpen())
+        abreViagemFaturada(contexto);
 }
 
 // The invoice's row of `Q_NotasFiscais`; null when the load list no longer yields it.
-const DataSet* notaAtual(TF_IntegracaoMonitoramentoViagens& tela) {
-    garanteViagemAberta(tela);
-    DataSet* notas = consultaNotasFiscais(tela);
-    if (!posicionaEm(*notas, QStringLiteral("id_nota_fiscal"), tela.vSequencialNota)) return nullptr;
+const DataSet* notaAtual(ContextoMonitoramento& contexto) {
+    garanteViagemAberta(contexto);
+    DataSet* notas = consultaNotasFiscais(contexto);
+    if (!posicionaEm(*notas, QStringLiteral("id_nota_fiscal"), contexto.vSequencialNota)) return nullptr;
     return notas;
 }
 
 // The item's row of `Q_ItensNotasFiscais`, the query opened for its invoice when it is not.
-const DataSet* itemAtual(TF_IntegracaoMonitoramentoViagens& tela) {
-    DataSet* itens = consultaItensNotasFiscais(tela);
+const DataSet* itemAtual(ContextoMonitoramento& contexto) {
+    DataSet* itens = consultaItensNotasFiscais(contexto);
     const bool daNota = itens->isOpen() && !itens->isEmpty() &&
                         itens->value(0, QStringLiteral("id_nota_fiscal")).toLongLong() ==
-                            static_cast<qint64>(tela.vSequencialNota);
-    if (!daNota) abreItensNotaFiscal(tela, static_cast<qint64>(tela.vSequencialNota));
-    if (!posicionaEm(*itens, QStringLiteral("id_item_nota"), tela.vSequencialItemNota)) return nullptr;
+                            static_cast<qint64>(contexto.vSequencialNota);
+    if (!daNota) abreItensNotaFiscal(contexto, static_cast<qint64>(contexto.vSequencialNota));
+    if (!posicionaEm(*itens, QStringLiteral("id_item_nota"), contexto.vSequencialItemNota)) return nullptr;
     return itens;
 }
 
-Json corpoViagem(TF_IntegracaoMonitoramentoViagens& tela) {
-    const DataSet* v = consultaViagemFaturada(tela);
+Json corpoViagem(ContextoMonitoramento& contexto) {
+    const DataSet* v = consultaViagemFaturada(contexto);
     // The server's clock, read twice, as the trip's estimated start and end.
     const QDateTime inicio = frame::DataHoraServidor();
     const QDateTime fim = frame::DataHoraServidor().addDays(1);
@@ -236,23 +236,24 @@ Json corpoItemRavexViagemFaturada(const DataSet* i) {
 
 // The invoice's items not yet at Ravex, after the invoice itself was stored. The list is read
 // once; a refused or failed item ends its invoice's items.
-void enviaItensDaNota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, PendenciasItens& pendencias) {
-    abreViagemFaturada(tela);
-    abreItensNotaFiscal(tela, static_cast<qint64>(tela.vSequencialNota));
-    tela.exibirLog(QStringLiteral("Enviando Itens da Nota Fiscal"), corPreta());
-    const DataSet* itens = consultaItensNotasFiscais(tela);
+void enviaItensDaNota(ContextoMonitoramento& contexto, double AIdAPI, PendenciasItens& pendencias) {
+    abreViagemFaturada(contexto);
+    abreItensNotaFiscal(contexto, static_cast<qint64>(contexto.vSequencialNota));
+    contexto.exibirLog(QStringLiteral("Enviando Itens da Nota Fiscal"), corPreta());
+    const DataSet* itens = consultaItensNotasFiscais(contexto);
     QList<QPair<double, bool>> lista;  // item id, already at Ravex
     for (int linha = 0; linha < itens->rowCount(); ++linha)
         lista.append({itens->value(linha, QStringLiteral("id_item_nota")).toDouble(),
                       !textoDaColuna(itens->value(linha, QStringLiteral("id_integracao_monitoramento"))).isEmpty()});
     for (const auto& [idItem, integrado] : lista) {
         if (integrado) {
-            tela.exibirLog("Item Nota Fiscal: " + numeroCurto(idItem) + " já está integrado com Ravex", corDestaque());
+            contexto.exibirLog("Item Nota Fiscal: " + numeroCurto(idItem) + " já está integrado com Ravex",
+                               corDestaque());
             continue;
         }
-        tela.vSequencialItemNota = idItem;
-        tela.exibirLog("Item Nota Fiscal: " + numeroCurto(idItem), corPreta());
-        const EnvioItem envio = enviaItemNotaFiscal(tela, AIdAPI, QStringLiteral("enviarItensNotasFiscais"));
+        contexto.vSequencialItemNota = idItem;
+        contexto.exibirLog("Item Nota Fiscal: " + numeroCurto(idItem), corPreta());
+        const EnvioItem envio = enviaItemNotaFiscal(contexto, AIdAPI, QStringLiteral("enviarItensNotasFiscais"));
         if (envio == EnvioItem::Recusado) ++pendencias.recusados;
         if (envio == EnvioItem::Falhou) ++pendencias.falhados;
         if (envio != EnvioItem::Enviado) return;
@@ -314,24 +315,24 @@ void limpaIdentificadoresViagem(qint64 romaneio) {
 }
 
 // The trip id the load list itself keeps, whatever its situation now ("" when it has none).
-QString idViagemDoRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) {
+QString idViagemDoRomaneio(const ContextoMonitoramento& contexto) {
     const QVariant id = Query::scalar(
         QStringLiteral("SELECT r.id_viagem_monitoramento FROM kavro_ven.romaneio r "
                        " WHERE r.sequencial_romaneio = :romaneio "
                        "   AND (CAST(:empresa AS integer) = 0 OR r.codigo_empresa = :empresa)"),
-        {{QStringLiteral(":romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)},
-         {QStringLiteral(":empresa"), tela.vCodigoEmpresa}});
+        {{QStringLiteral(":romaneio"), static_cast<qint64>(contexto.vSequencialRomaneio)},
+         {QStringLiteral(":empresa"), contexto.vCodigoEmpresa}});
     return id.isNull() ? QString() : id.toString().trimmed();
 }
 
 // A trip Ravex has that the load list does not know of: its send reached Ravex and the reply was
 // lost. The id it found is kept (unless the load list got one meanwhile) and the trip goes on as
 // integrated, instead of being created a second time.
-void adotaViagemEncontrada(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta) {
+void adotaViagemEncontrada(ContextoMonitoramento& contexto, const RespostaRest& resposta) {
     gravaIdentificador(QStringLiteral("UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = :id "
                                       " WHERE sequencial_romaneio = :chave AND id_viagem_monitoramento IS NULL"),
-                       identificadorEncontrado(resposta.texto), static_cast<qint64>(tela.vSequencialRomaneio));
-    abreViagemFaturada(tela);
+                       identificadorEncontrado(resposta.texto), static_cast<qint64>(contexto.vSequencialRomaneio));
+    abreViagemFaturada(contexto);
 }
 
 // The same for the delivery of the order `vSequencialPedido`, under the trip `idViagem`. Ravex
@@ -340,15 +341,15 @@ void adotaViagemEncontrada(TF_IntegracaoMonitoramentoViagens& tela, const Respos
 // unless this order's own last create under the trip went out and got no answer. Its delivery may
 // then exist as well, and which of the two the look-up answered cannot be told: the order that
 // holds the one found is returned, and nothing is kept.
-std::optional<qint64> adotaEntregaEncontrada(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta,
+std::optional<qint64> adotaEntregaEncontrada(ContextoMonitoramento& contexto, const RespostaRest& resposta,
                                              const QString& idViagem) {
     const QString id = identificadorEncontrado(resposta.texto);
-    const qint64 pedido = static_cast<qint64>(tela.vSequencialPedido);
+    const qint64 pedido = static_cast<qint64>(contexto.vSequencialPedido);
     const QVariant outroPedido =
         Query::scalar(QStringLiteral("SELECT MIN(p.sequencial_pedido) FROM kavro_ven.pedido p "
                                      " WHERE p.sequencial_romaneio = :romaneio AND p.sequencial_pedido <> :pedido "
                                      "   AND p.id_entrega_monitoramento = :id"),
-                      {{QStringLiteral(":romaneio"), static_cast<qint64>(tela.vSequencialRomaneio)},
+                      {{QStringLiteral(":romaneio"), static_cast<qint64>(contexto.vSequencialRomaneio)},
                        {QStringLiteral(":pedido"), pedido},
                        {QStringLiteral(":id"), id}});
     if (!outroPedido.isNull()) {
@@ -359,38 +360,38 @@ std::optional<qint64> adotaEntregaEncontrada(TF_IntegracaoMonitoramentoViagens& 
                                       "       envio_entrega_sem_resposta = NULL "
                                       " WHERE sequencial_pedido = :chave AND id_entrega_monitoramento IS NULL"),
                        id, pedido);
-    abreViagemFaturada(tela);
+    abreViagemFaturada(contexto);
     return std::nullopt;
 }
 
 // An order whose delivery may already exist at Ravex and cannot be told from another order's:
 // the order stays pending (no id kept, nothing created on a guess) and the send stops there, as
 // on a failed look-up, with a line that says what the user can do.
-bool entregaIndistinta(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const Operacao& op,
+bool entregaIndistinta(ContextoMonitoramento& contexto, double AIdAPI, const Operacao& op,
                        const RespostaRest& resposta, qint64 outroPedido) {
-    tela.vStatusCode = resposta.status;
-    tela.vRecurso = op.recursoProprio;
-    tela.vJsonEnvio = QStringLiteral("{}");
-    tela.vJsonRetorno = mascarado(tela, resposta.texto);
-    tela.vIdentificador = op.identificadorFalha;
-    tela.exibirLog("Atenção! A entrega do pedido " + numeroCurto(tela.vSequencialPedido) +
-                       " pode já existir na Ravex: o último envio dela ficou sem resposta e a localização pelo "
-                       "ponto de referência do cliente encontrou a entrega do pedido " +
-                       QString::number(outroPedido) +
-                       ", sem distinguir as duas. O pedido fica pendente; confira a viagem na Ravex e, para "
-                       "enviá-la de novo, use \"Cancela\" e depois \"Envia\".",
-                   corVermelha());
-    tela.vErro = true;
-    gravaFalhaPendente(tela, AIdAPI);
+    contexto.vStatusCode = resposta.status;
+    contexto.vRecurso = op.recursoProprio;
+    contexto.vJsonEnvio = QStringLiteral("{}");
+    contexto.vJsonRetorno = mascarado(contexto, resposta.texto);
+    contexto.vIdentificador = op.identificadorFalha;
+    contexto.exibirLog("Atenção! A entrega do pedido " + numeroCurto(contexto.vSequencialPedido) +
+                           " pode já existir na Ravex: o último envio dela ficou sem resposta e a localização pelo "
+                           "ponto de referência do cliente encontrou a entrega do pedido " +
+                           QString::number(outroPedido) +
+                           ", sem distinguir as duas. O pedido fica pendente; confira a viagem na Ravex e, para "
+                           "enviá-la de novo, use \"Cancela\" e depois \"Envia\".",
+                       corVermelha());
+    contexto.vErro = true;
+    gravaFalhaPendente(contexto, AIdAPI);
     return false;
 }
 
 // The route and order cancellations share their address and failure texts.
-Operacao operacaoCancelamentoRota(TF_IntegracaoMonitoramentoViagens& tela, const QString& recursoProprio) {
+Operacao operacaoCancelamentoRota(ContextoMonitoramento& contexto, const QString& recursoProprio) {
     Operacao op;
     op.recursoProprio = recursoProprio;
     op.metodo = MetodoRest::Put;
-    op.marcadores = {{QStringLiteral(":roteiro_integracao_ravex"), numeroCurto(tela.vidRetornoRoteirizador)}};
+    op.marcadores = {{QStringLiteral(":roteiro_integracao_ravex"), numeroCurto(contexto.vidRetornoRoteirizador)}};
     op.identificadorFalha = QStringLiteral("Cancelamento da Roteirização Pendente");
     op.linhaFalha = linhaFalha(QStringLiteral("Cancelamento da Roteirização"), kVerifique);
     return op;
@@ -398,125 +399,127 @@ Operacao operacaoCancelamentoRota(TF_IntegracaoMonitoramentoViagens& tela, const
 
 }  // namespace
 
-bool localizarViagemFaturadaIdentificador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+bool localizarViagemFaturadaIdentificador(ContextoMonitoramento& contexto, double AIdAPI,
                                           const QString& ARecurso) {
     Operacao op = operacaoComFlag(QStringLiteral("localizarViagemFaturadaIdentificador"),
                                   QStringLiteral("Localiza Viagem Faturada Pendente"),
                                   linhaFalha(QStringLiteral("Localiza Viagem Faturada"), kVerifique));
     op.linhaProgresso = QStringLiteral("Localizando Viagem Faturada");
     op.metodo = MetodoRest::Get;
-    const QString identificador = viagem(tela, "identificador");
+    const QString identificador = viagem(contexto, "identificador");
     op.anexo = identificador;
-    op.aoRecusar = naoEncontrada(tela, QStringLiteral("Viagem Faturada não encontrada"));
+    op.aoRecusar = naoEncontrada(contexto, QStringLiteral("Viagem Faturada não encontrada"));
     op.recusa = Operacao::Recusa::NaoEncontrado;
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, identificador](const RespostaRest& resposta) {
-        if (semId(viagem(tela, "id_monitoramento"))) adotaViagemEncontrada(tela, resposta);
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"),
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, identificador](const RespostaRest& resposta) {
+        if (semId(viagem(contexto, "id_monitoramento"))) adotaViagemEncontrada(contexto, resposta);
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, QStringLiteral("{}"),
                         QStringLiteral("Viagem Faturada encontrada"), QStringLiteral("Localiza Viagem Faturada"),
                         identificador);
     };
-    return comFlag(tela, executaOperacao(tela, AIdAPI, ARecurso, op));
+    return comFlag(contexto, executaOperacao(contexto, AIdAPI, ARecurso, op));
 }
 
-bool enviarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarViagemFaturada(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
     Operacao op = operacaoComFlag(QStringLiteral("enviarViagemFaturada"), QStringLiteral("Envio de Viagem Faturada Pendente"),
                                   linhaFalha(QStringLiteral("Envio de Viagem Faturada"), kVerique));
     op.linhaProgresso = QStringLiteral("Enviando Viagem Faturada");
     op.metodo = MetodoRest::Post;
-    op.corpo = corpoViagem(tela);
+    op.corpo = corpoViagem(contexto);
     const QString envio = textoEnvioRavexViagemFaturada(op);
-    op.aoRecusar = recusaComFlag(tela);
+    op.aoRecusar = recusaComFlag(contexto);
     op.recusa = Operacao::Recusa::DoServico;
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         // Accepted without the trip's id: the deliveries would have no trip to go under.
         const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
         gravaIdentificador(QStringLiteral("UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = :id "
                                           " WHERE sequencial_romaneio = :chave"),
-                           id, static_cast<qint64>(tela.vSequencialRomaneio));
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, QStringLiteral("Viagem Faturada enviada com sucesso"),
+                           id, static_cast<qint64>(contexto.vSequencialRomaneio));
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio,
+                        QStringLiteral("Viagem Faturada enviada com sucesso"),
                         QStringLiteral("Confirmação de Envio de Viagem Faturada Concluído"), QString());
     };
-    return comFlag(tela, executaOperacao(tela, AIdAPI, ARecurso, op));
+    return comFlag(contexto, executaOperacao(contexto, AIdAPI, ARecurso, op));
 }
 
-bool localizarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    garanteViagemAberta(tela);
-    DataSet* entregas = consultaEntregas(tela);
-    const bool achou = posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), tela.vSequencialPedido);
+bool localizarEntrega(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    garanteViagemAberta(contexto);
+    DataSet* entregas = consultaEntregas(contexto);
+    const bool achou = posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), contexto.vSequencialPedido);
     Operacao op = operacaoComFlag(QStringLiteral("localizarEntrega"), QStringLiteral("Localiza Entrega Pendente"),
                                   linhaFalha(QStringLiteral("Localiza Entrega"), kVerifique));
     op.metodo = MetodoRest::Get;
-    const QString idViagem = viagem(tela, "id_monitoramento");
+    const QString idViagem = viagem(contexto, "id_monitoramento");
     op.marcadores = {{QStringLiteral(":id_viagem_monitoramento"), idViagem},
                      {QStringLiteral(":id_integracao_ravex_pedido"), coluna(entregas, "pontoreferenciaid")}};
-    const QString chave = viagem(tela, "identificador");
-    op.aoRecusar = naoEncontrada(tela, QStringLiteral("Entrega não encontrada"));
+    const QString chave = viagem(contexto, "identificador");
+    op.aoRecusar = naoEncontrada(contexto, QStringLiteral("Entrega não encontrada"));
     op.recusa = Operacao::Recusa::NaoEncontrado;
     const bool semEntrega = achou && semId(coluna(entregas, "id_entrega_monitoramento"));
     std::optional<qint64> outroPedido;  // set when the delivery found cannot be told from this order's
     RespostaRest indistinta;
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, chave, semEntrega, idViagem, &outroPedido,
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, chave, semEntrega, idViagem, &outroPedido,
                      &indistinta](const RespostaRest& resposta) {
         if (semEntrega) {
-            outroPedido = adotaEntregaEncontrada(tela, resposta, idViagem);
+            outroPedido = adotaEntregaEncontrada(contexto, resposta, idViagem);
             if (outroPedido) {
                 indistinta = resposta;
                 return;
             }
         }
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"), QStringLiteral("Entrega encontrada"),
-                        QStringLiteral("Localiza Entrega"), chave);
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, QStringLiteral("{}"),
+                        QStringLiteral("Entrega encontrada"), QStringLiteral("Localiza Entrega"), chave);
     };
-    const bool concluida = executaOperacao(tela, AIdAPI, ARecurso, op);
-    if (outroPedido) return entregaIndistinta(tela, AIdAPI, op, indistinta, *outroPedido);
-    return comFlag(tela, concluida);
+    const bool concluida = executaOperacao(contexto, AIdAPI, ARecurso, op);
+    if (outroPedido) return entregaIndistinta(contexto, AIdAPI, op, indistinta, *outroPedido);
+    return comFlag(contexto, concluida);
 }
 
-bool enviarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    garanteViagemAberta(tela);
-    DataSet* entregas = consultaEntregas(tela);
-    const bool achou = posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), tela.vSequencialPedido);
+bool enviarEntrega(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    garanteViagemAberta(contexto);
+    DataSet* entregas = consultaEntregas(contexto);
+    const bool achou = posicionaEm(*entregas, QStringLiteral("sequencial_pedido"), contexto.vSequencialPedido);
     // The failure fields name the resource called, so the pending row finds its configuration.
     Operacao op = operacaoComFlag(ARecurso, QStringLiteral("Envio de Entrega Pendente"),
                                   linhaFalha(QStringLiteral("Envio de Entrega"), kVerique));
     op.metodo = MetodoRest::Post;
-    const QString idViagem = viagem(tela, "id_monitoramento");
+    const QString idViagem = viagem(contexto, "id_monitoramento");
     op.marcadores = {{QStringLiteral(":id_viagem_monitoramento"), idViagem}};
     op.corpo = corpoEntrega(achou ? entregas : nullptr);
-    if (!achou) return falhaSemEnvio(tela, AIdAPI, op, "Pedido " + numeroCurto(tela.vSequencialPedido) +
+    if (!achou) return falhaSemEnvio(contexto, AIdAPI, op, "Pedido " + numeroCurto(contexto.vSequencialPedido) +
                                                            " não faz parte da Viagem Faturada");
-    if (semId(idViagem)) return falhaSemEnvio(tela, AIdAPI, op, QStringLiteral("Viagem Faturada não integrada com Ravex"));
+    if (semId(idViagem))
+        return falhaSemEnvio(contexto, AIdAPI, op, QStringLiteral("Viagem Faturada não integrada com Ravex"));
     const QString envio = textoEnvioRavexViagemFaturada(op);
-    const qint64 pedido = static_cast<qint64>(tela.vSequencialPedido);
+    const qint64 pedido = static_cast<qint64>(contexto.vSequencialPedido);
     // Noted before it leaves: should its reply be lost, the delivery may exist at Ravex.
     op.antesDoEnvio = [pedido, idViagem] { anotaEnvioDeEntrega(pedido, idViagem); };
-    const auto recusa = recusaComFlag(tela);
+    const auto recusa = recusaComFlag(contexto);
     op.aoRecusar = [recusa, pedido](const RespostaRest& resposta) {
         encerraEnvioDeEntrega(pedido);
         return recusa(resposta);
     };
     op.recusa = Operacao::Recusa::DoServico;
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
         gravaIdentificador(QStringLiteral("UPDATE kavro_ven.pedido SET id_entrega_monitoramento = :id, "
                                           "       envio_entrega_sem_resposta = NULL "
                                           " WHERE sequencial_pedido = :chave"),
-                           id, static_cast<qint64>(tela.vSequencialPedido));
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, QStringLiteral("Entrega enviada com sucesso"),
+                           id, static_cast<qint64>(contexto.vSequencialPedido));
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio, QStringLiteral("Entrega enviada com sucesso"),
                         QStringLiteral("Confirmação de Envio de Entrega Concluído"),
-                        numeroCurto(tela.vSequencialPedido));
+                        numeroCurto(contexto.vSequencialPedido));
     };
-    return comFlag(tela, executaOperacao(tela, AIdAPI, ARecurso, op));
+    return comFlag(contexto, executaOperacao(contexto, AIdAPI, ARecurso, op));
 }
 
-bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool enviarNotasFiscais(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
     PendenciasItens pendencias;
-    return enviarNotasFiscais(tela, AIdAPI, ARecurso, pendencias);
+    return enviarNotasFiscais(contexto, AIdAPI, ARecurso, pendencias);
 }
 
-bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool enviarNotasFiscais(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                         PendenciasItens& pendencias) {
-    const DataSet* nota = notaAtual(tela);
+    const DataSet* nota = notaAtual(contexto);
     Operacao op;
     op.recursoProprio = QStringLiteral("enviarNotasFiscais");
     op.metodo = MetodoRest::Post;
@@ -530,34 +533,37 @@ bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, 
                      {QStringLiteral(":id_entrega_monitoramento"), idEntrega}};
     op.corpo = corpoNota(nota);
     if (nota == nullptr)
-        return falhaSemEnvio(tela, AIdAPI, op,
-                             "Nota Fiscal " + numeroCurto(tela.vSequencialNota) + " não faz parte da Viagem Faturada");
-    if (semId(idViagem)) return falhaSemEnvio(tela, AIdAPI, op, QStringLiteral("Viagem Faturada não integrada com Ravex"));
+        return falhaSemEnvio(contexto, AIdAPI, op,
+                             "Nota Fiscal " + numeroCurto(contexto.vSequencialNota) +
+                                 " não faz parte da Viagem Faturada");
+    if (semId(idViagem))
+        return falhaSemEnvio(contexto, AIdAPI, op, QStringLiteral("Viagem Faturada não integrada com Ravex"));
     if (semId(idEntrega))
-        return falhaSemEnvio(tela, AIdAPI, op, QStringLiteral("Entrega do pedido da Nota Fiscal não integrada com Ravex"));
+        return falhaSemEnvio(contexto, AIdAPI, op,
+                             QStringLiteral("Entrega do pedido da Nota Fiscal não integrada com Ravex"));
     const QString envio = textoEnvioRavexViagemFaturada(op);
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio, &pendencias](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, envio, &pendencias](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
         gravaIdentificador(QStringLiteral("UPDATE kavro_nfe.nota_fiscal SET id_integracao_monitoramento = :id "
                                           " WHERE id_nota_fiscal = :chave"),
-                           id, static_cast<qint64>(tela.vSequencialNota));
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, QStringLiteral("Nota Fiscal enviada com sucesso"),
+                           id, static_cast<qint64>(contexto.vSequencialNota));
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio, QStringLiteral("Nota Fiscal enviada com sucesso"),
                         QStringLiteral("Confirmação de Envio de Nota Fiscal Concluído"),
-                        numeroCurto(tela.vSequencialNota));
+                        numeroCurto(contexto.vSequencialNota));
         // An item whose checks abort ends here, in this operation's failure.
-        enviaItensDaNota(tela, AIdAPI, pendencias);
+        enviaItensDaNota(contexto, AIdAPI, pendencias);
     };
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
-bool enviarItensNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    return enviaItemNotaFiscal(tela, AIdAPI, ARecurso) != EnvioItem::Falhou;
+bool enviarItensNotasFiscais(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    return enviaItemNotaFiscal(contexto, AIdAPI, ARecurso) != EnvioItem::Falhou;
 }
 
-EnvioItem enviaItemNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+EnvioItem enviaItemNotaFiscal(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
     // The item goes under its own invoice, and that invoice's delivery and trip.
-    const DataSet* nota = notaAtual(tela);
-    const DataSet* item = itemAtual(tela);
+    const DataSet* nota = notaAtual(contexto);
+    const DataSet* item = itemAtual(contexto);
     Operacao op;
     op.recursoProprio = QStringLiteral("enviarItensNotasFiscais");
     op.metodo = MetodoRest::Post;
@@ -573,44 +579,45 @@ EnvioItem enviaItemNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, double AI
     op.corpo = corpoItemRavexViagemFaturada(item);
     std::optional<QString> impedimento;
     if (item == nullptr)
-        impedimento = "Item " + numeroCurto(tela.vSequencialItemNota) + " não faz parte da Nota Fiscal";
+        impedimento = "Item " + numeroCurto(contexto.vSequencialItemNota) + " não faz parte da Nota Fiscal";
     else if (semId(idViagem) || semId(idEntrega) || semId(idNota))
         impedimento = QStringLiteral("Nota Fiscal não integrada com Ravex");
     if (impedimento) {
-        falhaSemEnvio(tela, AIdAPI, op, *impedimento);
+        falhaSemEnvio(contexto, AIdAPI, op, *impedimento);
         return EnvioItem::Falhou;
     }
     const QString envio = textoEnvioRavexViagemFaturada(op);
     bool recusado = false;
     // A refused item shows the reply; the invoice's remaining items then wait.
     op.recusa = Operacao::Recusa::DoServico;
-    op.aoRecusar = [&tela, &recusado](const RespostaRest& resposta) {
-        tela.exibirLog(mascarado(tela, resposta.texto), corVermelha());
+    op.aoRecusar = [&contexto, &recusado](const RespostaRest& resposta) {
+        contexto.exibirLog(mascarado(contexto, resposta.texto), corVermelha());
         recusado = true;
         return true;
     };
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
         const QString id = identificadorObrigatorio(resposta, QStringLiteral("data"));
         gravaIdentificador(QStringLiteral("UPDATE kavro_nfe.item_nota SET id_integracao_monitoramento = :id "
                                           " WHERE id_item_nota = :chave"),
-                           id, static_cast<qint64>(tela.vSequencialItemNota));
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio,
+                           id, static_cast<qint64>(contexto.vSequencialItemNota));
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio,
                         QStringLiteral("Itens da Nota Fiscal enviado com sucesso..."),
-                        QStringLiteral("Envio Itens da Nota Fiscal Concluído"), numeroCurto(tela.vSequencialItemNota));
+                        QStringLiteral("Envio Itens da Nota Fiscal Concluído"),
+                        numeroCurto(contexto.vSequencialItemNota));
     };
-    if (!executaOperacao(tela, AIdAPI, ARecurso, op)) return EnvioItem::Falhou;
+    if (!executaOperacao(contexto, AIdAPI, ARecurso, op)) return EnvioItem::Falhou;
     return recusado ? EnvioItem::Recusado : EnvioItem::Enviado;
 }
 
-bool cancelarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    tela.exibirLog(QStringLiteral("Cancelando Viagem Faturada"), corPreta());
-    abreViagemFaturada(tela);
+bool cancelarViagemFaturada(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    contexto.exibirLog(QStringLiteral("Cancelando Viagem Faturada"), corPreta());
+    abreViagemFaturada(contexto);
     // What was sent is cancelled, whatever the load list became since: never a trip "0".
-    const QString idViagem = idViagemDoRomaneio(tela);
+    const QString idViagem = idViagemDoRomaneio(contexto);
     if (idViagem.isEmpty()) {
-        tela.exibirLog("Atenção! Romaneio " + numeroCurto(tela.vSequencialRomaneio) +
-                           " não possui Viagem Faturada integrada com Ravex, nada foi cancelado.",
-                       corVermelha());
+        contexto.exibirLog("Atenção! Romaneio " + numeroCurto(contexto.vSequencialRomaneio) +
+                               " não possui Viagem Faturada integrada com Ravex, nada foi cancelado.",
+                           corVermelha());
         return false;
     }
     Operacao op;
@@ -624,50 +631,52 @@ bool cancelarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdA
     const QString envio = textoEnvioRavexViagemFaturada(op);
     // A refusal ("success" false) is shown; any other reply that fails the test is a failure.
     op.recusa = Operacao::Recusa::DoServico;
-    op.aoRecusar = [&tela](const RespostaRest& resposta) {
-        if (tela.getCamposJsonString(resposta.texto, QStringLiteral("success")) != QLatin1String("false"))
+    op.aoRecusar = [&contexto](const RespostaRest& resposta) {
+        if (contexto.getCamposJsonString(resposta.texto, QStringLiteral("success")) != QLatin1String("false"))
             throw AppError(QStringLiteral("Resposta inesperada do cancelamento"));
-        tela.exibirLog(mascarado(tela, resposta.texto), corVermelha());
+        contexto.exibirLog(mascarado(contexto, resposta.texto), corVermelha());
         return true;
     };
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
-        limpaIdentificadoresViagem(static_cast<qint64>(tela.vSequencialRomaneio));
-        abreViagemFaturada(tela);
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, envio, QStringLiteral("Viagem Faturada cancelada com sucesso"),
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, envio](const RespostaRest& resposta) {
+        limpaIdentificadoresViagem(static_cast<qint64>(contexto.vSequencialRomaneio));
+        abreViagemFaturada(contexto);
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, envio,
+                        QStringLiteral("Viagem Faturada cancelada com sucesso"),
                         QStringLiteral("Cancelamento Viagem Faturada Concluído"), QString());
     };
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
-bool cancelarRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    tela.exibirLog(QStringLiteral("Cancelando Rota..."), corPreta());
+bool cancelarRota(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    contexto.exibirLog(QStringLiteral("Cancelando Rota..."), corPreta());
     // Without a route plan there is nothing to cancel: no request under plan "0".
-    if (tela.vidRetornoRoteirizador == 0) {
-        tela.exibirLog(QStringLiteral("Atenção! Nenhuma Roteirização informada para cancelamento, nada foi enviado."),
-                       corVermelha());
+    if (contexto.vidRetornoRoteirizador == 0) {
+        contexto.exibirLog(
+            QStringLiteral("Atenção! Nenhuma Roteirização informada para cancelamento, nada foi enviado."),
+            corVermelha());
         return false;
     }
-    Operacao op = operacaoCancelamentoRota(tela, QStringLiteral("cancelarRota"));
-    const QString chave = numeroCurto(tela.vidRetornoRoteirizador);
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, chave](const RespostaRest& resposta) {
+    Operacao op = operacaoCancelamentoRota(contexto, QStringLiteral("cancelarRota"));
+    const QString chave = numeroCurto(contexto.vidRetornoRoteirizador);
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, chave](const RespostaRest& resposta) {
         // The orders go once the route went; a failure there fails the route's cancellation too.
-        if (!cancelarPedido(tela, AIdAPI, QStringLiteral("cancelarPedido"))) return;
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"), QString(),
-                        tela.getCamposJsonString(resposta.texto, QStringLiteral("data")), chave);
+        if (!cancelarPedido(contexto, AIdAPI, QStringLiteral("cancelarPedido"))) return;
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, QStringLiteral("{}"), QString(),
+                        contexto.getCamposJsonString(resposta.texto, QStringLiteral("data")), chave);
     };
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
-bool cancelarPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    Operacao op = operacaoCancelamentoRota(tela, QStringLiteral("cancelarPedido"));
+bool cancelarPedido(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    Operacao op = operacaoCancelamentoRota(contexto, QStringLiteral("cancelarPedido"));
     op.linhaProgresso = QStringLiteral("Cancelando Pedidos...");
-    const QString chave = numeroCurto(tela.vidRetornoRoteirizador);
-    op.aoConcluir = [&tela, AIdAPI, ARecurso, chave](const RespostaRest& resposta) {
-        registraSucesso(tela, AIdAPI, ARecurso, resposta, QStringLiteral("{}"),
+    const QString chave = numeroCurto(contexto.vidRetornoRoteirizador);
+    op.aoConcluir = [&contexto, AIdAPI, ARecurso, chave](const RespostaRest& resposta) {
+        registraSucesso(contexto, AIdAPI, ARecurso, resposta, QStringLiteral("{}"),
                         QStringLiteral("Roteirização Cancelada com sucesso..."),
-                        tela.getCamposJsonString(resposta.texto, QStringLiteral("data")), chave);
+                        contexto.getCamposJsonString(resposta.texto, QStringLiteral("data")), chave);
     };
-    return executaOperacao(tela, AIdAPI, ARecurso, op);
+    return executaOperacao(contexto, AIdAPI, ARecurso, op);
 }
 
 }  // namespace kavro::monitoring

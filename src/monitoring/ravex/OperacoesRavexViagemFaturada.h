@@ -3,7 +3,7 @@
 
 namespace kavro::monitoring {
 
-class TF_IntegracaoMonitoramentoViagens;
+class ContextoMonitoramento;
 
 // The billed trip at Ravex: the load list as a trip, one delivery per order, the invoices under
 // their deliveries and the items under their invoices, each storing the id Ravex gives it; the
@@ -21,20 +21,20 @@ class TF_IntegracaoMonitoramentoViagens;
 // that another order holds, for an order whose own last create got no answer (EntregaSemResposta.h),
 // cannot be told from this order's: the look-up fails with a line saying so and the order stays
 // pending, rather than its delivery being created a second time.
-bool localizarViagemFaturadaIdentificador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
+bool localizarViagemFaturadaIdentificador(ContextoMonitoramento& contexto, double AIdAPI,
                                           const QString& ARecurso);
-bool enviarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool enviarViagemFaturada(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
 // The delivery of the order `vSequencialPedido` (its row of `Q_Entregas`).
-bool localizarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
-bool enviarEntrega(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool localizarEntrega(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
+bool enviarEntrega(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
 // The invoice `vSequencialNota` (its row of `Q_NotasFiscais`), then its items not yet at Ravex.
-bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool enviarNotasFiscais(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
 // The item `vSequencialItemNota` of the invoice `vSequencialNota`.
-bool enviarItensNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
-bool cancelarViagemFaturada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool enviarItensNotasFiscais(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
+bool cancelarViagemFaturada(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
 // The route plan `vidRetornoRoteirizador`; once accepted, its orders ("cancelarPedido").
-bool cancelarRota(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
-bool cancelarPedido(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+bool cancelarRota(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
+bool cancelarPedido(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
 
 // What became of the items a send tried: a refused or failed item leaves the send incomplete.
 struct PendenciasItens {
@@ -44,10 +44,10 @@ struct PendenciasItens {
 };
 
 // The same invoice and item sends, counting the items that did not go.
-bool enviarNotasFiscais(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool enviarNotasFiscais(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                         PendenciasItens& pendencias);
 // The item send's outcome: sent, refused by the service (its reply shown), or failed.
 enum class EnvioItem { Enviado, Recusado, Falhou };
-EnvioItem enviaItemNotaFiscal(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso);
+EnvioItem enviaItemNotaFiscal(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso);
 
 }  // namespace kavro::monitoring

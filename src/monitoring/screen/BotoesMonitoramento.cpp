@@ -62,7 +62,7 @@ private:
 // An ApisulLog button's action: the panel disabled while it runs, on its load list's claim
 // (refused, it sends nothing).
 void executaAcaoApisul(TF_IntegracaoMonitoramentoViagens& tela, int& acoes,
-                       void (*acao)(TF_IntegracaoMonitoramentoViagens&)) {
+                       void (*acao)(ContextoMonitoramento&)) {
     AcaoEmAndamento guarda(acoes, tela.pnlOperacoes);
     const ReservaRomaneio reserva(tela);
     if (reserva.obtida()) acao(tela);

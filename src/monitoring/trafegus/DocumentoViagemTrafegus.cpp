@@ -2,7 +2,7 @@
 
 #include "monitoring/core/IdentificadorRetornado.h"
 #include "monitoring/trafegus/OperacoesTrafegusCadastros.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Dialogs.h"
@@ -17,7 +17,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Every query of the trip takes the load list and its company (0: any company).
-#define ROMANEIO_DA_TELA                                  \
+#define ROMANEIO_DO_CONTEXTO                              \
     " r.sequencial_romaneio = :sequencial_romaneio "      \
     " AND (CAST(:codigo_empresa AS integer) = 0 OR r.codigo_empresa = :codigo_empresa) "
 
@@ -25,14 +25,14 @@ const char* const kSqlVeiculo =
     "SELECT e.numero_placa AS placa, e.uf_placa "
     "  FROM kavro_ven.romaneio r "
     "  JOIN kavro_fro.equipamento e ON e.codigo_equipamento = r.codigo_veiculo "
-    " WHERE" ROMANEIO_DA_TELA;
+    " WHERE" ROMANEIO_DO_CONTEXTO;
 
 const char* const kSqlMotorista =
     "SELECT f.nome AS motorista_nome, ent.cpf_cnpj AS cpf_moto "
     "  FROM kavro_ven.romaneio r "
     "  JOIN kavro_rh.funcionario f ON f.codigo_funcionario = r.codigo_motorista "
     "  LEFT JOIN kavro_ven.entidade ent ON ent.id_entidade = f.id_entidade "
-    " WHERE" ROMANEIO_DA_TELA;
+    " WHERE" ROMANEIO_DO_CONTEXTO;
 
 // The company's own customer row (same CNPJ) gives the origin's coordinates; the lowest code
 // when there are several.
@@ -42,7 +42,7 @@ const char* const kSqlOrigem =
     "  FROM kavro_ven.romaneio r "
     "  JOIN kavro_fis.empresa emp ON emp.codigo_empresa = r.codigo_empresa "
     "  LEFT JOIN kavro_fin.cliente c ON c.cgc = emp.cgc "
-    " WHERE" ROMANEIO_DA_TELA
+    " WHERE" ROMANEIO_DO_CONTEXTO
     " ORDER BY c.codigo_cliente LIMIT 1";
 
 // The place of each order of the load list: its customer is the remittance customer when it has
@@ -66,7 +66,7 @@ const char* const kSqlOrigem =
     "   JOIN kavro_ven.pedido p ON p.sequencial_romaneio = r.sequencial_romaneio "                          \
     "   JOIN kavro_fin.cliente c ON c.codigo_cliente = COALESCE(p.codigo_cliente_remessa, p.codigo_cliente) " \
     "   LEFT JOIN kavro_fin.local_entrega le ON le.sequencial_local_entrega = p.sequencial_local_entrega "  \
-    "  WHERE" ROMANEIO_DA_TELA " AND COALESCE(CASE WHEN le.sequencial_local_entrega IS NULL THEN c.uf "    \
+    "  WHERE" ROMANEIO_DO_CONTEXTO " AND COALESCE(CASE WHEN le.sequencial_local_entrega IS NULL THEN c.uf "    \
     "        ELSE le.uf END, '') <> 'EX') "
 
 // Columns of a place as the service reads them: names without "Ç", "Ã", "Õ", cut to its field
@@ -105,7 +105,7 @@ const char* const kSqlUltimaEntrega =
     "  JOIN kavro_fis.cte_viagem_pedido cvp ON cvp.sequencial_nota_saida = ns.sequencial_nota_saida " \
     "  JOIN kavro_fis.cte_viagem cv ON cv.id_cte_viagem = cvp.id_cte_viagem "             \
     "  JOIN kavro_fis.cte cte ON cte.id_cte = cv.id_cte "                                 \
-    " WHERE" ROMANEIO_DA_TELA " AND cte.situacao = 'A' "
+    " WHERE" ROMANEIO_DO_CONTEXTO " AND cte.situacao = 'A' "
 
 // The active bills of lading of one customer's invoices in the load list.
 const char* const kSqlConhecimentos =
@@ -127,21 +127,16 @@ const char* const kSqlNotasDoConhecimento =
     "  JOIN kavro_mat.nota_saida ns ON ns.sequencial_nota_saida = cvp.sequencial_nota_saida "
     "  JOIN kavro_ven.romaneio r ON r.sequencial_romaneio = ns.sequencial_romaneio "
     "  JOIN kavro_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ns.id_nota_fiscal "
-    " WHERE cv.id_cte = :id_cte AND" ROMANEIO_DA_TELA
+    " WHERE cv.id_cte = :id_cte AND" ROMANEIO_DO_CONTEXTO
     " ORDER BY ns.sequencial_nota_saida";
 
-// The screen's query of this name, made on first use, opened for the screen's load list.
-platform::DataSet* abre(TF_IntegracaoMonitoramentoViagens& tela, const char* nome, const char* sql,
+// The context's query of this name, made on first use, opened for its load list.
+platform::DataSet* abre(ContextoMonitoramento& contexto, const char* nome, const char* sql,
                         const std::function<void(platform::DataSet&)>& outros = {}) {
-    auto* dados = tela.findChild<platform::DataSet*>(QString::fromLatin1(nome), Qt::FindDirectChildrenOnly);
-    if (dados == nullptr) {
-        dados = new platform::DataSet(&tela);
-        dados->setObjectName(QString::fromLatin1(nome));
-        dados->setSql(QString::fromUtf8(sql));
-    }
+    platform::DataSet* dados = &contexto.consultaNomeada(QString::fromLatin1(nome), QString::fromUtf8(sql));
     dados->close();
-    dados->setParam(":codigo_empresa", tela.vCodigoEmpresa);
-    dados->setParam(":sequencial_romaneio", static_cast<qint64>(tela.vSequencialRomaneio));
+    dados->setParam(":codigo_empresa", contexto.vCodigoEmpresa);
+    dados->setParam(":sequencial_romaneio", static_cast<qint64>(contexto.vSequencialRomaneio));
     if (outros) outros(*dados);
     dados->open();
     dados->first();
@@ -153,14 +148,14 @@ QString campo(const platform::DataSet* dados, const char* coluna) {
 }
 
 // Each bill with its invoices.
-Json conhecimentos(TF_IntegracaoMonitoramentoViagens& tela, platform::DataSet* bills) {
+Json conhecimentos(ContextoMonitoramento& contexto, platform::DataSet* bills) {
     Json lista = Json::array();
     for (bills->first(); !bills->eof(); bills->next()) {
         Json conhecimento = Json::object();
         conhecimento["vlco_numero"] = textoJson(campo(bills, "numero_documento"));
         conhecimento["vlco_valor"] = textoJson(campo(bills, "valor_prestacao_servico_total"));
         const QVariant idCte = bills->field("id_cte");
-        platform::DataSet* notas = abre(tela, "Q_NFeConhecimentosTrafegus", kSqlNotasDoConhecimento,
+        platform::DataSet* notas = abre(contexto, "Q_NFeConhecimentosTrafegus", kSqlNotasDoConhecimento,
                                         [&](platform::DataSet& d) { d.setParam(":id_cte", idCte); });
         Json notasFiscais = Json::array();
         for (; !notas->eof(); notas->next()) {
@@ -221,24 +216,24 @@ QString dataPrevisaoTrafegus(const QDateTime& instante) {
            QString::number(minutos % 60).rightJustified(2, '0');
 }
 
-QString textoSemCabecalhoViagem(const TF_IntegracaoMonitoramentoViagens& tela) {
-    return "Romaneio " + numeroCurto(tela.vSequencialRomaneio) +
+QString textoSemCabecalhoViagem(const ContextoMonitoramento& contexto) {
+    return "Romaneio " + numeroCurto(contexto.vSequencialRomaneio) +
            " sem notas fiscais ativas: a viagem não pode ser enviada à Trafegus.";
 }
 
-bool possuiCabecalhoViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela) {
-    return !inserirViagemTrafegus(tela, true)->isEmpty();
+bool possuiCabecalhoViagemTrafegus(ContextoMonitoramento& contexto) {
+    return !inserirViagemTrafegus(contexto, true)->isEmpty();
 }
 
-Json documentoViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela) {
-    platform::DataSet* cabecalho = inserirViagemTrafegus(tela, true);
-    if (cabecalho->isEmpty()) throw AppError(textoSemCabecalhoViagem(tela));
+Json documentoViagemTrafegus(ContextoMonitoramento& contexto) {
+    platform::DataSet* cabecalho = inserirViagemTrafegus(contexto, true);
+    if (cabecalho->isEmpty()) throw AppError(textoSemCabecalhoViagem(contexto));
     cabecalho->first();
-    platform::DataSet* veiculos = abre(tela, "Q_VeiculoTrafegus", kSqlVeiculo);
-    platform::DataSet* motoristas = abre(tela, "Q_MotoristaTrafegus", kSqlMotorista);
-    platform::DataSet* empresa = abre(tela, "Q_OrigemEmpresaTrafegus", kSqlOrigem);
-    platform::DataSet* ultima = abre(tela, "Q_ClienteUltimaEntregaTrafegus", kSqlUltimaEntrega);
-    tela.CarregaDadosRomaneio(tela.vCodigoEmpresa, tela.vSequencialRomaneio);
+    platform::DataSet* veiculos = abre(contexto, "Q_VeiculoTrafegus", kSqlVeiculo);
+    platform::DataSet* motoristas = abre(contexto, "Q_MotoristaTrafegus", kSqlMotorista);
+    platform::DataSet* empresa = abre(contexto, "Q_OrigemEmpresaTrafegus", kSqlOrigem);
+    platform::DataSet* ultima = abre(contexto, "Q_ClienteUltimaEntregaTrafegus", kSqlUltimaEntrega);
+    contexto.CarregaDadosRomaneio(contexto.vCodigoEmpresa, contexto.vSequencialRomaneio);
 
     Json viagem = Json::object();
     viagem["viag_codigo_externo"] = textoJson(campo(cabecalho, "viag_codigo_externo"));
@@ -256,24 +251,25 @@ Json documentoViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela) {
     const QDateTime agora = platform::dialogs().localNow();
     viagem["viag_previsao_inicio"] = textoJson(dataPrevisaoTrafegus(agora.addSecs(600)));
     viagem["viag_previsao_fim"] = textoJson(dataPrevisaoTrafegus(agora.addSecs(24 * 3600)));
-    viagem["coordenadas"] = textoJson(campo(tela.Q_Romaneio, "polyline_roteirizador"));
+    viagem["coordenadas"] = textoJson(campo(contexto.Q_Romaneio, "polyline_roteirizador"));
     viagem["origem"] = origem(empresa);
 
-    platform::DataSet* locais = abre(tela, "Q_LocalEntregaTrafegus", kSqlLocais);
+    platform::DataSet* locais = abre(contexto, "Q_LocalEntregaTrafegus", kSqlLocais);
     Json listaLocais = Json::array();
     for (; !locais->eof(); locais->next()) {
         Json o = local(locais);
         const QVariant cliente = locais->field("codigo_cliente");
-        platform::DataSet* bills = abre(tela, "Q_ConhecimentosTrafegus", kSqlConhecimentos,
+        platform::DataSet* bills = abre(contexto, "Q_ConhecimentosTrafegus", kSqlConhecimentos,
                                         [&](platform::DataSet& d) { d.setParam(":codigo_cliente", cliente); });
-        if (!bills->isEmpty()) o["conhecimentos"] = conhecimentos(tela, bills);
+        if (!bills->isEmpty()) o["conhecimentos"] = conhecimentos(contexto, bills);
         listaLocais.push_back(std::move(o));
     }
     viagem["locais"] = std::move(listaLocais);
 
     Json destino = local(ultima);
-    platform::DataSet* billUltima = abre(tela, "Q_ConhecimentoUltimaEntregaTrafegus", kSqlConhecimentoUltimaEntrega);
-    if (!billUltima->isEmpty()) destino["conhecimentos"] = conhecimentos(tela, billUltima);
+    platform::DataSet* billUltima =
+        abre(contexto, "Q_ConhecimentoUltimaEntregaTrafegus", kSqlConhecimentoUltimaEntrega);
+    if (!billUltima->isEmpty()) destino["conhecimentos"] = conhecimentos(contexto, billUltima);
     viagem["destino"] = std::move(destino);
 
     Json documento = Json::object();

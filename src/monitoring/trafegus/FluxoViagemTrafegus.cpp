@@ -9,52 +9,52 @@
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/trafegus/OperacoesTrafegusCadastros.h"
 #include "monitoring/trafegus/OperacoesTrafegusViagem.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 
 #include <functional>
 
 namespace kavro::monitoring {
 
-void enviaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI) {
+void enviaViagemTrafegus(ContextoMonitoramento& contexto, double AIdAPI) {
     // Without invoices there is no trip to send: nothing is registered nor sent for it.
-    if (!possuiCabecalhoViagemTrafegus(tela)) {
-        tela.exibirLog(textoSemCabecalhoViagem(tela), corVermelha());
+    if (!possuiCabecalhoViagemTrafegus(contexto)) {
+        contexto.exibirLog(textoSemCabecalhoViagem(contexto), corVermelha());
         return;
     }
     const bool temAjudante =
-        textoCampoOuVazio(buscaAjudanteRomaneio(tela), QStringLiteral("possui_entregador")) == QLatin1String("1");
+        textoCampoOuVazio(buscaAjudanteRomaneio(contexto), QStringLiteral("possui_entregador")) == QLatin1String("1");
     const std::function<bool()> passos[] = {
-        [&] { return BuscarVeiculoTrafegus(tela, AIdAPI, "BuscarVeiculo"); },
-        [&] { return BuscarMotorista(tela, AIdAPI, "BuscarMotorista"); },
-        [&] { return !temAjudante || BuscarAjudante(tela, AIdAPI, "BuscarAjudante"); },
-        [&] { return BuscarTransportador(tela, AIdAPI, "BuscarTransportador"); },
-        [&] { return InserirViagem(tela, AIdAPI, "InserirViagem"); },
-        [&] { return AtualizarViagem(tela, AIdAPI, "AtualizarViagem"); },
+        [&] { return BuscarVeiculoTrafegus(contexto, AIdAPI, "BuscarVeiculo"); },
+        [&] { return BuscarMotorista(contexto, AIdAPI, "BuscarMotorista"); },
+        [&] { return !temAjudante || BuscarAjudante(contexto, AIdAPI, "BuscarAjudante"); },
+        [&] { return BuscarTransportador(contexto, AIdAPI, "BuscarTransportador"); },
+        [&] { return InserirViagem(contexto, AIdAPI, "InserirViagem"); },
+        [&] { return AtualizarViagem(contexto, AIdAPI, "AtualizarViagem"); },
     };
     for (const auto& passo : passos) {
-        if (tela.vErro || !passo()) return;
+        if (contexto.vErro || !passo()) return;
     }
 }
 
 // Every action ends with a line: a status that leaves nothing to do says why nothing was done.
-void resolveViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status) {
+void resolveViagemTrafegus(ContextoMonitoramento& contexto, double AIdAPI, int status) {
     if (status == 1) {
-        AtualizarViagem(tela, AIdAPI, "AtualizarViagem");
+        AtualizarViagem(contexto, AIdAPI, "AtualizarViagem");
         return;
     }
-    if (status == 2) tela.exibirLog(QStringLiteral("Atenção Viagem Enviada! Nada a resolver."), corDestaque());
-    else tela.exibirLog(QStringLiteral("Atenção, nada a resolver para a viagem deste romaneio."), corDestaque());
+    if (status == 2) contexto.exibirLog(QStringLiteral("Atenção Viagem Enviada! Nada a resolver."), corDestaque());
+    else contexto.exibirLog(QStringLiteral("Atenção, nada a resolver para a viagem deste romaneio."), corDestaque());
 }
 
-void cancelaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status) {
+void cancelaViagemTrafegus(ContextoMonitoramento& contexto, double AIdAPI, int status) {
     if (status == 1 || status == 2) {
-        CancelarViagem(tela, AIdAPI, "cancelarViagem");
+        CancelarViagem(contexto, AIdAPI, "cancelarViagem");
         return;
     }
     if (status == 0)
-        tela.exibirLog(QStringLiteral("Atenção, viagem não enviada, nada foi cancelado."), corDestaque());
+        contexto.exibirLog(QStringLiteral("Atenção, viagem não enviada, nada foi cancelado."), corDestaque());
     else
-        tela.exibirLog(QStringLiteral("Atenção, nada a cancelar para a viagem deste romaneio."), corDestaque());
+        contexto.exibirLog(QStringLiteral("Atenção, nada a cancelar para a viagem deste romaneio."), corDestaque());
 }
 
 }  // namespace kavro::monitoring

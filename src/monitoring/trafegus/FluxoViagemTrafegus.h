@@ -2,12 +2,12 @@
 
 namespace kavro::monitoring {
 
-class TF_IntegracaoMonitoramentoViagens;
+class ContextoMonitoramento;
 
-// The Trafegus trip of the screen's load list, after the checks and the authentication passed.
+// The Trafegus trip of the context's load list, after the checks and the authentication passed.
 // `status` is the load list's monitoring status as the validation read it at the action's start.
-void enviaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI);
-void resolveViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status);
-void cancelaViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, int status);
+void enviaViagemTrafegus(ContextoMonitoramento& contexto, double AIdAPI);
+void resolveViagemTrafegus(ContextoMonitoramento& contexto, double AIdAPI, int status);
+void cancelaViagemTrafegus(ContextoMonitoramento& contexto, double AIdAPI, int status);
 
 }  // namespace kavro::monitoring

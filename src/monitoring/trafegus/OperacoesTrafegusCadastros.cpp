@@ -8,7 +8,7 @@
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/core/RequisicaoRest.h"
 #include "monitoring/trafegus/RespostasTrafegus.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -61,34 +61,30 @@ SELECT r.sequencial_romaneio AS viag_codigo_externo,
 
 const char* const kPropriedadeRomaneio = "romaneioAberto";
 
-platform::DataSet* dadosDaTela(TF_IntegracaoMonitoramentoViagens& tela, const char* nome, const char* sql) {
-    auto* dados = tela.findChild<platform::DataSet*>(QString::fromLatin1(nome), Qt::FindDirectChildrenOnly);
-    if (dados != nullptr) return dados;
-    dados = new platform::DataSet(&tela);
-    dados->setObjectName(QString::fromLatin1(nome));
-    dados->setSql(QString::fromUtf8(sql));
-    return dados;
+platform::DataSet* dadosDoContexto(ContextoMonitoramento& contexto, const char* nome, const char* sql) {
+    return &contexto.consultaNomeada(QString::fromLatin1(nome), QString::fromUtf8(sql));
 }
 
-void abreParaRomaneio(TF_IntegracaoMonitoramentoViagens& tela, platform::DataSet* dados) {
-    const auto romaneio = static_cast<qint64>(tela.vSequencialRomaneio);
+void abreParaRomaneio(ContextoMonitoramento& contexto, platform::DataSet* dados) {
+    const auto romaneio = static_cast<qint64>(contexto.vSequencialRomaneio);
     dados->close();
-    dados->setParam(":codigo_empresa", tela.vCodigoEmpresa);
+    dados->setParam(":codigo_empresa", contexto.vCodigoEmpresa);
     dados->setParam(":sequencial_romaneio", romaneio);
     dados->open();
-    dados->setProperty(kPropriedadeRomaneio, QString::number(tela.vCodigoEmpresa) + '/' + QString::number(romaneio));
+    dados->setProperty(kPropriedadeRomaneio,
+                       QString::number(contexto.vCodigoEmpresa) + '/' + QString::number(romaneio));
 }
 
-QString romaneio(TF_IntegracaoMonitoramentoViagens& tela, const char* coluna) {
-    return textoCampoOuVazio(tela.Q_Romaneio, QString::fromLatin1(coluna));
+QString romaneio(ContextoMonitoramento& contexto, const char* coluna) {
+    return textoCampoOuVazio(contexto.Q_Romaneio, QString::fromLatin1(coluna));
 }
-QString ajudante(TF_IntegracaoMonitoramentoViagens& tela, const char* coluna) {
-    return textoCampoOuVazio(buscaAjudanteRomaneio(tela), QString::fromLatin1(coluna));
+QString ajudante(ContextoMonitoramento& contexto, const char* coluna) {
+    return textoCampoOuVazio(buscaAjudanteRomaneio(contexto), QString::fromLatin1(coluna));
 }
-QString viagemTrafegusCadastros(TF_IntegracaoMonitoramentoViagens& tela, const char* coluna) {
-    return textoCampoOuVazio(inserirViagemTrafegus(tela, false), QString::fromLatin1(coluna));
+QString viagemTrafegusCadastros(ContextoMonitoramento& contexto, const char* coluna) {
+    return textoCampoOuVazio(inserirViagemTrafegus(contexto, false), QString::fromLatin1(coluna));
 }
-QString numeroRomaneio(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
+QString numeroRomaneio(const ContextoMonitoramento& contexto) { return numeroCurto(contexto.vSequencialRomaneio); }
 
 // A reply that is not a JSON object (not JSON at all, or another kind of value).
 [[noreturn]] void respostaInvalida() {
@@ -133,53 +129,53 @@ CampoJson codigoDaBusca(const RespostaRest& resposta) {
 
 // The checks of every call. The driver's look-up raises its resource failure as an ordinary
 // error instead of the red line and the silent abort.
-void verificaConfiguracao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+void verificaConfiguracao(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                           const QString& recursoProprio, bool recursoLevantaErro) {
     if (!recursoLevantaErro) {
-        configuracaoVerificada(tela, AIdAPI, ARecurso, recursoProprio);
+        configuracaoVerificada(contexto, AIdAPI, ARecurso, recursoProprio);
         return;
     }
-    const ConfiguracaoRecurso configuracao = leConfiguracao(tela, AIdAPI, ARecurso);
+    const ConfiguracaoRecurso configuracao = leConfiguracao(contexto, AIdAPI, ARecurso);
     if (credenciaisFaltam(configuracao)) {
-        reportaFaltaCredenciais(tela, recursoProprio);
+        reportaFaltaCredenciais(contexto, recursoProprio);
         Abort();
     }
     if (!recursoDifere(configuracao, ARecurso)) return;
-    tela.vStatusCode = 999;
-    tela.vRecurso = recursoProprio;
-    tela.vJsonEnvio.clear();
-    tela.vIdentificador = QStringLiteral("Recurso Pendente");
+    contexto.vStatusCode = 999;
+    contexto.vRecurso = recursoProprio;
+    contexto.vJsonEnvio.clear();
+    contexto.vIdentificador = QStringLiteral("Recurso Pendente");
     throw AppError("Atenção, recurso " + ARecurso + " não parametrizado na API " + numeroCurto(AIdAPI) +
                    ", verifique no console de Integração.");
 }
 
 // Steps before the request: the progress line, the checks and the application code (without it
 // nothing is sent; it is reported like missing credentials and never shown).
-QByteArray preparaChamada(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+QByteArray preparaChamada(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                           const QString& progresso, const QString& recursoProprio, bool recursoLevantaErro = false) {
-    tela.exibirLog(progresso, corPreta());
-    verificaConfiguracao(tela, AIdAPI, ARecurso, recursoProprio, recursoLevantaErro);
+    contexto.exibirLog(progresso, corPreta());
+    verificaConfiguracao(contexto, AIdAPI, ARecurso, recursoProprio, recursoLevantaErro);
     const QByteArray codigo = codigoAplicacaoTrafegus();
     if (!codigo.isEmpty()) return codigo;
-    tela.vStatusCode = 999;
-    tela.vRecurso = recursoProprio;
-    tela.vJsonEnvio.clear();
-    tela.vIdentificador = QStringLiteral("Autenticação Pendente");
+    contexto.vStatusCode = 999;
+    contexto.vRecurso = recursoProprio;
+    contexto.vJsonEnvio.clear();
+    contexto.vIdentificador = QStringLiteral("Autenticação Pendente");
     const QString linha = QStringLiteral(
         "Atenção, código de aplicação da Trafegus não configurado (KAVRO_TRAFEGUS_APP ou trafegus_app, três dígitos)");
     if (recursoLevantaErro) throw AppError(linha);
-    tela.exibirLog(linha, corVermelha());
+    contexto.exibirLog(linha, corVermelha());
     Abort();
 }
 
-QString enderecoDoRecurso(TF_IntegracaoMonitoramentoViagens& tela, const QString& chave) {
-    const QString recurso = tela.Q_ParametrosIntegracao->field("recurso").toString();
+QString enderecoDoRecurso(ContextoMonitoramento& contexto, const QString& chave) {
+    const QString recurso = contexto.Q_ParametrosIntegracao->field("recurso").toString();
     return montaEndereco(recurso, {}, chave);
 }
 
-RespostaRest chama(TF_IntegracaoMonitoramentoViagens& tela, MetodoRest metodo, const QString& endereco,
+RespostaRest chama(ContextoMonitoramento& contexto, MetodoRest metodo, const QString& endereco,
                    const QByteArray& corpo, const QByteArray& codigo) {
-    return enviaRequisicao(tela, metodo, endereco, corpo, {{QByteArrayLiteral("X-App-Trafegus"), codigo}});
+    return enviaRequisicao(contexto, metodo, endereco, corpo, {{QByteArrayLiteral("X-App-Trafegus"), codigo}});
 }
 
 // A call that cannot be used whatever the operation: nothing read, a server error.
@@ -196,9 +192,9 @@ void exigeChave(const QString& chave, const QString& item) {
 
 // The failure's tail: the reply when one was read (or what stopped the call when none was), else
 // why nothing was sent. Never empty when a call went out.
-QString caudaFalha(TF_IntegracaoMonitoramentoViagens& tela, const RespostaRest& resposta, const QString& motivo,
+QString caudaFalha(ContextoMonitoramento& contexto, const RespostaRest& resposta, const QString& motivo,
                    bool enviada) {
-    if (enviada) return mascarado(tela, textoDaResposta(resposta));
+    if (enviada) return mascarado(contexto, textoDaResposta(resposta));
     return motivo;
 }
 
@@ -230,52 +226,54 @@ struct Busca {
     std::function<void()> envia;                  // the send of an item not found
 };
 
-bool executaBusca(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso, const Busca& b) {
-    const QByteArray codigo = preparaChamada(tela, AIdAPI, ARecurso, b.progresso, b.recursoProprio, b.recursoLevantaErro);
-    if (b.mensagem == MensagemRetorno::EsvaziadaAntes) tela.vMsgRetorno.clear();
-    const QString endereco = enderecoDoRecurso(tela, b.chave);
+bool executaBusca(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso, const Busca& b) {
+    const QByteArray codigo =
+        preparaChamada(contexto, AIdAPI, ARecurso, b.progresso, b.recursoProprio, b.recursoLevantaErro);
+    if (b.mensagem == MensagemRetorno::EsvaziadaAntes) contexto.vMsgRetorno.clear();
+    const QString endereco = enderecoDoRecurso(contexto, b.chave);
     RespostaRest resposta;
     bool enviada = false;
     try {
         exigeChave(b.chave, b.item);
         enviada = true;
-        resposta = chama(tela, MetodoRest::Get, endereco, QByteArrayLiteral("{}"), codigo);
+        resposta = chama(contexto, MetodoRest::Get, endereco, QByteArrayLiteral("{}"), codigo);
         exigeResposta(resposta);
         if (b.statusAntesDoParse) VerificaStatusHTTP(resposta.status);
         objetoDa(resposta);
-        if (b.mensagem == MensagemRetorno::EsvaziadaAoLer) tela.vMsgRetorno.clear();
+        if (b.mensagem == MensagemRetorno::EsvaziadaAoLer) contexto.vMsgRetorno.clear();
         if (!b.statusAntesDoParse) VerificaStatusHTTP(resposta.status);
-        const QString retorno = mascarado(tela, resposta.texto);
+        const QString retorno = mascarado(contexto, resposta.texto);
         auto gravaLog = [&] {
-            tela.vStatusCode = resposta.status;
-            tela.GravaLogIntegracao(ARecurso, Consulta, b.identificadorLog, retorno, endereco, b.chaveLog,
-                                    resposta.status, AIdAPI);
+            contexto.vStatusCode = resposta.status;
+            contexto.GravaLogIntegracao(ARecurso, Consulta, b.identificadorLog, retorno, endereco, b.chaveLog,
+                                        resposta.status, AIdAPI);
         };
         if (b.logAntesDoTeste) gravaLog();
         const CampoJson codigoLido = b.codigoNoTopo ? campoDoTopo(resposta, "codigo") : codigoDaBusca(resposta);
         // The service's "not found" (no code, or an empty one) registers the item; a code that is
         // no id fails the look-up, since the item may exist already.
         if (codigoVazio(codigoLido)) {
-            tela.exibirLog(b.linhaNaoEncontrado, b.corNaoEncontrado);
+            contexto.exibirLog(b.linhaNaoEncontrado, b.corNaoEncontrado);
             b.envia();
             return true;
         }
         const QString encontrado = identificadorValido(codigoLido, QStringLiteral("codigo"));
-        if (b.mensagem != MensagemRetorno::Mantida) tela.vMsgRetorno = QStringLiteral("Sucesso");
-        tela.exibirLog(b.linhaEncontrado, b.corEncontrado);
+        if (b.mensagem != MensagemRetorno::Mantida) contexto.vMsgRetorno = QStringLiteral("Sucesso");
+        contexto.exibirLog(b.linhaEncontrado, b.corEncontrado);
         if (!b.logAntesDoTeste) gravaLog();
         if (b.guarda) b.guarda(encontrado);
         return true;
     } catch (...) {
         const std::exception_ptr erro = std::current_exception();
-        const QString cauda = caudaFalha(tela, resposta, mensagemDe(erro), enviada);
-        tela.vStatusCode = b.statusDaUltimaResposta ? tela.vStatusUltimaResposta : (resposta.lida ? resposta.status : 0);
-        tela.vRecurso = b.recursoProprio;
-        tela.vJsonEnvio = b.jsonEnvioFalha;
-        tela.vJsonRetorno = enviada ? mascarado(tela, textoDaResposta(resposta)) : QString();
-        tela.vIdentificador = b.identificadorLog;
-        if (b.mensagem != MensagemRetorno::Mantida) tela.vMsgRetorno = QStringLiteral("Falha");
-        tela.exibirLog(b.linhaFalha + cauda, corVermelha());
+        const QString cauda = caudaFalha(contexto, resposta, mensagemDe(erro), enviada);
+        contexto.vStatusCode =
+            b.statusDaUltimaResposta ? contexto.vStatusUltimaResposta : (resposta.lida ? resposta.status : 0);
+        contexto.vRecurso = b.recursoProprio;
+        contexto.vJsonEnvio = b.jsonEnvioFalha;
+        contexto.vJsonRetorno = enviada ? mascarado(contexto, textoDaResposta(resposta)) : QString();
+        contexto.vIdentificador = b.identificadorLog;
+        if (b.mensagem != MensagemRetorno::Mantida) contexto.vMsgRetorno = QStringLiteral("Falha");
+        contexto.exibirLog(b.linhaFalha + cauda, corVermelha());
         std::rethrow_exception(erro);
     }
 }
@@ -321,60 +319,61 @@ QString textoErro(const RespostaRest& resposta, TextoErro tipo, bool estrito) {
     return {};
 }
 
-bool executaEnvio(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso, const Envio& e) {
-    const QByteArray codigo = preparaChamada(tela, AIdAPI, ARecurso, e.progresso, e.recursoProprio);
-    if (e.mensagem == MensagemRetorno::EsvaziadaAntes) tela.vMsgRetorno.clear();
-    const QString endereco = enderecoDoRecurso(tela, {});
+bool executaEnvio(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso, const Envio& e) {
+    const QByteArray codigo = preparaChamada(contexto, AIdAPI, ARecurso, e.progresso, e.recursoProprio);
+    if (e.mensagem == MensagemRetorno::EsvaziadaAntes) contexto.vMsgRetorno.clear();
+    const QString endereco = enderecoDoRecurso(contexto, {});
     // The item's object inside the root's one-element list.
     const QString corpo =
         "{\"" + QString::fromLatin1(e.raiz) + "\":[" + QString::fromStdString(e.objeto.dump()) + "]}";
-    const QString envio = mascarado(tela, corpo);
+    const QString envio = mascarado(contexto, corpo);
     RespostaRest resposta;
     try {
-        resposta = chama(tela, MetodoRest::Post, endereco, corpo.toUtf8(), codigo);
+        resposta = chama(contexto, MetodoRest::Post, endereco, corpo.toUtf8(), codigo);
         exigeResposta(resposta);
         objetoDa(resposta);
-        if (e.mensagem == MensagemRetorno::EsvaziadaAoLer) tela.vMsgRetorno.clear();
+        if (e.mensagem == MensagemRetorno::EsvaziadaAoLer) contexto.vMsgRetorno.clear();
         const QString erro = textoErro(resposta, e.erro, true);
-        const QString retorno = mascarado(tela, resposta.texto);
+        const QString retorno = mascarado(contexto, resposta.texto);
         auto gravaLog = [&](int status) {
-            tela.GravaLogIntegracao(ARecurso, Inclusao, e.identificadorLog, retorno, envio, e.chaveLog, status, AIdAPI,
-                                    status == 999);
+            contexto.GravaLogIntegracao(ARecurso, Inclusao, e.identificadorLog, retorno, envio, e.chaveLog, status,
+                                        AIdAPI, status == 999);
         };
-        tela.vStatusCode = resposta.status;
+        contexto.vStatusCode = resposta.status;
         if (e.logAntesDoTeste) gravaLog(resposta.status);
         const CampoJson idLido = campoJson(resposta.texto, QString::fromLatin1(e.chaveId));
         if (idLido.tipo == CampoJson::Tipo::Nenhum || codigoVazio(idLido)) {
             // The refusal says why; a reply with no error text is shown itself, never "Falha! " alone.
-            tela.exibirLog("Falha! " + (erro.isEmpty() ? retorno : mascarado(tela, erro)), corVermelha());
-            if (e.mensagem != MensagemRetorno::Mantida) tela.vMsgRetorno = QStringLiteral("Falha");
-            if (e.semIdMarcaErro) tela.vErro = true;
+            contexto.exibirLog("Falha! " + (erro.isEmpty() ? retorno : mascarado(contexto, erro)), corVermelha());
+            if (e.mensagem != MensagemRetorno::Mantida) contexto.vMsgRetorno = QStringLiteral("Falha");
+            if (e.semIdMarcaErro) contexto.vErro = true;
             // Every refused send leaves its pending row.
             gravaLog(999);
             return true;
         }
         const QString id = identificadorValido(idLido, QString::fromLatin1(e.chaveId));
-        if (e.mensagem != MensagemRetorno::Mantida) tela.vMsgRetorno = QStringLiteral("Sucesso");
+        if (e.mensagem != MensagemRetorno::Mantida) contexto.vMsgRetorno = QStringLiteral("Sucesso");
         if (e.guarda) e.guarda(id);
-        if (!e.linhaDepoisDoLog) tela.exibirLog(e.linhaSucesso, corVerde());
+        if (!e.linhaDepoisDoLog) contexto.exibirLog(e.linhaSucesso, corVerde());
         if (!e.logAntesDoTeste) gravaLog(resposta.status);
-        if (e.linhaDepoisDoLog) tela.exibirLog(e.linhaSucesso, corVerde());
+        if (e.linhaDepoisDoLog) contexto.exibirLog(e.linhaSucesso, corVerde());
         return true;
     } catch (...) {
     }
-    tela.vStatusCode = resposta.lida ? resposta.status : 0;
-    tela.vRecurso = e.recursoProprio;
-    tela.vJsonEnvio = envio;
-    tela.vJsonRetorno = mascarado(tela, textoDaResposta(resposta));
-    tela.vIdentificador = e.identificadorLog;
-    if (e.mensagem != MensagemRetorno::Mantida) tela.vMsgRetorno = QStringLiteral("Falha");
+    contexto.vStatusCode = resposta.lida ? resposta.status : 0;
+    contexto.vRecurso = e.recursoProprio;
+    contexto.vJsonEnvio = envio;
+    contexto.vJsonRetorno = mascarado(contexto, textoDaResposta(resposta));
+    contexto.vIdentificador = e.identificadorLog;
+    if (e.mensagem != MensagemRetorno::Mantida) contexto.vMsgRetorno = QStringLiteral("Falha");
     QString erro;
     try {
         erro = textoErro(resposta, e.erro, false);
     } catch (...) {
     }
     // The reply's error text, else the reply itself, else what stopped the call: never a bare prefix.
-    tela.exibirLog(e.linhaFalha + mascarado(tela, erro.isEmpty() ? textoDaResposta(resposta) : erro), corVermelha());
+    contexto.exibirLog(e.linhaFalha + mascarado(contexto, erro.isEmpty() ? textoDaResposta(resposta) : erro),
+                       corVermelha());
     Abort();
 }
 
@@ -394,39 +393,39 @@ struct Atualizacao {
     QString linhaFalha;
 };
 
-bool executaAtualizacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool executaAtualizacao(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                         const Atualizacao& a) {
-    const QByteArray codigo = preparaChamada(tela, AIdAPI, ARecurso, a.progresso, a.recursoProprio);
-    const QString endereco = enderecoDoRecurso(tela, a.chave);
+    const QByteArray codigo = preparaChamada(contexto, AIdAPI, ARecurso, a.progresso, a.recursoProprio);
+    const QString endereco = enderecoDoRecurso(contexto, a.chave);
     const QString corpo = QString::fromStdString(a.objeto.dump());
-    const QString envio = mascarado(tela, corpo);
+    const QString envio = mascarado(contexto, corpo);
     RespostaRest resposta;
     bool enviada = false;
     try {
         exigeChave(a.chave, a.item);
         enviada = true;
-        resposta = chama(tela, MetodoRest::Put, endereco, corpo.toUtf8(), codigo);
+        resposta = chama(contexto, MetodoRest::Put, endereco, corpo.toUtf8(), codigo);
         exigeResposta(resposta);
         // Any other answer than 200 (a 204 has no text at all) changes nothing.
         if (jsonSemObjeto(resposta)) respostaInvalida();
         if (resposta.status != 200) return true;
         objetoDa(resposta);
-        tela.exibirLog(a.progresso, corPreta());
+        contexto.exibirLog(a.progresso, corPreta());
         // An accepted update never clears the identifier kept, nor stores one that is none.
         const QString id = identificadorValido(a.leId(resposta), QStringLiteral("codigo"));
         a.guarda(id);
-        tela.vStatusCode = resposta.status;
-        tela.GravaLogIntegracao(ARecurso, Alteracao, a.identificadorLog, mascarado(tela, resposta.texto), envio,
-                                a.chaveLog, resposta.status, AIdAPI);
+        contexto.vStatusCode = resposta.status;
+        contexto.GravaLogIntegracao(ARecurso, Alteracao, a.identificadorLog, mascarado(contexto, resposta.texto), envio,
+                                    a.chaveLog, resposta.status, AIdAPI);
         return true;
     } catch (...) {
-        const QString cauda = caudaFalha(tela, resposta, mensagemDe(std::current_exception()), enviada);
-        tela.vStatusCode = resposta.lida ? resposta.status : 0;
-        tela.vRecurso = a.recursoProprio;
-        tela.vJsonEnvio = envio;
-        tela.vJsonRetorno = enviada ? mascarado(tela, textoDaResposta(resposta)) : QString();
-        tela.vIdentificador = numeroRomaneio(tela);
-        tela.exibirLog(a.linhaFalha + cauda, corVermelha());
+        const QString cauda = caudaFalha(contexto, resposta, mensagemDe(std::current_exception()), enviada);
+        contexto.vStatusCode = resposta.lida ? resposta.status : 0;
+        contexto.vRecurso = a.recursoProprio;
+        contexto.vJsonEnvio = envio;
+        contexto.vJsonRetorno = enviada ? mascarado(contexto, textoDaResposta(resposta)) : QString();
+        contexto.vIdentificador = numeroRomaneio(contexto);
+        contexto.exibirLog(a.linhaFalha + cauda, corVermelha());
     }
     Abort();
 }
@@ -434,30 +433,30 @@ bool executaAtualizacao(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, 
 // ---------------------------------------------------------------------------------------------
 // The items
 
-Json objetoVeiculo(TF_IntegracaoMonitoramentoViagens& tela) {
+Json objetoVeiculo(ContextoMonitoramento& contexto) {
     Json o = Json::object();
-    o["placa"] = textoJson(romaneio(tela, "placa_veiculo"));
-    o["tipo_veiculo"] = textoJson(romaneio(tela, "tipo_rodado"));
+    o["placa"] = textoJson(romaneio(contexto, "placa_veiculo"));
+    o["tipo_veiculo"] = textoJson(romaneio(contexto, "tipo_rodado"));
     return o;
 }
 
-Json objetoMotorista(TF_IntegracaoMonitoramentoViagens& tela) {
+Json objetoMotorista(ContextoMonitoramento& contexto) {
     Json o = Json::object();
-    o["cpf_motorista"] = textoJson(romaneio(tela, "cpf_cnpj_motorista"));
-    o["nome"] = textoJson(romaneio(tela, "nome"));
+    o["cpf_motorista"] = textoJson(romaneio(contexto, "cpf_cnpj_motorista"));
+    o["nome"] = textoJson(romaneio(contexto, "nome"));
     return o;
 }
 
-Json objetoAjudante(TF_IntegracaoMonitoramentoViagens& tela) {
+Json objetoAjudante(ContextoMonitoramento& contexto) {
     Json o = Json::object();
-    o["cpf_ajudante"] = textoJson(ajudante(tela, "cpf_cnpj_entregador"));
-    o["nome"] = textoJson(ajudante(tela, "entregador_nome"));
+    o["cpf_ajudante"] = textoJson(ajudante(contexto, "cpf_cnpj_entregador"));
+    o["nome"] = textoJson(ajudante(contexto, "entregador_nome"));
     return o;
 }
 
-std::function<void(const QString&)> guardaVeiculo(TF_IntegracaoMonitoramentoViagens& tela) {
-    const QVariant codigoVeiculo = tela.Q_Romaneio->isOpen() && !tela.Q_Romaneio->eof()
-                                       ? tela.Q_Romaneio->field("codigo_veiculo")
+std::function<void(const QString&)> guardaVeiculo(ContextoMonitoramento& contexto) {
+    const QVariant codigoVeiculo = contexto.Q_Romaneio->isOpen() && !contexto.Q_Romaneio->eof()
+                                       ? contexto.Q_Romaneio->field("codigo_veiculo")
                                        : QVariant();
     return [codigoVeiculo](const QString& id) {
         gravaIdentificador("UPDATE kavro_fro.equipamento SET id_integracao_trafegus = :id "
@@ -497,34 +496,35 @@ QByteArray codigoAplicacaoTrafegus() {
     return tresDigitos.match(codigo).hasMatch() ? codigo.toLatin1() : QByteArray();
 }
 
-platform::DataSet* buscaAjudanteRomaneio(TF_IntegracaoMonitoramentoViagens& tela) {
-    platform::DataSet* dados = dadosDaTela(tela, "Q_BuscaAjudanteRomaneio", kSqlBuscaAjudanteRomaneio);
-    const QString aberto =
-        QString::number(tela.vCodigoEmpresa) + '/' + QString::number(static_cast<qint64>(tela.vSequencialRomaneio));
-    if (!dados->isOpen() || dados->property(kPropriedadeRomaneio).toString() != aberto) abreParaRomaneio(tela, dados);
+platform::DataSet* buscaAjudanteRomaneio(ContextoMonitoramento& contexto) {
+    platform::DataSet* dados = dadosDoContexto(contexto, "Q_BuscaAjudanteRomaneio", kSqlBuscaAjudanteRomaneio);
+    const QString aberto = QString::number(contexto.vCodigoEmpresa) + '/' +
+                           QString::number(static_cast<qint64>(contexto.vSequencialRomaneio));
+    if (!dados->isOpen() || dados->property(kPropriedadeRomaneio).toString() != aberto)
+        abreParaRomaneio(contexto, dados);
     return dados;
 }
 
-platform::DataSet* inserirViagemTrafegus(TF_IntegracaoMonitoramentoViagens& tela, bool reabre) {
-    platform::DataSet* dados = dadosDaTela(tela, "Q_InserirViagemTrafegus", kSqlInserirViagemTrafegus);
-    if (reabre) abreParaRomaneio(tela, dados);
+platform::DataSet* inserirViagemTrafegus(ContextoMonitoramento& contexto, bool reabre) {
+    platform::DataSet* dados = dadosDoContexto(contexto, "Q_InserirViagemTrafegus", kSqlInserirViagemTrafegus);
+    if (reabre) abreParaRomaneio(contexto, dados);
     return dados;
 }
 
-QByteArray preparaChamadaTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+QByteArray preparaChamadaTrafegus(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                                   const QString& progresso, const QString& recursoProprio) {
-    return preparaChamada(tela, AIdAPI, ARecurso, progresso, recursoProprio);
+    return preparaChamada(contexto, AIdAPI, ARecurso, progresso, recursoProprio);
 }
 
-RespostaRest chamaTrafegus(TF_IntegracaoMonitoramentoViagens& tela, MetodoRest metodo, const QString& endereco,
+RespostaRest chamaTrafegus(ContextoMonitoramento& contexto, MetodoRest metodo, const QString& endereco,
                            const QByteArray& corpo, const QByteArray& codigo) {
-    return chama(tela, metodo, endereco, corpo, codigo);
+    return chama(contexto, metodo, endereco, corpo, codigo);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-bool BuscarVeiculoTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString placa = romaneio(tela, "placa_veiculo");
+bool BuscarVeiculoTrafegus(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QString placa = romaneio(contexto, "placa_veiculo");
     Busca b;
     b.progresso = "Buscando veículo";
     b.recursoProprio = "BuscarVeiculo";
@@ -538,40 +538,40 @@ bool BuscarVeiculoTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAP
     b.linhaNaoEncontrado = "Veículo não encontrado, iniciando inclusão do veículo";
     b.corNaoEncontrado = corPreta();
     b.identificadorLog = "BuscarVeiculo Placa: " + placa;
-    b.chaveLog = numeroRomaneio(tela);
+    b.chaveLog = numeroRomaneio(contexto);
     b.linhaFalha = "Atenção! Falha na Busca de Veículo - ";
-    b.guarda = guardaVeiculo(tela);
-    b.envia = [&tela, AIdAPI] { EnviarVeiculoTrafegus(tela, AIdAPI, "EnviarVeiculo"); };
-    return executaBusca(tela, AIdAPI, ARecurso, b);
+    b.guarda = guardaVeiculo(contexto);
+    b.envia = [&contexto, AIdAPI] { EnviarVeiculoTrafegus(contexto, AIdAPI, "EnviarVeiculo"); };
+    return executaBusca(contexto, AIdAPI, ARecurso, b);
 }
 
-bool BuscarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString entidade = romaneio(tela, "id_entidade_motorista");
+bool BuscarMotorista(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QString entidade = romaneio(contexto, "id_entidade_motorista");
     Busca b;
     b.progresso = "Buscando motorista";
     b.recursoProprio = "BuscarMotorista";
     b.item = "Motorista";
-    b.chave = romaneio(tela, "cpf_cnpj_motorista");
+    b.chave = romaneio(contexto, "cpf_cnpj_motorista");
     b.recursoLevantaErro = true;
     b.linhaEncontrado = "Motorista encontrado, iniciando atualização do motorista";
     b.corEncontrado = corVerde();
     b.linhaNaoEncontrado = "Motorista não encontrado, iniciando inclusão do motorista";
     b.corNaoEncontrado = corPreta();
-    b.identificadorLog = "BuscarMotorista Romaneio: " + numeroRomaneio(tela);
+    b.identificadorLog = "BuscarMotorista Romaneio: " + numeroRomaneio(contexto);
     b.chaveLog = entidade;
     b.linhaFalha = "Atenção! Falha na Busca de Motorista - ";
     b.guarda = guardaFuncionario(entidade);
-    b.envia = [&tela, AIdAPI] { EnviarMotorista(tela, AIdAPI, "EnviarMotorista"); };
-    return executaBusca(tela, AIdAPI, ARecurso, b);
+    b.envia = [&contexto, AIdAPI] { EnviarMotorista(contexto, AIdAPI, "EnviarMotorista"); };
+    return executaBusca(contexto, AIdAPI, ARecurso, b);
 }
 
-bool BuscarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString entidade = ajudante(tela, "id_entidade_entregador");
+bool BuscarAjudante(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QString entidade = ajudante(contexto, "id_entidade_entregador");
     Busca b;
     b.progresso = "Buscando Ajudante";
     b.recursoProprio = "BuscarAjudante";
     b.item = "Ajudante";
-    b.chave = ajudante(tela, "cpf_cnpj_entregador");
+    b.chave = ajudante(contexto, "cpf_cnpj_entregador");
     b.mensagem = MensagemRetorno::Mantida;
     b.codigoNoTopo = true;
     b.logAntesDoTeste = true;
@@ -580,17 +580,17 @@ bool BuscarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, cons
     b.corEncontrado = corPreta();
     b.linhaNaoEncontrado = "Ajudante não encontrado, iniciando inclusão do ajudante";
     b.corNaoEncontrado = corVerde();
-    b.identificadorLog = "BuscarAjudante Romaneio:" + numeroRomaneio(tela);
+    b.identificadorLog = "BuscarAjudante Romaneio:" + numeroRomaneio(contexto);
     b.chaveLog = entidade;
     b.linhaFalha = "Atenção! Falha na Busca do Ajudante - ";
     b.guarda = guardaFuncionario(entidade);
-    b.envia = [&tela, AIdAPI] { EnviarAjudante(tela, AIdAPI, "EnviarAjudante"); };
-    return executaBusca(tela, AIdAPI, ARecurso, b);
+    b.envia = [&contexto, AIdAPI] { EnviarAjudante(contexto, AIdAPI, "EnviarAjudante"); };
+    return executaBusca(contexto, AIdAPI, ARecurso, b);
 }
 
-bool BuscarTransportador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    inserirViagemTrafegus(tela, true);
-    const QString documento = viagemTrafegusCadastros(tela, "documento_transportador");
+bool BuscarTransportador(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    inserirViagemTrafegus(contexto, true);
+    const QString documento = viagemTrafegusCadastros(contexto, "documento_transportador");
     Busca b;
     b.progresso = "Buscando Transportador";
     b.recursoProprio = "BuscarTransportador";
@@ -601,71 +601,71 @@ bool BuscarTransportador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
     b.corEncontrado = corVerde();
     b.linhaNaoEncontrado = "Transportador não encontrado, iniciando inclusão do transportador";
     b.corNaoEncontrado = corVerde();
-    b.identificadorLog = "BuscarTransportador Romaneio: " + numeroRomaneio(tela);
+    b.identificadorLog = "BuscarTransportador Romaneio: " + numeroRomaneio(contexto);
     b.chaveLog = documento;
     b.linhaFalha = "Atenção! Falha na Busca do Transportador - ";
-    b.envia = [&tela, AIdAPI] { EnviarTransportador(tela, AIdAPI, "EnviarTransportador"); };
-    return executaBusca(tela, AIdAPI, ARecurso, b);
+    b.envia = [&contexto, AIdAPI] { EnviarTransportador(contexto, AIdAPI, "EnviarTransportador"); };
+    return executaBusca(contexto, AIdAPI, ARecurso, b);
 }
 
-bool EnviarVeiculoTrafegus(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString placa = romaneio(tela, "placa_veiculo");
+bool EnviarVeiculoTrafegus(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QString placa = romaneio(contexto, "placa_veiculo");
     Envio e;
     e.progresso = "Enviando veículo";
     e.recursoProprio = "EnviarVeiculo";
     e.raiz = "veiculo";
-    e.objeto = objetoVeiculo(tela);
+    e.objeto = objetoVeiculo(contexto);
     e.chaveId = "codigo_veiculo";
     e.erro = TextoErro::MembroErro;
     e.mensagem = MensagemRetorno::EsvaziadaAoLer;
     e.linhaDepoisDoLog = true;
     e.linhaSucesso = "Veículo enviado com sucesso!";
     e.identificadorLog = "EnviarVeiculo Placa: " + placa;
-    e.chaveLog = numeroRomaneio(tela);
+    e.chaveLog = numeroRomaneio(contexto);
     e.linhaFalha = "Atenção! Falha no Envio de Veículo - ";
-    e.guarda = guardaVeiculo(tela);
-    return executaEnvio(tela, AIdAPI, ARecurso, e);
+    e.guarda = guardaVeiculo(contexto);
+    return executaEnvio(contexto, AIdAPI, ARecurso, e);
 }
 
-bool EnviarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString entidade = romaneio(tela, "id_entidade_motorista");
+bool EnviarMotorista(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QString entidade = romaneio(contexto, "id_entidade_motorista");
     Envio e;
     e.progresso = "Enviando Motorista";
     e.recursoProprio = "EnviarMotorista";
     e.raiz = "motorista";
-    e.objeto = objetoMotorista(tela);
+    e.objeto = objetoMotorista(contexto);
     e.chaveId = "codigo_motorista";
     e.erro = TextoErro::ListaErro;
     e.linhaSucesso = "Motorista enviado com sucesso!";
-    e.identificadorLog = "EnviarMotorista Romaneio: " + numeroRomaneio(tela);
+    e.identificadorLog = "EnviarMotorista Romaneio: " + numeroRomaneio(contexto);
     e.chaveLog = entidade;
     e.linhaFalha = "Atenção! Falha no Envio do Motorista - ";
     e.guarda = guardaFuncionario(entidade);
-    return executaEnvio(tela, AIdAPI, ARecurso, e);
+    return executaEnvio(contexto, AIdAPI, ARecurso, e);
 }
 
-bool EnviarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString entidade = ajudante(tela, "id_entidade_entregador");
+bool EnviarAjudante(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QString entidade = ajudante(contexto, "id_entidade_entregador");
     Envio e;
     e.progresso = "Enviando ajudante";
     e.recursoProprio = "EnviarAjudante";
     e.raiz = "ajudante";
-    e.objeto = objetoAjudante(tela);
+    e.objeto = objetoAjudante(contexto);
     e.chaveId = "codigo_embarcador";
     e.mensagem = MensagemRetorno::Mantida;
     e.logAntesDoTeste = true;
     e.semIdMarcaErro = false;
     e.linhaSucesso = "Ajudante enviado com sucesso!";
-    e.identificadorLog = "EnviarAjudante Romaneio: " + numeroRomaneio(tela);
+    e.identificadorLog = "EnviarAjudante Romaneio: " + numeroRomaneio(contexto);
     e.chaveLog = entidade;
     e.linhaFalha = "Atenção! Falha no Envio do Ajudante - ";
     e.guarda = guardaFuncionario(entidade);
-    return executaEnvio(tela, AIdAPI, ARecurso, e);
+    return executaEnvio(contexto, AIdAPI, ARecurso, e);
 }
 
-bool EnviarTransportador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString documento = viagemTrafegusCadastros(tela, "documento_transportador");
-    const QString razao = viagemTrafegusCadastros(tela, "razao_social");
+bool EnviarTransportador(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QString documento = viagemTrafegusCadastros(contexto, "documento_transportador");
+    const QString razao = viagemTrafegusCadastros(contexto, "razao_social");
     Envio e;
     e.progresso = "Enviando Transportador";
     e.recursoProprio = "EnviarTransportador";
@@ -676,58 +676,58 @@ bool EnviarTransportador(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI,
     e.objeto["razao_social"] = textoJson(razao);
     e.chaveId = "codigo_transportador";
     e.linhaSucesso = "Transportador enviado com sucesso!";
-    e.identificadorLog = "EnviarTransportador Romaneio: " + numeroRomaneio(tela);
+    e.identificadorLog = "EnviarTransportador Romaneio: " + numeroRomaneio(contexto);
     e.chaveLog = documento;
     e.linhaFalha = "Atenção! Falha no Envio do Transportador - ";
-    return executaEnvio(tela, AIdAPI, ARecurso, e);
+    return executaEnvio(contexto, AIdAPI, ARecurso, e);
 }
 
-bool AtualizarVeiculo(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString placa = romaneio(tela, "placa_veiculo");
+bool AtualizarVeiculo(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QString placa = romaneio(contexto, "placa_veiculo");
     Atualizacao a;
     a.progresso = "Atualizando veículo";
     a.recursoProprio = "AtualizarVeiculo";
     a.item = "Veículo";
     a.chave = placa;
-    a.objeto = objetoVeiculo(tela);
+    a.objeto = objetoVeiculo(contexto);
     a.leId = [](const RespostaRest& r) { return campoJson(r.texto, "codigo"); };
-    a.guarda = guardaVeiculo(tela);
+    a.guarda = guardaVeiculo(contexto);
     a.identificadorLog = placa;
-    a.chaveLog = numeroRomaneio(tela);
+    a.chaveLog = numeroRomaneio(contexto);
     a.linhaFalha = "Atenção! Falha na Busca de Veículo - ";
-    return executaAtualizacao(tela, AIdAPI, ARecurso, a);
+    return executaAtualizacao(contexto, AIdAPI, ARecurso, a);
 }
 
-bool AtualizarMotorista(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString entidade = romaneio(tela, "id_entidade_motorista");
+bool AtualizarMotorista(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QString entidade = romaneio(contexto, "id_entidade_motorista");
     Atualizacao a;
     a.progresso = "Atualizando motorista";
     a.recursoProprio = "AtualizarMotorista";
     a.item = "Motorista";
-    a.chave = romaneio(tela, "id_motorista_trafegus");
-    a.objeto = objetoMotorista(tela);
+    a.chave = romaneio(contexto, "id_motorista_trafegus");
+    a.objeto = objetoMotorista(contexto);
     a.leId = [](const RespostaRest& r) { return campoDoTopo(r, "codigo"); };
     a.guarda = guardaFuncionario(entidade);
-    a.identificadorLog = numeroRomaneio(tela);
+    a.identificadorLog = numeroRomaneio(contexto);
     a.chaveLog = entidade;
     a.linhaFalha = "Atenção! Falha na Atualização do Motorista - ";
-    return executaAtualizacao(tela, AIdAPI, ARecurso, a);
+    return executaAtualizacao(contexto, AIdAPI, ARecurso, a);
 }
 
-bool AtualizarAjudante(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QString entidade = ajudante(tela, "id_entidade_entregador");
+bool AtualizarAjudante(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QString entidade = ajudante(contexto, "id_entidade_entregador");
     Atualizacao a;
     a.progresso = "Atualizando judante";
     a.recursoProprio = "AtualizarAjudante";
     a.item = "Ajudante";
-    a.chave = ajudante(tela, "cpf_cnpj_entregador");
-    a.objeto = objetoAjudante(tela);
+    a.chave = ajudante(contexto, "cpf_cnpj_entregador");
+    a.objeto = objetoAjudante(contexto);
     a.leId = [](const RespostaRest& r) { return campoDoTopo(r, "codigo_embarcador"); };
     a.guarda = guardaFuncionario(entidade);
-    a.identificadorLog = numeroRomaneio(tela);
+    a.identificadorLog = numeroRomaneio(contexto);
     a.chaveLog = entidade;
     a.linhaFalha = "Atenção! Falha na Atualização do Ajudante - ";
-    return executaAtualizacao(tela, AIdAPI, ARecurso, a);
+    return executaAtualizacao(contexto, AIdAPI, ARecurso, a);
 }
 
 }  // namespace kavro::monitoring

@@ -9,7 +9,7 @@
 #include "monitoring/trafegus/OperacoesTrafegusCadastros.h"
 #include "monitoring/core/RequisicaoRest.h"
 #include "monitoring/trafegus/RespostasTrafegus.h"
-#include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
+#include "monitoring/core/ContextoMonitoramento.h"
 #include "monitoring/core/ValoresJson.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
@@ -23,10 +23,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString numeroRomaneioTrafegusViagem(const TF_IntegracaoMonitoramentoViagens& tela) { return numeroCurto(tela.vSequencialRomaneio); }
+QString numeroRomaneioTrafegusViagem(const ContextoMonitoramento& contexto) {
+    return numeroCurto(contexto.vSequencialRomaneio);
+}
 
-QString enderecoDoRecursoTrafegusViagem(TF_IntegracaoMonitoramentoViagens& tela, const QList<QPair<QString, QString>>& marcadores) {
-    return montaEndereco(tela.Q_ParametrosIntegracao->field("recurso").toString(), marcadores);
+QString enderecoDoRecursoTrafegusViagem(ContextoMonitoramento& contexto,
+                                        const QList<QPair<QString, QString>>& marcadores) {
+    return montaEndereco(contexto.Q_ParametrosIntegracao->field("recurso").toString(), marcadores);
 }
 
 // A call no operation can use: nothing read, or a server error.
@@ -54,8 +57,8 @@ QString mensagensDaViagem(const Json& objeto) {
     return {};
 }
 
-void gravaStatusTrafegusViagem(TF_IntegracaoMonitoramentoViagens& tela, int status, const QVariant& idViagem = {}) {
-    const auto romaneio = static_cast<qint64>(tela.vSequencialRomaneio);
+void gravaStatusTrafegusViagem(ContextoMonitoramento& contexto, int status, const QVariant& idViagem = {}) {
+    const auto romaneio = static_cast<qint64>(contexto.vSequencialRomaneio);
     if (idViagem.isValid()) {
         platform::Query::execute(QStringLiteral("UPDATE kavro_ven.romaneio SET status_monitoramento = :status, "
                                                 "id_viagem_trafegus = :id WHERE sequencial_romaneio = :romaneio"),
@@ -81,16 +84,16 @@ struct MudancaStatus {
     QString sufixoFalha;
 };
 
-bool mudaStatusViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso,
+bool mudaStatusViagem(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso,
                       const MudancaStatus& m) {
-    const QByteArray codigo = preparaChamadaTrafegus(tela, AIdAPI, ARecurso, m.progresso, ARecurso);
-    tela.CarregaDadosRomaneio(tela.vCodigoEmpresa, tela.vSequencialRomaneio);
-    const QString idViagem = textoCampoOuVazio(tela.Q_Romaneio, QStringLiteral("id_viagem_trafegus"));
-    const QString endereco = enderecoDoRecursoTrafegusViagem(tela, {{QStringLiteral(":id_viagem"), idViagem}});
+    const QByteArray codigo = preparaChamadaTrafegus(contexto, AIdAPI, ARecurso, m.progresso, ARecurso);
+    contexto.CarregaDadosRomaneio(contexto.vCodigoEmpresa, contexto.vSequencialRomaneio);
+    const QString idViagem = textoCampoOuVazio(contexto.Q_Romaneio, QStringLiteral("id_viagem_trafegus"));
+    const QString endereco = enderecoDoRecursoTrafegusViagem(contexto, {{QStringLiteral(":id_viagem"), idViagem}});
     Json corpo = Json::object();
     corpo["status_viagem"] = Json::object({{"id_novo_status", m.idNovoStatus}});
     const QString envio = QString::fromStdString(corpo.dump());
-    tela.vMsgRetorno.clear();
+    contexto.vMsgRetorno.clear();
     RespostaRest resposta;
     bool enviada = false;
     try {
@@ -98,101 +101,102 @@ bool mudaStatusViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, co
         if (idViagem.isEmpty() || idViagem == QLatin1String("0"))
             throw AppError(QStringLiteral("Romaneio sem código de viagem da Trafegus: nada foi enviado."));
         enviada = true;
-        resposta = chamaTrafegus(tela, MetodoRest::Put, endereco, envio.toUtf8(), codigo);
+        resposta = chamaTrafegus(contexto, MetodoRest::Put, endereco, envio.toUtf8(), codigo);
         exigeRespostaTrafegusViagem(resposta);
         objetoDaTrafegusViagem(resposta);
-        const QString retorno = mascarado(tela, resposta.texto);
+        const QString retorno = mascarado(contexto, resposta.texto);
         if (resposta.status == 201) {
-            tela.vStatusCode = 201;
-            gravaStatusTrafegusViagem(tela, m.statusRomaneio);
-            tela.exibirLog(m.linhaSucesso, corVerde());
-            tela.vMsgRetorno = QStringLiteral("Sucesso");
-            tela.GravaLogIntegracao(ARecurso, Inclusao, m.identificador, retorno, envio, numeroRomaneioTrafegusViagem(tela), 201,
-                                    AIdAPI);
+            contexto.vStatusCode = 201;
+            gravaStatusTrafegusViagem(contexto, m.statusRomaneio);
+            contexto.exibirLog(m.linhaSucesso, corVerde());
+            contexto.vMsgRetorno = QStringLiteral("Sucesso");
+            contexto.GravaLogIntegracao(ARecurso, Inclusao, m.identificador, retorno, envio,
+                                        numeroRomaneioTrafegusViagem(contexto), 201, AIdAPI);
             return true;
         }
-        tela.exibirLog(retorno, corVermelha());
-        tela.vMsgRetorno = QStringLiteral("Falha");
+        contexto.exibirLog(retorno, corVermelha());
+        contexto.vMsgRetorno = QStringLiteral("Falha");
         if (m.recusaGravaLog) {
-            tela.vStatusCode = resposta.status;
-            tela.GravaLogIntegracao(ARecurso, Inclusao, m.identificador, retorno, envio, numeroRomaneioTrafegusViagem(tela),
-                                    resposta.status, AIdAPI, true);
+            contexto.vStatusCode = resposta.status;
+            contexto.GravaLogIntegracao(ARecurso, Inclusao, m.identificador, retorno, envio,
+                                        numeroRomaneioTrafegusViagem(contexto), resposta.status, AIdAPI, true);
         }
         return true;
     } catch (...) {
         const QString cauda =
-            enviada ? mascarado(tela, textoDaResposta(resposta)) : mensagemDe(std::current_exception());
-        tela.vStatusCode = resposta.lida ? resposta.status : 0;
-        tela.vRecurso = ARecurso;
-        tela.vJsonEnvio = envio;
-        tela.vJsonRetorno = enviada ? mascarado(tela, textoDaResposta(resposta)) : QString();
-        tela.vIdentificador = m.identificadorFalha;
-        tela.vMsgRetorno = QStringLiteral("Falha");
-        tela.exibirLog(m.prefixoFalha + cauda + m.sufixoFalha, corVermelha());
+            enviada ? mascarado(contexto, textoDaResposta(resposta)) : mensagemDe(std::current_exception());
+        contexto.vStatusCode = resposta.lida ? resposta.status : 0;
+        contexto.vRecurso = ARecurso;
+        contexto.vJsonEnvio = envio;
+        contexto.vJsonRetorno = enviada ? mascarado(contexto, textoDaResposta(resposta)) : QString();
+        contexto.vIdentificador = m.identificadorFalha;
+        contexto.vMsgRetorno = QStringLiteral("Falha");
+        contexto.exibirLog(m.prefixoFalha + cauda + m.sufixoFalha, corVermelha());
     }
     if (m.falhaAborta) Abort();
-    gravaFalhaPendente(tela, AIdAPI);
+    gravaFalhaPendente(contexto, AIdAPI);
     return false;
 }
 
 }  // namespace
 
-bool InserirViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
-    const QByteArray codigo = preparaChamadaTrafegus(tela, AIdAPI, ARecurso, QStringLiteral("Enviando Viagem"), ARecurso);
-    const QString numero = numeroRomaneioTrafegusViagem(tela);
+bool InserirViagem(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
+    const QByteArray codigo =
+        preparaChamadaTrafegus(contexto, AIdAPI, ARecurso, QStringLiteral("Enviando Viagem"), ARecurso);
+    const QString numero = numeroRomaneioTrafegusViagem(contexto);
     const QString identificador = "InserirViagem Romaneio: " + numero;
-    const QString endereco = enderecoDoRecursoTrafegusViagem(tela, {});
+    const QString endereco = enderecoDoRecursoTrafegusViagem(contexto, {});
     QString documento;
     QString mensagens;
     RespostaRest resposta;
     bool enviada = false;
     try {
-        documento = textoDocumentoViagemTrafegus(documentoViagemTrafegus(tela));
+        documento = textoDocumentoViagemTrafegus(documentoViagemTrafegus(contexto));
         enviada = true;
-        resposta = chamaTrafegus(tela, MetodoRest::Post, endereco, documento.toUtf8(), codigo);
+        resposta = chamaTrafegus(contexto, MetodoRest::Post, endereco, documento.toUtf8(), codigo);
         exigeRespostaTrafegusViagem(resposta);
         mensagens = mensagensDaViagem(objetoDaTrafegusViagem(resposta));
         VerificaStatusHTTP(resposta.status);
         const CampoJson codigoLido = campoJson(resposta.texto, QStringLiteral("cod_viagem"));
-        const QString retorno = mascarado(tela, resposta.texto);
-        const QString envio = mascarado(tela, documento);
+        const QString retorno = mascarado(contexto, resposta.texto);
+        const QString envio = mascarado(contexto, documento);
         if (codigoLido.tipo == CampoJson::Tipo::Nenhum ||
             (codigoLido.tipo == CampoJson::Tipo::Texto && codigoLido.texto.isEmpty())) {
             // Accepted without the trip's code: nothing can follow it, the send stops here. A
             // reply without messages is shown whole, so the refusal never reads as a blank line.
-            tela.exibirLog(mensagens.isEmpty() ? retorno : mascarado(tela, mensagens), corVermelha());
-            tela.vErro = true;
-            tela.vMsgRetorno = QStringLiteral("Falha");
-            tela.vStatusCode = 999;
-            tela.GravaLogIntegracao(ARecurso, Inclusao, identificador, retorno, envio, numero, 999, AIdAPI, true);
+            contexto.exibirLog(mensagens.isEmpty() ? retorno : mascarado(contexto, mensagens), corVermelha());
+            contexto.vErro = true;
+            contexto.vMsgRetorno = QStringLiteral("Falha");
+            contexto.vStatusCode = 999;
+            contexto.GravaLogIntegracao(ARecurso, Inclusao, identificador, retorno, envio, numero, 999, AIdAPI, true);
             return true;
         }
         // A code that is no id (null, "null", an object, control characters) is a failure.
         const QString codViagem = identificadorValido(codigoLido, QStringLiteral("cod_viagem"));
-        tela.vStatusCode = resposta.status;
-        gravaStatusTrafegusViagem(tela, 1, codViagem);
-        tela.exibirLog(QStringLiteral("Viagem enviado com sucesso!"), corVerde());
-        tela.vMsgRetorno = QStringLiteral("Sucesso");
-        tela.vViagemFaturada = true;
-        tela.GravaLogIntegracao(ARecurso, Inclusao, identificador, retorno, envio, numero, resposta.status, AIdAPI);
+        contexto.vStatusCode = resposta.status;
+        gravaStatusTrafegusViagem(contexto, 1, codViagem);
+        contexto.exibirLog(QStringLiteral("Viagem enviado com sucesso!"), corVerde());
+        contexto.vMsgRetorno = QStringLiteral("Sucesso");
+        contexto.vViagemFaturada = true;
+        contexto.GravaLogIntegracao(ARecurso, Inclusao, identificador, retorno, envio, numero, resposta.status, AIdAPI);
         return true;
     } catch (...) {
         const std::exception_ptr erro = std::current_exception();
         // The reply's messages when it had them, else what was read, else why nothing was sent.
         QString cauda = mensagens;
         if (cauda.isEmpty()) cauda = enviada ? textoDaResposta(resposta) : mensagemDe(erro);
-        tela.vStatusCode = resposta.lida ? resposta.status : 0;
-        tela.vRecurso = ARecurso;
-        tela.vJsonEnvio = mascarado(tela, documento);
-        tela.vJsonRetorno = enviada ? mascarado(tela, textoDaResposta(resposta)) : QString();
-        tela.vIdentificador = identificador;
-        tela.vMsgRetorno = QStringLiteral("Falha");
-        tela.exibirLog("Atenção! Falha no Envio de Viagem - " + mascarado(tela, cauda), corVermelha());
+        contexto.vStatusCode = resposta.lida ? resposta.status : 0;
+        contexto.vRecurso = ARecurso;
+        contexto.vJsonEnvio = mascarado(contexto, documento);
+        contexto.vJsonRetorno = enviada ? mascarado(contexto, textoDaResposta(resposta)) : QString();
+        contexto.vIdentificador = identificador;
+        contexto.vMsgRetorno = QStringLiteral("Falha");
+        contexto.exibirLog("Atenção! Falha no Envio de Viagem - " + mascarado(contexto, cauda), corVermelha());
         std::rethrow_exception(erro);
     }
 }
 
-bool AtualizarViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool AtualizarViagem(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
     MudancaStatus m;
     m.progresso = QStringLiteral("Efetivando Viagem");
     m.idNovoStatus = 1;
@@ -201,10 +205,10 @@ bool AtualizarViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, con
     m.identificador = QStringLiteral("Efetivando viagem");
     m.identificadorFalha = QStringLiteral("Efetivando viagem Pendente");
     m.prefixoFalha = QStringLiteral("Atenção! Falha na efetivação da viagem - ");
-    return mudaStatusViagem(tela, AIdAPI, ARecurso, m);
+    return mudaStatusViagem(contexto, AIdAPI, ARecurso, m);
 }
 
-bool CancelarViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, const QString& ARecurso) {
+bool CancelarViagem(ContextoMonitoramento& contexto, double AIdAPI, const QString& ARecurso) {
     MudancaStatus m;
     m.progresso = QStringLiteral("CancelarViagem");
     m.idNovoStatus = 2;
@@ -216,7 +220,7 @@ bool CancelarViagem(TF_IntegracaoMonitoramentoViagens& tela, double AIdAPI, cons
     m.falhaAborta = false;
     m.prefixoFalha = QStringLiteral("Atenção! Falha no cancelamento da viagem - ");
     m.sufixoFalha = QStringLiteral(", verique no console de integração");
-    return mudaStatusViagem(tela, AIdAPI, ARecurso, m);
+    return mudaStatusViagem(contexto, AIdAPI, ARecurso, m);
 }
 
 }  // namespace kavro::monitoring

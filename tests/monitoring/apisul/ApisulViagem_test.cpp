@@ -460,7 +460,7 @@ TEST_F(ApisulViagem, UmServicoMudoEncerraCadaChamadaNoTempoLimiteConfigurado) {
     monitoring::defineTempoLimiteMs(0);
     struct Caso {
         const char* nome;
-        void (*acao)(monitoring::TF_IntegracaoMonitoramentoViagens&);
+        void (*acao)(monitoring::ContextoMonitoramento&);
         int smp;
         QVariant numero;
     };

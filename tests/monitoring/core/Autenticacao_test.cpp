@@ -1,4 +1,4 @@
-// The authentication of the monitoring screen: stored token reuse, token requests of each
+// The authentication of the monitoring operations: stored token reuse, token requests of each
 // layout, their log rows and pointer, and secrets kept out of every row and line.
 #include "monitoring/core/FixtureMonitoramento.h"
 
@@ -16,16 +16,16 @@ const QString kTokenNovo = "tok-novo-autent-91c4";
 
 class AutenticacaoTest : public FixtureMonitoramento {
 protected:
-    std::unique_ptr<TF_IntegracaoMonitoramentoViagens> telaDoLayout(const QString& layout) {
+    std::unique_ptr<ContextoGravado> contextoDoLayout(const QString& layout) {
         EmpresaTeste e;
         e.layout = layout;
         configuraEmpresa(e);
-        auto tela = novaTela();
-        tela->FormShow();
-        return tela;
+        auto contexto = novoContexto();
+        contexto->CarregaParametros();
+        return contexto;
     }
-    void semSegredos(const TF_IntegracaoMonitoramentoViagens& tela) {
-        for (const QString& texto : textosVisiveis(tela))
+    void semSegredos(const ContextoGravado& contexto) {
+        for (const QString& texto : textosVisiveis(contexto))
             for (const QString& segredo : {kSenhaApi, kTokenGuardado, kTokenNovo})
                 EXPECT_FALSE(texto.contains(segredo)) << texto.toStdString();
     }
@@ -54,27 +54,27 @@ TEST_F(AutenticacaoTest, StoredTokenIsReusedFor120MinutesAfterThePointer) {
         servidor.limpa();
         configuraRavex(c.token, c.ponteiro);
         respondeToken(kTokenNovo);
-        auto tela = novaTela();
-        tela->FormShow();
-        EXPECT_TRUE(tela->Autenticacao(1, "Authenticate"));
-        EXPECT_EQ(tela->accessToken, c.reutiliza ? kTokenGuardado : kTokenNovo);
+        auto contexto = novoContexto();
+        contexto->CarregaParametros();
+        EXPECT_TRUE(contexto->Autenticacao(1, "Authenticate"));
+        EXPECT_EQ(contexto->accessToken, c.reutiliza ? kTokenGuardado : kTokenNovo);
         EXPECT_EQ(servidor.recebidas().size(), c.reutiliza ? 0u : 1u);
         EXPECT_EQ(logs().size(), c.reutiliza ? 0u : 1u);
-        EXPECT_EQ(tela->autorizacao.tipo, AutorizacaoCliente::Tipo::Portador);
-        EXPECT_EQ(tela->autorizacao.reutilizado, c.reutiliza);
+        EXPECT_EQ(contexto->autorizacao.tipo, AutorizacaoCliente::Tipo::Portador);
+        EXPECT_EQ(contexto->autorizacao.reutilizado, c.reutiliza);
         EXPECT_EQ(tokenGravado(1), c.reutiliza ? kTokenGuardado : kTokenNovo);
-        EXPECT_EQ(textosLinhas(*tela), QStringList{"Executando Autenticação"});
-        EXPECT_FALSE(tela->vErro);
+        EXPECT_EQ(textosLinhas(*contexto), QStringList{"Executando Autenticação"});
+        EXPECT_FALSE(contexto->vErro);
     }
 }
 
 TEST_F(AutenticacaoTest, RavexPasswordGrantStoresTheTokenAndMovesThePointer) {
     configuraRavex(kTokenGuardado, "01/01/2025 08:00:00");
     respondeToken(kTokenNovo, 400);  // the status plays no part: the reply carries the token
-    auto tela = novaTela();
-    tela->FormShow();
-    tela->vSequencialRomaneio = 31;
-    ASSERT_TRUE(tela->Autenticacao(1, "Authenticate"));
+    auto contexto = novoContexto();
+    contexto->CarregaParametros();
+    contexto->vSequencialRomaneio = 31;
+    ASSERT_TRUE(contexto->Autenticacao(1, "Authenticate"));
     const auto recebidas = servidor.recebidas();
     ASSERT_EQ(recebidas.size(), 1u);
     EXPECT_EQ(recebidas[0].metodo, "POST");
@@ -93,7 +93,7 @@ TEST_F(AutenticacaoTest, RavexPasswordGrantStoresTheTokenAndMovesThePointer) {
     EXPECT_EQ(rows[0].jsonEnvio, "{}");
     EXPECT_EQ(rows[0].chave, "31");
     EXPECT_TRUE(rows[0].jsonRetorno.contains("access_token"));
-    semSegredos(*tela);
+    semSegredos(*contexto);
 }
 
 TEST_F(AutenticacaoTest, FailedTokenRequestIsReportedWithoutMovingThePointer) {
@@ -123,15 +123,15 @@ TEST_F(AutenticacaoTest, FailedTokenRequestIsReportedWithoutMovingThePointer) {
         const QString ponteiroAntigo = "01/01/2025 08:00:00";
         configuraRavex(kTokenGuardado, ponteiroAntigo);
         responde("POST", "/oauth/token", c.status, c.corpo, c.atrasoMs);
-        auto tela = novaTela();
-        tela->FormShow();
-        EXPECT_FALSE(tela->Autenticacao(1, "Authenticate"));
-        EXPECT_EQ(linhas(*tela), (std::vector<LinhaTela>{{"Executando Autenticação", "#000000", false},
-                                                         {c.linha, corVermelha().name(), true}}));
-        EXPECT_TRUE(tela->vErro);
-        EXPECT_EQ(tela->vIdentificador, "Validação Token Pendente");
-        EXPECT_EQ(tela->vRecurso, "Authenticate");
-        EXPECT_EQ(tela->vStatusCode, c.atrasoMs ? 0 : c.status);
+        auto contexto = novoContexto();
+        contexto->CarregaParametros();
+        EXPECT_FALSE(contexto->Autenticacao(1, "Authenticate"));
+        EXPECT_EQ(linhas(*contexto), (std::vector<LinhaTela>{{"Executando Autenticação", "#000000", false},
+                                                             {c.linha, corVermelha().name(), true}}));
+        EXPECT_TRUE(contexto->vErro);
+        EXPECT_EQ(contexto->vIdentificador, "Validação Token Pendente");
+        EXPECT_EQ(contexto->vRecurso, "Authenticate");
+        EXPECT_EQ(contexto->vStatusCode, c.atrasoMs ? 0 : c.status);
         const auto rows = logs();
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].identificador, "Atualização Token Falha INCLUSÃO");
@@ -139,40 +139,40 @@ TEST_F(AutenticacaoTest, FailedTokenRequestIsReportedWithoutMovingThePointer) {
         EXPECT_EQ(rows[0].resolve, 1);
         EXPECT_EQ(ponteiro(1), ponteiroAntigo);
         EXPECT_EQ(tokenGravado(1), kTokenGuardado);
-        semSegredos(*tela);
-        // The screen stays failed: its next authentication ends at once.
-        EXPECT_THROW(tela->Autenticacao(1, "Authenticate"), SilentAbort);
+        semSegredos(*contexto);
+        // The context stays failed: its next authentication ends at once.
+        EXPECT_THROW(contexto->Autenticacao(1, "Authenticate"), SilentAbort);
     }
 }
 
 TEST_F(AutenticacaoTest, PathfindTokenRequestNeverLogsThePassword) {
     configuraRavex();
-    auto tela = telaDoLayout("P");
+    auto contexto = contextoDoLayout("P");
     responde("POST", "/oauth/token", 200, QString(R"({"token":"%1"})").arg(kTokenNovo).toStdString());
-    ASSERT_TRUE(tela->Autenticacao(1, "Authenticate"));
+    ASSERT_TRUE(contexto->Autenticacao(1, "Authenticate"));
     const auto recebidas = servidor.recebidas();
     ASSERT_EQ(recebidas.size(), 1u);
     EXPECT_EQ(QString::fromStdString(recebidas[0].corpo),
               QString(R"({"operationCode":"OPERACAO-1","userCode":"usuario.teste","uuid":"%1"})").arg(kSenhaApi));
     EXPECT_EQ(recebidas[0].cabecalhos.at("content-type"), "application/json");
-    EXPECT_EQ(tela->accessToken, kTokenNovo);
+    EXPECT_EQ(contexto->accessToken, kTokenNovo);
     const auto rows = logs();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].jsonEnvio, R"({"operationCode":"OPERACAO-1","userCode":"usuario.teste","uuid":"***"})");
-    semSegredos(*tela);
+    semSegredos(*contexto);
 }
 
 TEST_F(AutenticacaoTest, TrafegusUsesBasicAndApisulOnlyChecks) {
     configuraRavex();
     criaRecurso({.id = 5, .api = 1, .nome = "SMP", .caminho = "/smp", .ponteiro = {}});
-    auto trafegus = telaDoLayout("T");
+    auto trafegus = contextoDoLayout("T");
     ASSERT_TRUE(trafegus->Autenticacao(1, "Authenticate"));
     EXPECT_EQ(trafegus->autorizacao.tipo, AutorizacaoCliente::Tipo::Basica);
     EXPECT_EQ(trafegus->autorizacao.usuario, "usuario.teste");
-    // Every later call of the screen carries it.
+    // Every later call of the context carries it.
     responde("GET", "/oauth/token", 200, "{}");
     enviaRequisicao(*trafegus, MetodoRest::Get, QString::fromStdString(servidor.base()) + "/oauth/token", "{}");
-    auto apisul = telaDoLayout("A");
+    auto apisul = contextoDoLayout("A");
     EXPECT_TRUE(apisul->Autenticacao(1, "SMP"));
     EXPECT_EQ(apisul->autorizacao.tipo, AutorizacaoCliente::Tipo::Nenhuma);
     const auto recebidas = servidor.recebidas();
@@ -203,13 +203,13 @@ TEST_F(AutenticacaoTest, MissingConfigurationWritesBothLinesAndAborts) {
         apagaConfiguracao();
         c.prepara();
         configuraEmpresa({});
-        auto tela = novaTela();
-        tela->FormShow();
-        EXPECT_THROW(tela->Autenticacao(1, "Authenticate"), SilentAbort);
-        EXPECT_EQ(textosLinhas(*tela), QStringList{"Executando Autenticação"} + c.linhas);
-        EXPECT_EQ(tela->vStatusCode, 999);
-        EXPECT_EQ(tela->vRecurso, "Authenticate");
-        EXPECT_TRUE(tela->vErro);
+        auto contexto = novoContexto();
+        contexto->CarregaParametros();
+        EXPECT_THROW(contexto->Autenticacao(1, "Authenticate"), SilentAbort);
+        EXPECT_EQ(textosLinhas(*contexto), QStringList{"Executando Autenticação"} + c.linhas);
+        EXPECT_EQ(contexto->vStatusCode, 999);
+        EXPECT_EQ(contexto->vRecurso, "Authenticate");
+        EXPECT_TRUE(contexto->vErro);
     }
     EXPECT_TRUE(servidor.recebidas().empty());
     EXPECT_TRUE(logs().empty());

@@ -3,7 +3,9 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 // The fixture every monitoring test shares: a loopback fake of the outside service, scripted
 // dialogs with a pinned clock, the integration configuration of one company written as the
-// cluster's owner, and readers of the screen's coloured lines and of the integration log.
+// cluster's owner, the screen or a context of its own for the operations, and readers of their
+// coloured lines and of the integration log.
+#include "monitoring/core/ContextoGravado.h"
 #include "monitoring/core/LogIntegracao.h"
 #include "monitoring/core/OperacaoRest.h"
 #include "monitoring/screen/TF_IntegracaoMonitoramentoViagens.h"
@@ -191,11 +193,21 @@ protected:
         return tela;
     }
 
+    // A context of the operations alone, hosted by a recorder of its lines.
+    std::unique_ptr<ContextoGravado> novoContexto(int empresa = 4, int idApi = 1) {
+        auto contexto = std::make_unique<ContextoGravado>();
+        contexto->vCodigoEmpresa = empresa;
+        contexto->vIdApi = idApi;
+        return contexto;
+    }
+
     // The progress log's lines (empty blocks left out), with the format of each line's text.
     static std::vector<LinhaTela> linhas(const monitoring::TF_IntegracaoMonitoramentoViagens& tela) {
         return linhasDoLog(*tela.memoRetorno);
     }
-    static QStringList textosLinhas(const monitoring::TF_IntegracaoMonitoramentoViagens& tela) {
+    static std::vector<LinhaTela> linhas(const ContextoGravado& contexto) { return contexto.linhas(); }
+    template <class Hospede>
+    static QStringList textosLinhas(const Hospede& tela) {
         QStringList t;
         for (const LinhaTela& l : linhas(tela)) t << l.texto;
         return t;
@@ -240,7 +252,8 @@ protected:
     }
 
     // Every text a user or the console could read: lines, log rows and the failure fields.
-    std::vector<QString> textosVisiveis(const monitoring::TF_IntegracaoMonitoramentoViagens& tela) {
+    template <class Hospede>
+    std::vector<QString> textosVisiveis(const Hospede& tela) {
         std::vector<QString> t;
         for (const LinhaTela& l : linhas(tela)) t.push_back(l.texto);
         for (const LogGravado& l : logs())

@@ -20,10 +20,10 @@ protected:
         // A stored token ten minutes old: reused without a request.
         configuraRavex(kTokenGuardado, textoData(agora().addSecs(-600)));
         criaRecurso({.id = 2, .api = 1, .nome = "enviarTeste", .caminho = "/teste/:id_cliente/ponto", .ponteiro = {}});
-        tela = novaTela();
-        tela->FormShow();
-        ASSERT_TRUE(tela->Autenticacao(1, "Authenticate"));
-        ASSERT_EQ(tela->accessToken, kTokenGuardado);
+        contexto = novoContexto();
+        contexto->CarregaParametros();
+        ASSERT_TRUE(contexto->Autenticacao(1, "Authenticate"));
+        ASSERT_EQ(contexto->accessToken, kTokenGuardado);
     }
 
     // The test's operation: POST of two keys to "enviarTeste", the id of "data" kept.
@@ -40,13 +40,13 @@ protected:
         op.aoConcluir = [this](const RespostaRest& r) {
             if (!r.objeto || !r.objeto->contains("data")) throw AppError("sem id");
             idGuardado = QString::fromStdString((*r.objeto)["data"].get<std::string>());
-            registraSucesso(*tela, 1, "enviarTeste", r, R"({"nome":"Cliente Um","valor":"12.5"})",
+            registraSucesso(*contexto, 1, "enviarTeste", r, R"({"nome":"Cliente Um","valor":"12.5"})",
                             "Teste enviado com sucesso...", "Confirmação de Envio do Teste Concluído", idGuardado);
         };
         return op;
     }
 
-    std::unique_ptr<TF_IntegracaoMonitoramentoViagens> tela;
+    std::unique_ptr<ContextoGravado> contexto;
     QString idGuardado;
 };
 
@@ -55,15 +55,15 @@ const LinhaTela kProgresso{"Enviando Teste...", "#000000", false};
 
 TEST_F(OperacaoRestTest, AcceptedReplyStoresAndLogsWithTheRequestAsSent) {
     responde("POST", "/teste/77/ponto", 200, R"({"success":true,"data":"9001"})");
-    EXPECT_TRUE(executaOperacao(*tela, 1, "enviarTeste", operacao()));
+    EXPECT_TRUE(executaOperacao(*contexto, 1, "enviarTeste", operacao()));
     EXPECT_EQ(idGuardado, "9001");
     const auto recebidas = servidor.recebidas();
     ASSERT_EQ(recebidas.size(), 1u);
     EXPECT_EQ(recebidas[0].corpo, R"({"nome":"Cliente Um","valor":"12.5"})");
     EXPECT_EQ(recebidas[0].cabecalhos.at("authorization"), ("Bearer " + kTokenGuardado).toStdString());
     EXPECT_EQ(recebidas[0].cabecalhos.at("content-type"), "application/json");
-    EXPECT_EQ(linhas(*tela), (std::vector<LinhaTela>{kAutenticacao, kProgresso,
-                                                     {"Teste enviado com sucesso...", corVerde().name(), true}}));
+    EXPECT_EQ(linhas(*contexto), (std::vector<LinhaTela>{kAutenticacao, kProgresso,
+                                                         {"Teste enviado com sucesso...", corVerde().name(), true}}));
     const auto rows = logs();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].idRecurso, 2);
@@ -71,7 +71,7 @@ TEST_F(OperacaoRestTest, AcceptedReplyStoresAndLogsWithTheRequestAsSent) {
     EXPECT_EQ(rows[0].situacao, "Integração Concluida");
     EXPECT_EQ(rows[0].resolve, 0);
     EXPECT_EQ(rows[0].chave, "9001");
-    EXPECT_EQ(tela->vStatusCode, 200);
+    EXPECT_EQ(contexto->vStatusCode, 200);
 }
 
 // Every failure of a call that returns: a red line carrying the reply, the failure fields, a
@@ -112,17 +112,17 @@ TEST_F(OperacaoRestTest, FailuresLeaveARedLineAndAPendingRow) {
         // Only the late reply meets the short time-out; the others have all the time they need.
         defineTempoLimiteMs(c.atrasoMs > 0 ? 300 : 10000);
         apagaLogs();
-        tela->memoRetorno->clear();
+        contexto->limpa();
         idGuardado.clear();
         responde("POST", "/teste/77/ponto", c.status, c.corpo, c.atrasoMs);
-        EXPECT_FALSE(executaOperacao(*tela, 1, "enviarTeste", operacao()));
+        EXPECT_FALSE(executaOperacao(*contexto, 1, "enviarTeste", operacao()));
         EXPECT_TRUE(idGuardado.isEmpty());
-        EXPECT_EQ(linhas(*tela), (std::vector<LinhaTela>{
+        EXPECT_EQ(linhas(*contexto), (std::vector<LinhaTela>{
                                      kProgresso, {"Atenção! Falha no Envio do Teste - " + c.linha, corVermelha().name(), true}}));
-        EXPECT_EQ(tela->vStatusCode, c.statusCampo);
-        EXPECT_EQ(tela->vRecurso, "enviarTeste");
-        EXPECT_EQ(tela->vIdentificador, "Envio de Teste Pendente");
-        EXPECT_EQ(tela->vJsonEnvio, R"({"nome":"Cliente Um","valor":"12.5"})");
+        EXPECT_EQ(contexto->vStatusCode, c.statusCampo);
+        EXPECT_EQ(contexto->vRecurso, "enviarTeste");
+        EXPECT_EQ(contexto->vIdentificador, "Envio de Teste Pendente");
+        EXPECT_EQ(contexto->vJsonEnvio, R"({"nome":"Cliente Um","valor":"12.5"})");
         const auto rows = logs();
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].identificador, "Envio de Teste Pendente INCLUSÃO");
@@ -133,9 +133,9 @@ TEST_F(OperacaoRestTest, FailuresLeaveARedLineAndAPendingRow) {
 
 TEST_F(OperacaoRestTest, AnAbortingOperationLeavesTheRowToItsHandler) {
     responde("POST", "/teste/77/ponto", 200, R"({"success":false})");
-    EXPECT_THROW(executaOperacao(*tela, 1, "enviarTeste", operacao(true)), SilentAbort);
-    EXPECT_EQ(tela->vIdentificador, "Envio de Teste Pendente");
-    EXPECT_EQ(tela->vStatusCode, 200);
+    EXPECT_THROW(executaOperacao(*contexto, 1, "enviarTeste", operacao(true)), SilentAbort);
+    EXPECT_EQ(contexto->vIdentificador, "Envio de Teste Pendente");
+    EXPECT_EQ(contexto->vStatusCode, 200);
     EXPECT_TRUE(logs().empty());
 }
 
@@ -143,7 +143,7 @@ TEST_F(OperacaoRestTest, AReusedTokenRefusedIsRenewedOnceAndTheCallRepeated) {
     responde("POST", "/teste/77/ponto", 401, R"({"message":"token expirado"})");
     respondeToken(kTokenNovoRest);
     responde("POST", "/teste/77/ponto", 200, R"({"success":true,"data":"9002"})");
-    EXPECT_TRUE(executaOperacao(*tela, 1, "enviarTeste", operacao()));
+    EXPECT_TRUE(executaOperacao(*contexto, 1, "enviarTeste", operacao()));
     EXPECT_EQ(idGuardado, "9002");
     const auto recebidas = servidor.recebidas();
     ASSERT_EQ(recebidas.size(), 3u);
@@ -156,7 +156,7 @@ TEST_F(OperacaoRestTest, AReusedTokenRefusedIsRenewedOnceAndTheCallRepeated) {
     EXPECT_FALSE(rows[0].jsonRetorno.contains(kTokenNovoRest));
     EXPECT_TRUE(rows[0].jsonRetorno.contains("access_token"));
     EXPECT_EQ(rows[1].identificador, "Confirmação de Envio do Teste Concluído INCLUSÃO");
-    for (const QString& texto : textosVisiveis(*tela))
+    for (const QString& texto : textosVisiveis(*contexto))
         for (const QString& segredo : {kSenhaApi, kTokenGuardado, kTokenNovoRest}) EXPECT_FALSE(texto.contains(segredo)) << texto.toStdString();
 }
 
@@ -164,17 +164,17 @@ TEST_F(OperacaoRestTest, ASecond401IsTheOperationsFailure) {
     responde("POST", "/teste/77/ponto", 401, R"({"message":"token expirado"})");
     respondeToken(kTokenNovoRest);
     responde("POST", "/teste/77/ponto", 401, R"({"message":"sem acesso"})");
-    EXPECT_FALSE(executaOperacao(*tela, 1, "enviarTeste", operacao()));
+    EXPECT_FALSE(executaOperacao(*contexto, 1, "enviarTeste", operacao()));
     EXPECT_EQ(servidor.recebidas().size(), 3u);
     const auto rows = logs();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].identificador, "Envio de Teste Pendente INCLUSÃO");
     EXPECT_EQ(rows[1].situacao, "Integração Pendente (Cliente)");
-    EXPECT_EQ(linhas(*tela).back().texto, R"(Atenção! Falha no Envio do Teste - {"message":"sem acesso"})");
+    EXPECT_EQ(linhas(*contexto).back().texto, R"(Atenção! Falha no Envio do Teste - {"message":"sem acesso"})");
     // The new token is no longer a reused one: a later 401 is not renewed again.
     servidor.limpa();
     responde("POST", "/teste/77/ponto", 401, R"({"message":"sem acesso"})");
-    EXPECT_FALSE(executaOperacao(*tela, 1, "enviarTeste", operacao()));
+    EXPECT_FALSE(executaOperacao(*contexto, 1, "enviarTeste", operacao()));
     EXPECT_EQ(servidor.recebidas().size(), 1u);
 }
 
@@ -202,13 +202,13 @@ TEST_F(OperacaoRestTest, FailedChecksSendNothing) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         c.prepara();
-        tela->memoRetorno->clear();
-        EXPECT_THROW(executaOperacao(*tela, 1, c.recurso, operacao(true)), SilentAbort);
-        EXPECT_EQ(linhas(*tela), (std::vector<LinhaTela>{kProgresso, {c.linha, corVermelha().name(), true}}));
-        EXPECT_EQ(tela->vStatusCode, 999);
-        EXPECT_EQ(tela->vRecurso, "enviarTeste");
-        EXPECT_EQ(tela->vIdentificador, c.identificador);
-        EXPECT_TRUE(tela->vJsonEnvio.isEmpty());
+        contexto->limpa();
+        EXPECT_THROW(executaOperacao(*contexto, 1, c.recurso, operacao(true)), SilentAbort);
+        EXPECT_EQ(linhas(*contexto), (std::vector<LinhaTela>{kProgresso, {c.linha, corVermelha().name(), true}}));
+        EXPECT_EQ(contexto->vStatusCode, 999);
+        EXPECT_EQ(contexto->vRecurso, "enviarTeste");
+        EXPECT_EQ(contexto->vIdentificador, c.identificador);
+        EXPECT_TRUE(contexto->vJsonEnvio.isEmpty());
     }
     EXPECT_TRUE(servidor.recebidas().empty());
     EXPECT_TRUE(logs().empty());
@@ -217,7 +217,7 @@ TEST_F(OperacaoRestTest, FailedChecksSendNothing) {
 TEST_F(OperacaoRestTest, NamesAreMatchedIgnoringCase) {
     asOwner("UPDATE kavro_mat.integracao_recurso SET nome_recurso = 'ENVIARTESTE' WHERE id_integracao_recurso = 2");
     responde("POST", "/teste/77/ponto", 200, R"({"success":true,"data":"5"})");
-    EXPECT_TRUE(executaOperacao(*tela, 1, "enviarTeste", operacao()));
+    EXPECT_TRUE(executaOperacao(*contexto, 1, "enviarTeste", operacao()));
 }
 
 TEST_F(OperacaoRestTest, PlaceholderAndAppendedValuesReachTheServiceAsTheSameValue) {
@@ -234,7 +234,7 @@ TEST_F(OperacaoRestTest, PlaceholderAndAppendedValuesReachTheServiceAsTheSameVal
         op.anexo = valor;
         op.consulta = "?cidade=" + platform::encodeUrlComponent(valor);
         op.aoConcluir = [](const RespostaRest&) {};
-        EXPECT_TRUE(executaOperacao(*tela, 1, "obterCidade", op));
+        EXPECT_TRUE(executaOperacao(*contexto, 1, "obterCidade", op));
         const auto recebidas = servidor.recebidas();
         ASSERT_EQ(recebidas.size(), 1u);
         EXPECT_EQ(recebidas[0].caminhoDecodificado, decodificado);
@@ -295,10 +295,10 @@ TEST_F(FixtureMonitoramento, ConfigurationReadsThePointerOrNothing) {
         {"31/02/2025 10:00:00", ""},
         {"ontem", ""},
     };
-    auto tela = novaTela();
+    auto contexto = novoContexto();
     for (const auto& [ponteiro, lido] : casos) {
         definePonteiro(1, ponteiro);
-        const ConfiguracaoRecurso c = leConfiguracao(*tela, 1, "authenticate");
+        const ConfiguracaoRecurso c = leConfiguracao(*contexto, 1, "authenticate");
         EXPECT_TRUE(c.encontrado);
         EXPECT_EQ(c.dataInicial, lido) << ponteiro.toString().toStdString();
         EXPECT_EQ(c.dataFinal, "08/03/2025 00:00:00");
@@ -307,33 +307,33 @@ TEST_F(FixtureMonitoramento, ConfigurationReadsThePointerOrNothing) {
         EXPECT_EQ(c.senha, kSenhaApi);
     }
     asOwner("SELECT kavro.define_deslocamento_relogio(interval '0')");
-    EXPECT_FALSE(leConfiguracao(*tela, 1, "outro").encontrado);
-    EXPECT_TRUE(leConfiguracao(*tela, 1, "outro").usuario.isEmpty());
+    EXPECT_FALSE(leConfiguracao(*contexto, 1, "outro").encontrado);
+    EXPECT_TRUE(leConfiguracao(*contexto, 1, "outro").usuario.isEmpty());
 }
 
 // A run reads a resource's configuration once: the calls after the first take what it read,
 // with the pointer the run's own log rows moved; a later run reads the settings of then.
 TEST_F(OperacaoRestTest, ARunReadsAResourcesConfigurationOnceWithThePointerItsRowsMoved) {
     const QString base = QString::fromStdString(servidor.base());
-    const auto verificada = [&] { return configuracaoVerificada(*tela, 1, "enviarTeste", "enviarTeste"); };
+    const auto verificada = [&] { return configuracaoVerificada(*contexto, 1, "enviarTeste", "enviarTeste"); };
     // Outside a run every check reads the row.
     asOwner("UPDATE kavro_mat.integracao_recurso SET stored_procedure = '/fora' WHERE id_integracao_recurso = 2");
     EXPECT_EQ(verificada()->recurso, base + "/fora");
     asOwner("UPDATE kavro_mat.integracao_recurso SET stored_procedure = '/teste/:id_cliente/ponto' "
             "WHERE id_integracao_recurso = 2");
     {
-        const TF_IntegracaoMonitoramentoViagens::Execucao execucao(*tela);
+        const ContextoMonitoramento::Execucao execucao(*contexto);
         EXPECT_EQ(verificada()->recurso, base + "/teste/:id_cliente/ponto");
         EXPECT_EQ(verificada()->dataInicial, "");
         asOwner("UPDATE kavro_mat.integracao_recurso SET stored_procedure = '/mudou' WHERE id_integracao_recurso = 2");
         responde("POST", "/teste/77/ponto", 200, R"({"success":true,"data":"9002"})");
-        EXPECT_TRUE(executaOperacao(*tela, 1, "enviarTeste", operacao()));
+        EXPECT_TRUE(executaOperacao(*contexto, 1, "enviarTeste", operacao()));
         ASSERT_EQ(servidor.recebidas().size(), 1u) << "the run's call went to the address it read first";
         const auto depois = verificada();
         EXPECT_EQ(depois->recurso, base + "/teste/:id_cliente/ponto");
         EXPECT_FALSE(ponteiro(2).isEmpty());
         EXPECT_EQ(depois->dataInicial, ponteiro(2)) << "the pointer the run's log row wrote";
-        EXPECT_EQ(tela->Q_ParametrosIntegracao->field("nome_recurso").toString(), "ENVIARTESTE");
+        EXPECT_EQ(contexto->Q_ParametrosIntegracao->field("nome_recurso").toString(), "ENVIARTESTE");
         ASSERT_EQ(logs().size(), 1u);
         EXPECT_EQ(logs()[0].idRecurso, 2);
     }
@@ -341,13 +341,13 @@ TEST_F(OperacaoRestTest, ARunReadsAResourcesConfigurationOnceWithThePointerItsRo
 }
 
 // A run keeps every resource it read: a call to another resource and back reads nothing again,
-// and the screen's configuration data set holds the row of the resource in use, as it was read.
+// and the context's configuration data set holds the row of the resource in use, as it was read.
 // A pointer moved by anything but the run's own rows makes every kept one be read again.
 TEST_F(OperacaoRestTest, ARunKeepsEachResourceItReadAndPutsItsRowBackInUse) {
     const QString base = QString::fromStdString(servidor.base());
-    const auto verificada = [&](const char* recurso) { return configuracaoVerificada(*tela, 1, recurso, recurso); };
-    const auto emUso = [&](const char* campo) { return tela->Q_ParametrosIntegracao->field(campo).toString(); };
-    const TF_IntegracaoMonitoramentoViagens::Execucao execucao(*tela);
+    const auto verificada = [&](const char* recurso) { return configuracaoVerificada(*contexto, 1, recurso, recurso); };
+    const auto emUso = [&](const char* campo) { return contexto->Q_ParametrosIntegracao->field(campo).toString(); };
+    const ContextoMonitoramento::Execucao execucao(*contexto);
     EXPECT_EQ(verificada("enviarTeste")->recurso, base + "/teste/:id_cliente/ponto");
     EXPECT_EQ(verificada("Authenticate")->recurso, base + "/oauth/token");
     EXPECT_EQ(emUso("nome_recurso"), "AUTHENTICATE");

@@ -108,18 +108,18 @@ TEST_F(TempoLimiteConfiguradoTest, ASilentServiceEndsTheCallAtTheConfiguredLimit
                      .ponteiro = textoData(agora().addSecs(idadeToken))});
         criaRecurso({.id = 2, .api = 1, .nome = "enviarTeste", .caminho = "/teste", .ponteiro = {}});
         configuraEmpresa({});
-        auto tela = novaTela();
-        tela->FormShow();
+        auto contexto = novoContexto();
+        contexto->CarregaParametros();
 
         const QString semResposta = "Tempo limite de " + c.segundos + " esgotado sem resposta de " + mudo.base() + ".";
         QElapsedTimer relogio;
         relogio.start();
         QString linhaEsperada;
         if (c.chamada == Chamada::Token) {
-            EXPECT_FALSE(tela->Autenticacao(1, "Authenticate"));
+            EXPECT_FALSE(contexto->Autenticacao(1, "Authenticate"));
             linhaEsperada = "Erro ao executar " + semResposta;
         } else {
-            ASSERT_TRUE(tela->Autenticacao(1, "Authenticate"));
+            ASSERT_TRUE(contexto->Autenticacao(1, "Authenticate"));
             Operacao op;
             op.recursoProprio = "enviarTeste";
             op.corpo["nome"] = "Cliente Um";
@@ -127,15 +127,15 @@ TEST_F(TempoLimiteConfiguradoTest, ASilentServiceEndsTheCallAtTheConfiguredLimit
             op.linhaFalha = [](const QString& r) { return "Atenção! Falha no Envio do Teste - " + r; };
             op.falhaAborta = false;
             op.aoConcluir = [](const RespostaRest&) { ADD_FAILURE() << "uma resposta chegou"; };
-            EXPECT_FALSE(executaOperacao(*tela, 1, "enviarTeste", op));
+            EXPECT_FALSE(executaOperacao(*contexto, 1, "enviarTeste", op));
             linhaEsperada = "Atenção! Falha no Envio do Teste - " + semResposta;
         }
         // A generous bound: far from the 30 seconds an unread setting would wait.
         EXPECT_LT(relogio.elapsed(), 15000);
         EXPECT_TRUE(mudo.procurado());
-        ASSERT_FALSE(linhas(*tela).empty());
-        EXPECT_EQ(linhas(*tela).back(), (LinhaTela{linhaEsperada, corVermelha().name(), true}));
-        EXPECT_EQ(tela->vStatusCode, 0);
+        ASSERT_FALSE(linhas(*contexto).empty());
+        EXPECT_EQ(linhas(*contexto).back(), (LinhaTela{linhaEsperada, corVermelha().name(), true}));
+        EXPECT_EQ(contexto->vStatusCode, 0);
     }
 }
 

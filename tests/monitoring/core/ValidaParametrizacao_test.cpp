@@ -146,27 +146,27 @@ protected:
 TEST_P(ValidaParametrizacaoTest, linhasResultadoECamposDeFalha) {
     const CasoValidacao& c = GetParam();
     prepara(c);
-    auto tela = novaTela();
-    tela->vSequencialRomaneio = c.status == kSemRomaneio ? 0 : 500;
-    tela->FormShow();
-    tela->vSequencialRomaneio = 500;
-    tela->actionButton = c.botao;
-    tela->vRecurso = "anterior";
-    tela->vIdentificador = "antes";
-    tela->vJsonEnvio = "corpo";
-    tela->vStatusCode = 0;
-    tela->vErro = false;
+    auto contexto = novoContexto();
+    contexto->vSequencialRomaneio = c.status == kSemRomaneio ? 0 : 500;
+    contexto->CarregaParametros();
+    contexto->vSequencialRomaneio = 500;
+    contexto->actionButton = c.botao;
+    contexto->vRecurso = "anterior";
+    contexto->vIdentificador = "antes";
+    contexto->vJsonEnvio = "corpo";
+    contexto->vStatusCode = 0;
+    contexto->vErro = false;
 
-    EXPECT_EQ(tela->ValidaParametrizacao(1, c.layout), c.resultado);
+    EXPECT_EQ(contexto->ValidaParametrizacao(1, c.layout), c.resultado);
 
     std::vector<LinhaTela> esperadas;
     for (const QString& l : c.linhas) esperadas.push_back({l, "#ff0000", true});
-    EXPECT_EQ(linhas(*tela), esperadas);
-    EXPECT_EQ(tela->vRecurso, c.recurso);
-    EXPECT_EQ(tela->vIdentificador, c.identificador);
-    EXPECT_EQ(tela->vStatusCode, c.statusCode);
-    EXPECT_EQ(tela->vErro, !c.linhas.isEmpty());
-    EXPECT_EQ(tela->vJsonEnvio, c.linhas.isEmpty() ? "corpo" : "");
+    EXPECT_EQ(linhas(*contexto), esperadas);
+    EXPECT_EQ(contexto->vRecurso, c.recurso);
+    EXPECT_EQ(contexto->vIdentificador, c.identificador);
+    EXPECT_EQ(contexto->vStatusCode, c.statusCode);
+    EXPECT_EQ(contexto->vErro, !c.linhas.isEmpty());
+    EXPECT_EQ(contexto->vJsonEnvio, c.linhas.isEmpty() ? "corpo" : "");
     EXPECT_TRUE(logs().empty()) << "a refusal writes no log row";
 }
 
@@ -188,27 +188,27 @@ TEST_F(ValidaParametrizacaoConsultas, ficamAbertasParaQuemLeDepois) {
         asOwner(QString("INSERT INTO kavro_ven.pedido (sequencial_pedido, codigo_empresa, sequencial_romaneio, "
                         "rota_monitoramento_id, rota_monitoramento_poi) VALUES %1")
                     .arg(valores));
-    auto tela = novaTela();
-    tela->vSequencialRomaneio = 501;
-    tela->FormShow();
-    tela->actionButton = "Envia";
-    EXPECT_TRUE(tela->ValidaParametrizacao(1, "P"));
-    ASSERT_EQ(tela->Q_ValidaStatusRomaneio->rowCount(), 1);
-    EXPECT_EQ(tela->Q_ValidaStatusRomaneio->value(0, "status_monitoramento").toInt(), 1);
-    EXPECT_EQ(tela->Q_ValidaStatusRomaneio->value(0, "NumeroSMP").toString(), "1234");
-    EXPECT_EQ(tela->Q_ValidaStatusRomaneio->value(0, "AnoSMP").toString(), "2025");
-    EXPECT_EQ(tela->Q_ValidaRotaIdRomaneio->rowCount(), 0);
-    ASSERT_EQ(tela->Q_ValidaRotaMonitoramentoPOI->rowCount(), 2);
-    EXPECT_EQ(tela->Q_ValidaRotaMonitoramentoPOI->value(0, "rota_monitoramento_poi").toString(), "P1");
-    EXPECT_EQ(tela->Q_ValidaRotaMonitoramentoPOI->value(1, "rota_monitoramento_poi").toString(), "P2");
-    EXPECT_EQ(tela->Q_ValidaRotaMonitoramentoPOI->value(1, "rota_monitoramento_id").toString(), "R2");
+    auto contexto = novoContexto();
+    contexto->vSequencialRomaneio = 501;
+    contexto->CarregaParametros();
+    contexto->actionButton = "Envia";
+    EXPECT_TRUE(contexto->ValidaParametrizacao(1, "P"));
+    ASSERT_EQ(contexto->Q_ValidaStatusRomaneio->rowCount(), 1);
+    EXPECT_EQ(contexto->Q_ValidaStatusRomaneio->value(0, "status_monitoramento").toInt(), 1);
+    EXPECT_EQ(contexto->Q_ValidaStatusRomaneio->value(0, "NumeroSMP").toString(), "1234");
+    EXPECT_EQ(contexto->Q_ValidaStatusRomaneio->value(0, "AnoSMP").toString(), "2025");
+    EXPECT_EQ(contexto->Q_ValidaRotaIdRomaneio->rowCount(), 0);
+    ASSERT_EQ(contexto->Q_ValidaRotaMonitoramentoPOI->rowCount(), 2);
+    EXPECT_EQ(contexto->Q_ValidaRotaMonitoramentoPOI->value(0, "rota_monitoramento_poi").toString(), "P1");
+    EXPECT_EQ(contexto->Q_ValidaRotaMonitoramentoPOI->value(1, "rota_monitoramento_poi").toString(), "P2");
+    EXPECT_EQ(contexto->Q_ValidaRotaMonitoramentoPOI->value(1, "rota_monitoramento_id").toString(), "R2");
 
     // Another company's load list of the same number is not this one.
-    tela->vSequencialRomaneio = 502;
-    tela->actionButton = "Resolve";
-    EXPECT_FALSE(tela->ValidaParametrizacao(1, "P"));
-    EXPECT_TRUE(tela->Q_ValidaStatusRomaneio->isEmpty());
-    EXPECT_EQ(textosLinhas(*tela), QStringList{kSemPoi});
+    contexto->vSequencialRomaneio = 502;
+    contexto->actionButton = "Resolve";
+    EXPECT_FALSE(contexto->ValidaParametrizacao(1, "P"));
+    EXPECT_TRUE(contexto->Q_ValidaStatusRomaneio->isEmpty());
+    EXPECT_EQ(textosLinhas(*contexto), QStringList{kSemPoi});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "monitoring/core/FixtureMonitoramento.h"
 #include "support/QStringPrinter.h"
 
+#include "monitoring/ravex/OperacoesRavexCadastros.h"
 #include "platform/DataSet.h"
 
 #include <QGroupBox>
@@ -164,9 +165,7 @@ TEST_F(TelaMonitoramento, ComponentsCarryTheirNamesCaptionsAndStartVisibility) {
                              "Q_ValidaRotaIdRomaneio", "Q_ValidaRotaMonitoramentoPOI", "Q_Romaneio", "Q_Pedido",
                              "Q_ValidaClienteRavex", "Q_ItemPedido", "Q_PedidoIntegracao", "Q_TipoVeiculo", "Q_Veiculo",
                              "Q_Peso"})
-        EXPECT_NE(tela->findChild<platform::DataSet*>(nome), nullptr) << nome;
-    EXPECT_FALSE(tela->Q_Pedido->sql().isEmpty());
-    EXPECT_FALSE(tela->Q_ValidaClienteRavex->sql().isEmpty());
+        EXPECT_NE(tela->consulta(nome), nullptr) << nome;
 }
 
 TEST_F(TelaMonitoramento, TheGlobalPointerIsClearedWithTheScreenItNames) {
@@ -245,6 +244,10 @@ TEST_F(TelaMonitoramento, TheOrderDataIsOpenedForRavexOrderSendsOnly) {
         tela->openQuerys(c.processo);
         EXPECT_EQ(tela->Q_Pedido->isOpen(), c.abre);
         EXPECT_EQ(tela->Q_ValidaClienteRavex->isOpen(), c.abre);
+        if (c.abre) {
+            EXPECT_EQ(tela->Q_Pedido->sql(), monitoring::sqlPedidoRavex());
+            EXPECT_EQ(tela->Q_ValidaClienteRavex->sql(), monitoring::sqlValidaClienteRavex());
+        }
         EXPECT_EQ(tela->vCodigoCliente, c.abre ? 610 : 0);
         EXPECT_EQ(tela->vSequencialTipoCliente, c.abre ? 31 : 0);
     }
