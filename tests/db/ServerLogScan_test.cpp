@@ -140,6 +140,20 @@ TEST_F(ServerLogScan, AnEchoStoredOnPurposeCountsOnlyOutsideItsDatabase) {
     EXPECT_EQ(hits(saida, "programa: senha com aspas"), 1);
 }
 
+// The test command leaves out the run command's demo database, which may be in use meanwhile;
+// the same statement in any other database still counts.
+TEST_F(ServerLogScan, ASkippedDatabaseIsLeftOut) {
+    const QString enviada = "statement: SELECT '" + kRolePassword + "'";
+    const Scan s = scan(entry("kavro_app_scan", enviada, "kavro_demo") + entry("kavro_app_scan", enviada, "t_scan"),
+                        {"--skip-database", "kavro_demo"});
+    EXPECT_EQ(s.exitCode, 1) << s.output.toStdString();
+    EXPECT_EQ(hits(s, "senha do papel KAVRO_USER"), 1);
+    EXPECT_TRUE(s.output.contains("kavro_demo")) << "what was left out is said";
+
+    const Scan demo = scan(entry("kavro_app_scan", enviada, "kavro_demo"), {"--skip-database", "kavro_demo"});
+    EXPECT_EQ(demo.exitCode, 0) << demo.output.toStdString();
+}
+
 TEST_F(ServerLogScan, OnlyThePartAfterTheMarkIsScanned) {
     const QString before = entry("kavro_app_scan", "statement: SELECT '" + kRolePassword + "'");
     const Scan after = scan(before + entry("kavro_app_scan", "statement: SELECT 1"),
