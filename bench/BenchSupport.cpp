@@ -3,8 +3,6 @@
 #include "platform/Session.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,37 +51,6 @@ int SilentDialogs::message(platform::MessageKind, const QString& text, int butto
 }
 
 QDateTime SilentDialogs::localNow() { return QDateTime::currentDateTime(); }
-
-namespace {
-
-// A field of /proc/self/status, in MiB.
-double statusMiB(const char* field) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-void resetPeak() {
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-
-}  // namespace
-
-Medida mede(const std::function<void()>& etapa) {
-    resetPeak();
-    const double inicio = statusMiB("VmRSS:");
-    QElapsedTimer timer;
-    timer.start();
-    etapa();
-    Medida m;
-    m.segundos = timer.nsecsElapsed() / 1e9;
-    m.picoMiB = statusMiB("VmHWM:");
-    m.acrescimoMiB = m.picoMiB - inicio;
-    return m;
-}
 
 BancoDeBench::BancoDeBench(const QString& prefixo, int tamanho) {
     const QString sufixo = QString("%1_%2").arg(prefixo).arg(tamanho);

@@ -2,6 +2,7 @@
 // What every benchmark program needs: the private cluster's sessions, a database of its own
 // cloned from the schema template, dialogs that answer by themselves, and a stage's time and
 // memory.
+#include "MedidaDeEtapa.h"
 #include "platform/Dialogs.h"
 #include "simulator/ServidorFalso.h"
 
@@ -45,15 +46,6 @@ public:
     void print(const QString&, const std::function<void(QPrinter&)>&) override {}
     QStringList messages;
 };
-
-struct Medida {
-    double segundos = 0;
-    double picoMiB = 0;       // peak resident size during the stage
-    double acrescimoMiB = 0;  // that peak above the resident size at the stage's start
-};
-
-// Times `etapa`; the peak resident size is reset first, so each stage reports its own peak.
-Medida mede(const std::function<void()>& etapa);
 
 // A database of the benchmark's own, cloned from the schema template and dropped at the end,
 // with an owner session (for seeding) and the login role's session attached as Data_Base.

@@ -33,55 +33,68 @@ int hexEm(const QString& s, qsizetype inicio, int digitos) {
     return valor;
 }
 
-// The reading being made: characters copied one for one, and escapes, each with the marks that
-// tie what it gave back to where it started. Written straight into a buffer as long as the
-// source (a reading is never longer): megabytes are read a character at a time.
+// The reading being made, from the source's start on: stretches copied one for one and escapes,
+// with the map of where each piece came from. Written straight into a buffer as long as the
+// source (a reading is never longer): megabytes are read a stretch at a time.
 class Montagem {
 public:
-    explicit Montagem(const QString& fonte)
-        : m_fonte(fonte.constData()), m_texto(fonte.size(), Qt::Uninitialized), m_escrita(m_texto.data()) {}
-
-    void copia(qsizetype i) { *m_escrita++ = m_fonte[i]; }
-
-    // The escape that ends at `fim` in the source read as one UTF-16 unit.
-    void unidade(qsizetype fim, char16_t valor) {
-        *m_escrita++ = QChar(valor);
-        fecha(fim);
+    // Into `espaco`'s memory when it is large enough and no other text shares it.
+    Montagem(const QString& fonte, QString espaco)
+        : m_fonte(fonte), m_texto(std::move(espaco)), m_origens(fonte.size()) {
+        if (m_texto.isDetached() && m_texto.capacity() >= fonte.size())
+            m_texto.resize(fonte.size());
+        else
+            m_texto = QString(fonte.size(), Qt::Uninitialized);
+        m_escrita = m_texto.data();
     }
 
-    // The escape at [inicio, fim) read as a character, which may take two units: both point to
-    // the escape's start.
-    void ponto(qsizetype inicio, qsizetype fim, char32_t valor) {
-        if (!QChar::requiresSurrogates(valor)) return unidade(fim, static_cast<char16_t>(valor));
-        *m_escrita++ = QChar(QChar::highSurrogate(valor));
-        m_marcos.push_back({tamanho(), inicio});
-        *m_escrita++ = QChar(QChar::lowSurrogate(valor));
-        fecha(fim);
+    // How far the source has been read.
+    qsizetype lido() const { return m_lido; }
+
+    // The source's characters up to `fim` copied as they are.
+    void copiaAte(qsizetype fim) {
+        const qsizetype n = fim - m_lido;
+        if (n <= 0) return;
+        std::copy_n(m_fonte.constData() + m_lido, n, m_escrita);
+        m_escrita += n;
+        m_origens.copiados(n);
+        m_lido = fim;
+    }
+
+    // The escape of `comprimento` characters where the source has been read up to, read as
+    // `valor` (two units beyond the basic plane).
+    void escape(qsizetype comprimento, char32_t valor) {
+        int unidades = 1;
+        if (QChar::requiresSurrogates(valor)) {
+            *m_escrita++ = QChar(QChar::highSurrogate(valor));
+            *m_escrita++ = QChar(QChar::lowSurrogate(valor));
+            unidades = 2;
+        } else {
+            *m_escrita++ = QChar(static_cast<char16_t>(valor));
+        }
+        m_origens.escape(comprimento, unidades);
+        m_lido += comprimento;
+        m_mudou = true;
     }
 
     bool mudou() const { return m_mudou; }
+
+    // The reading and its map, once the whole source has been read.
     QString texto() && {
-        m_texto.truncate(tamanho());
+        m_texto.truncate(m_escrita - m_texto.constData());
         return std::move(m_texto);
     }
-    std::vector<LeituraSemEscapes::Marco> marcos() && { return std::move(m_marcos); }
-
-private:
-    qsizetype tamanho() const { return m_escrita - m_texto.constData(); }
-
-    // After an escape the reading goes on one for one from its end: a mark, unless the escape was
-    // as long as what it gave.
-    void fecha(qsizetype fim) {
-        m_mudou = true;
-        const qsizetype aqui = tamanho();
-        const qsizetype linear = m_marcos.empty() ? aqui : m_marcos.back().anterior + (aqui - m_marcos.back().aqui);
-        if (linear != fim) m_marcos.push_back({aqui, fim});
+    MapaDeOrigens origens() && {
+        m_origens.fecha();
+        return std::move(m_origens);
     }
 
-    const QChar* m_fonte;
+private:
+    const QString& m_fonte;
     QString m_texto;
-    QChar* m_escrita;
-    std::vector<LeituraSemEscapes::Marco> m_marcos;
+    QChar* m_escrita = nullptr;
+    MapaDeOrigens m_origens;
+    qsizetype m_lido = 0;
     bool m_mudou = false;
 };
 
@@ -100,25 +113,27 @@ char16_t escapeCurtoJson(char16_t c) {
 }
 
 void desfazJson(const QString& s, Montagem& m) {
-    for (qsizetype i = 0; i < s.size();) {
-        if (s.at(i) == u'\\' && i + 1 < s.size()) {
+    for (qsizetype i = s.indexOf(u'\\'); i >= 0; i = s.indexOf(u'\\', i)) {
+        m.copiaAte(i);
+        if (i + 1 < s.size()) {
             const char16_t c = s.at(i + 1).unicode();
             if (c == u'u') {
                 // A character beyond the basic plane comes as two of these, one unit each.
                 const int valor = hexEm(s, i + 2, 4);
                 if (valor >= 0) {
-                    m.unidade(i + 6, static_cast<char16_t>(valor));
+                    m.escape(6, static_cast<char32_t>(valor));
                     i += 6;
                     continue;
                 }
             } else if (const char16_t curto = escapeCurtoJson(c)) {
-                m.unidade(i + 2, curto);
+                m.escape(2, curto);
                 i += 2;
                 continue;
             }
         }
-        m.copia(i++);
+        ++i;  // a backslash that escapes nothing is copied with what follows it
     }
+    m.copiaAte(s.size());
 }
 
 // The UTF-8 character whose percent-escaped bytes start at `i` (its first byte `primeiro`
@@ -146,32 +161,38 @@ std::optional<Lido> caractereUtf8(const QString& s, qsizetype i, int primeiro) {
     return Lido{ponto, fim};
 }
 
+// The first "%" or "+" at or after `i`; the text's end when there is none.
+qsizetype inicioPercentual(const QString& s, qsizetype i) {
+    const char16_t* const texto = reinterpret_cast<const char16_t*>(s.constData());
+    while (i < s.size() && texto[i] != u'%' && texto[i] != u'+') ++i;
+    return i;
+}
+
 void desfazPercentual(const QString& s, Montagem& m) {
-    for (qsizetype i = 0; i < s.size();) {
-        const QChar c = s.at(i);
-        if (c == u'+') {
-            m.unidade(i + 1, u' ');
+    for (qsizetype i = inicioPercentual(s, 0); i < s.size(); i = inicioPercentual(s, i)) {
+        m.copiaAte(i);
+        if (s.at(i) == u'+') {
+            m.escape(1, u' ');
             ++i;
             continue;
         }
-        if (c == u'%') {
-            const int byte = hexEm(s, i + 1, 2);
-            if (byte >= 0x80) {
-                if (const auto utf8 = caractereUtf8(s, i, byte)) {
-                    m.ponto(i, utf8->fim, utf8->ponto);
-                    i = utf8->fim;
-                    continue;
-                }
-            }
-            // ASCII, or a byte of no UTF-8 character: a form written in Latin-1.
-            if (byte >= 0) {
-                m.unidade(i + 3, static_cast<char16_t>(byte));
-                i += 3;
+        const int byte = hexEm(s, i + 1, 2);
+        if (byte >= 0x80) {
+            if (const auto utf8 = caractereUtf8(s, i, byte)) {
+                m.escape(utf8->fim - i, utf8->ponto);
+                i = utf8->fim;
                 continue;
             }
         }
-        m.copia(i++);
+        // ASCII, or a byte of no UTF-8 character: a form written in Latin-1.
+        if (byte >= 0) {
+            m.escape(3, static_cast<char32_t>(byte));
+            i += 3;
+            continue;
+        }
+        ++i;  // a "%" that escapes nothing is copied with what follows it
     }
+    m.copiaAte(s.size());
 }
 
 // The character of a numeric reference's digits ("#225", "#xE1"); nullopt for no character.
@@ -213,16 +234,16 @@ std::optional<Lido> referenciaXml(const QString& s, qsizetype i) {
 }
 
 void desfazXml(const QString& s, Montagem& m) {
-    for (qsizetype i = 0; i < s.size();) {
-        if (s.at(i) == u'&') {
-            if (const auto referencia = referenciaXml(s, i)) {
-                m.ponto(i, referencia->fim, referencia->ponto);
-                i = referencia->fim;
-                continue;
-            }
+    for (qsizetype i = s.indexOf(u'&'); i >= 0; i = s.indexOf(u'&', i)) {
+        m.copiaAte(i);
+        if (const auto referencia = referenciaXml(s, i)) {
+            m.escape(referencia->fim - i, referencia->ponto);
+            i = referencia->fim;
+            continue;
         }
-        m.copia(i++);
+        ++i;  // an "&" that starts no reference is copied with what follows it
     }
+    m.copiaAte(s.size());
 }
 
 // Whether the text holds what starts an escape of the kind (a quick look before a reading).
@@ -237,28 +258,34 @@ bool temInicioDeEscape(const QString& s, Escape escape) {
 
 }  // namespace
 
-std::optional<LeituraSemEscapes> LeituraSemEscapes::desfaz(Escape escape) const {
+std::optional<LeituraSemEscapes> LeituraSemEscapes::desfaz(Escape escape, QString& espaco) const {
     if (!temInicioDeEscape(m_texto, escape)) return std::nullopt;
-    Montagem m(m_texto);
+    Montagem m(m_texto, std::move(espaco));
     switch (escape) {
     case Escape::Json: desfazJson(m_texto, m); break;
     case Escape::Percentual: desfazPercentual(m_texto, m); break;
     case Escape::Xml: desfazXml(m_texto, m); break;
     }
-    if (!m.mudou()) return std::nullopt;
-    return LeituraSemEscapes(std::move(m).texto(), std::move(m).marcos(), this);
+    const bool mudou = m.mudou();
+    QString texto = std::move(m).texto();
+    if (!mudou) {
+        espaco = std::move(texto);
+        return std::nullopt;
+    }
+    return LeituraSemEscapes(std::move(texto), std::move(m).origens(), this);
 }
 
 qsizetype LeituraSemEscapes::origem(qsizetype posicao) const {
-    qsizetype anterior = posicao;
-    // The last mark at or before the position rules it.
-    auto marco = std::upper_bound(m_marcos.cbegin(), m_marcos.cend(), posicao,
-                                  [](qsizetype p, const Marco& m) { return p < m.aqui; });
-    if (marco != m_marcos.cbegin()) {
-        --marco;
-        anterior = marco->anterior + (posicao - marco->aqui);
-    }
-    return m_anterior ? m_anterior->origem(anterior) : anterior;
+    if (!m_anterior) return posicao;
+    return m_anterior->origem(m_origens.origem(posicao));
+}
+
+LeituraSemEscapes::Trecho LeituraSemEscapes::trecho(qsizetype posicao, qsizetype alcance) const {
+    if (!m_anterior) return {posicao, std::min(m_texto.size(), posicao + alcance)};
+    const qsizetype aqui = m_origens.origem(posicao);
+    const Trecho antes = m_anterior->trecho(aqui, alcance);
+    // This reading is looked at no further than the one before goes on one for one.
+    return {antes.noTexto, m_origens.umParaUmAte(posicao, aqui, antes.umParaUmAte - aqui)};
 }
 
 }  // namespace kavro::platform

@@ -16,8 +16,8 @@ namespace kavro::platform {
 //   some of them or all, "\/" for "/"), percent-encoding ("%2f" or "%2F", "+" or "%20" for a
 //   blank) and XML references ("&amp;"), alone or one inside another (a form body echoed inside
 //   a JSON string, JSON of JSON). The stretch that spells it goes whole, escapes and all.
-// Time and memory grow with the text's length, not with the number of escapes a secret may take:
-// replies can be megabytes.
+// Time and memory grow with the text's length, not with the number of escapes a secret may take
+// nor with how often it is echoed: replies can be megabytes of nothing but echoes.
 QString mascaraSegredos(const QString& texto, const QStringList& segredos = {});
 
 // The base64 text of "user:password" that HTTP basic authorisation sends: a secret of its own.

@@ -79,6 +79,48 @@ TEST(MascaraSegredosFormas, SegredoQueContemEscapes) {
     for (const auto& c : casos) EXPECT_EQ(mascaraSegredos(c.texto, {segredo}), "x *** y") << c.forma;
 }
 
+// A reply that echoes secrets over and over: the stretches that touch or overlap make one mask,
+// those apart stay apart, across a text long enough that positions are looked up far from where
+// each reading starts, with escapes of every kind on the way.
+TEST(MascaraSegredosFormas, EcosRepetidos) {
+    const QString escapes = QStringLiteral(R"( \u00e1 \/ %2F &amp; )");
+    const auto vezes = [](const QString& unidade, int n) { return unidade.repeated(n); };
+    const struct {
+        const char* caso;
+        QStringList segredos;
+        QString texto;
+        QString esperado;
+    } casos[] = {
+        {"colados, escapes no meio", {"s3Kr"}, vezes("s3Kr", 500) + escapes + vezes("s3Kr", 500), "***" + escapes + "***"},
+        {"colados em \\u", {"s3Kr"}, vezes(R"(\u0073\u0033\u004B\u0072)", 200) + escapes, "***" + escapes},
+        {"colados, uma forma atrás da outra", {"s3Kr"},
+         escapes + vezes(R"(s3Kr%73%33%4b%72&#115;&#51;&#x4B;&#114;\u0073\u0033\u004b\u0072)", 50) + "!", escapes + "***!"},
+        {"separados por um caractere", {"s3Kr"}, vezes("s3Kr-", 300) + escapes, vezes("***-", 300) + escapes},
+        {"um caractere, como está e escapado", {"a"}, vezes("a%61b", 300) + escapes, vezes("***b", 300) + R"( \u00e1 \/ %2F &***mp; )"},
+        {"ocorrências sobrepostas", {"aba"}, vezes("ab", 300), vezes("***b", 150)},
+        {"dois segredos encavalados", {"s3Kr", "r9s3"}, vezes("s3Kr9", 300) + escapes, "***9" + escapes},
+    };
+    for (const auto& c : casos) EXPECT_EQ(mascaraSegredos(c.texto, c.segredos), c.esperado) << c.caso;
+}
+
+// Half of a pair that one escape gives spells nothing of the text on its own: found there, it
+// leaves a mask where the escape starts (once, however often it is found), one with a stretch
+// that starts or ends there, and takes none of the escape.
+TEST(MascaraSegredosFormas, MetadeDeUmParDentroDeUmEscape) {
+    const QString metade(QChar(0xD83D));
+    const struct {
+        QStringList segredos;
+        QString texto;
+        QString esperado;
+    } casos[] = {
+        {{metade}, "x%F0%9F%98%80y&#x1F600;", "x***%F0%9F%98%80y***&#x1F600;"},
+        {{metade, "x"}, "x%F0%9F%98%80", "***%F0%9F%98%80"},
+        {{metade, "y"}, "%F0%9F%98%80y", "***%F0%9F%98%80***"},
+        {{metade, QString::fromUtf8("\xF0\x9F\x98\x80")}, "a%F0%9F%98%80b", "a***b"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(mascaraSegredos(c.texto, c.segredos), c.esperado) << c.texto.toStdString();
+}
+
 // A token pair or a credential header echoed inside a JSON string: the whole value goes, also
 // when the value holds an escaped "/" or the JSON is escaped twice.
 TEST(MascaraSegredosFormas, ParesECabecalhosDentroDeJson) {
@@ -134,6 +176,76 @@ TEST(LeituraSemEscapes, CadaCaracterApontaParaOEscapeDeOndeVeio) {
         const LeituraSemEscapes& lida = *leituras.back();
         EXPECT_EQ(lida.texto(), c.lido);
         for (const PosicaoLida& p : c.posicoes) EXPECT_EQ(lida.origem(p.naLeitura), p.noTexto) << p.naLeitura;
+    }
+}
+
+// A text of hundreds of pieces (characters copied and escapes of every length, one beyond the
+// basic plane among them) in a mixed order: each character of the reading points to the start of
+// the piece it came from, also far from where the reading starts.
+struct PecaLida {
+    const char* escrita;  // UTF-8
+    const char* lida;     // UTF-8
+};
+
+struct TextoDePecas {
+    Escape escape;
+    std::vector<PecaLida> pecas;
+};
+
+TEST(LeituraSemEscapes, TextoLongoApontaCadaCaracterParaSuaPeca) {
+    const TextoDePecas casos[] = {
+        {Escape::Json, {{"a", "a"}, {R"(\u00e1)", "\xC3\xA1"}, {R"(\/)", "/"}, {"xyz", "xyz"}, {R"(\ud83d)", "\xED\xA0\xBD"}, {R"(\")", "\""}}},
+        {Escape::Percentual, {{"a", "a"}, {"%2f", "/"}, {"+", " "}, {"%C3%A1", "\xC3\xA1"}, {"%F0%9F%98%80", "\xF0\x9F\x98\x80"}, {"%E1", "\xC3\xA1"}}},
+        {Escape::Xml, {{"a", "a"}, {"&amp;", "&"}, {"&#x1F600;", "\xF0\x9F\x98\x80"}, {"&#225;", "\xC3\xA1"}, {"bc", "bc"}}},
+    };
+    for (const TextoDePecas& c : casos) {
+        QString texto, lido;
+        std::vector<qsizetype> origens;
+        for (int i = 0; i < 400; ++i) {
+            const PecaLida& peca = c.pecas[(i * 7 + i / 3) % c.pecas.size()];
+            const QString lida = QString::fromUtf8(peca.lida);
+            // A lone half of a pair is no UTF-8: written here as the one unit it reads as.
+            const QString unidades = lida == QString::fromUtf8("\xED\xA0\xBD") ? QString(QChar(0xD83D)) : lida;
+            for (qsizetype k = 0; k < unidades.size(); ++k)
+                origens.push_back(texto.size() + (unidades.size() == QString::fromUtf8(peca.escrita).size() ? k : 0));
+            texto += QString::fromUtf8(peca.escrita);
+            lido += unidades;
+        }
+        origens.push_back(texto.size());
+        const LeituraSemEscapes recebido(texto);
+        const auto leitura = recebido.desfaz(c.escape);
+        ASSERT_TRUE(leitura.has_value());
+        ASSERT_EQ(leitura->texto(), lido);
+        for (qsizetype p = 0; p <= lido.size(); ++p) ASSERT_EQ(leitura->origem(p), origens[p]) << p;
+    }
+}
+
+// Where a reading goes on one for one with the received text: as far as each character starts as
+// far on as it is in the reading, no further than asked, in readings of one and two layers.
+TEST(LeituraSemEscapes, TrechoUmParaUmVaiAteOPrimeiroEscape) {
+    const QString unidade = QStringLiteral(R"(abc%2Fdef\u0025\u0032\u0046ghij%2541&lt;klm\/)");
+    const QString texto = unidade.repeated(20);
+    const LeituraSemEscapes recebido(texto);
+    std::vector<std::optional<LeituraSemEscapes>> leituras;
+    leituras.reserve(5);  // each reading points to the one before: never moved
+    leituras.push_back(recebido.desfaz(Escape::Json));
+    leituras.push_back(leituras[0]->desfaz(Escape::Percentual));
+    leituras.push_back(recebido.desfaz(Escape::Percentual));
+    leituras.push_back(leituras[2]->desfaz(Escape::Percentual));
+    leituras.push_back(leituras[2]->desfaz(Escape::Xml));
+    for (std::size_t l = 0; l < leituras.size(); ++l) {
+        ASSERT_TRUE(leituras[l].has_value()) << l;
+        const LeituraSemEscapes& leitura = *leituras[l];
+        const qsizetype tamanho = leitura.texto().size();
+        for (qsizetype p = 0; p <= tamanho; ++p) {
+            for (const qsizetype alcance : {0, 3, 40, 1000}) {
+                qsizetype ate = p;
+                while (ate < std::min(tamanho, p + alcance) && leitura.origem(ate + 1) == leitura.origem(p) + (ate + 1 - p)) ++ate;
+                const LeituraSemEscapes::Trecho trecho = leitura.trecho(p, alcance);
+                ASSERT_EQ(trecho.noTexto, leitura.origem(p)) << l << " " << p;
+                ASSERT_EQ(trecho.umParaUmAte, ate) << l << " " << p << " " << alcance;
+            }
+        }
     }
 }
 
