@@ -1,6 +1,8 @@
 #pragma once
 // What the two programs of this folder share in reading their command line: the exit statuses
 // (the README lists them), the application object the line is read on, and the refusals.
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -41,6 +43,17 @@ int erroDeOpcao(const char* programa, const QString& mensagem);
 
 // An option's value the program cannot use: said as it is; returns kSaidaValor.
 int erroDeValor(const QString& mensagem);
+
+// Parses `argumentos` with the program's options: the help (on standard output, kSaidaNormal), an
+// option the parser refuses or an argument that is no option (kSaidaOpcao) ends the line here,
+// with the exit status; nothing when the options can be read.
+std::optional<int> analisaOuEncerra(QCommandLineParser& parser, const QCommandLineOption& ajuda,
+                                    const QStringList& argumentos, const char* programa);
+
+// The connection string of --db, else of KAVRO_DB; nothing, the refusal said (its exit status is
+// kSaidaOpcao), when neither gives one.
+std::optional<QString> conexaoPedida(const QCommandLineParser& parser, const QCommandLineOption& banco,
+                                     const char* programa);
 
 // A whole number above zero and at most `maximo`, or nothing.
 std::optional<qint64> numeroPositivo(const QString& texto, qint64 maximo);

@@ -58,18 +58,11 @@ std::variant<Pedido, int> leLinhaDeComando(const QStringList& argumentos) {
         "Carrega a biblioteca de integração de pedidos com a roteirização e abre a sua tela principal.");
     parser.addOptions({ajuda, banco, empresa, idioma, naoModal, imagem, fechaAposImagem, biblioteca});
 
-    if (!parser.parse(argumentos)) return erroDeOpcao(kPrograma, parser.errorText());
-    if (parser.isSet(ajuda)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return kSaidaNormal;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return erroDeOpcao(kPrograma,
-                           QString("argumento inesperado: %1").arg(parser.positionalArguments().constFirst()));
+    if (const std::optional<int> saida = analisaOuEncerra(parser, ajuda, argumentos, kPrograma)) return *saida;
+    const std::optional<QString> conninfo = conexaoPedida(parser, banco, kPrograma);
+    if (!conninfo) return kSaidaOpcao;
     Pedido pedido;
-    pedido.conninfo = parser.isSet(banco) ? parser.value(banco) : qEnvironmentVariable("KAVRO_DB");
-    if (pedido.conninfo.isEmpty())
-        return erroDeOpcao(kPrograma, "sem banco de dados: informe --db ou defina KAVRO_DB");
+    pedido.conninfo = *conninfo;
     const std::optional<qint64> codigoEmpresa = numeroPositivo(parser.value(empresa), std::numeric_limits<int>::max());
     if (!codigoEmpresa)
         return erroDeValor("--company recebe o código da empresa, um número inteiro maior que zero");

@@ -81,18 +81,11 @@ std::variant<Pedido, int> leLinhaDeComando(const QStringList& argumentos) {
     parser.setApplicationDescription("Abre a tela de monitoramento de viagens de um romaneio.");
     parser.addOptions({ajuda, banco, empresa, romaneio, imagem, fechaAposImagem});
 
-    if (!parser.parse(argumentos)) return erroDeOpcao(kPrograma, parser.errorText());
-    if (parser.isSet(ajuda)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return kSaidaNormal;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return erroDeOpcao(kPrograma,
-                           QString("argumento inesperado: %1").arg(parser.positionalArguments().constFirst()));
+    if (const std::optional<int> saida = analisaOuEncerra(parser, ajuda, argumentos, kPrograma)) return *saida;
+    const std::optional<QString> conninfo = conexaoPedida(parser, banco, kPrograma);
+    if (!conninfo) return kSaidaOpcao;
     Pedido pedido;
-    pedido.conninfo = parser.isSet(banco) ? parser.value(banco) : qEnvironmentVariable("KAVRO_DB");
-    if (pedido.conninfo.isEmpty())
-        return erroDeOpcao(kPrograma, "sem banco de dados: informe --db ou defina KAVRO_DB");
+    pedido.conninfo = *conninfo;
     // No company is assumed: a load list number alone could be another company's trip.
     const std::optional<qint64> codigoEmpresa =
         numeroPositivo(parser.value(empresa), std::numeric_limits<int>::max());
