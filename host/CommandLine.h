@@ -38,6 +38,14 @@ private:
     bool instalada_ = false;
 };
 
+// Reads the command line with `le` (the program's reading of its options) on the object above,
+// gone before the graphical interface can start.
+template <typename Le>
+auto leSemTela(int& argc, char** argv, Le le) {
+    const LeituraDaLinhaDeComando leitura(argc, argv);
+    return le(leitura.argumentos());
+}
+
 // A command line the program does not take: said with the way to the help; returns kSaidaOpcao.
 int erroDeOpcao(const char* programa, const QString& mensagem);
 

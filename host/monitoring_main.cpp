@@ -132,10 +132,7 @@ void scheduleScreenshot(TF_IntegracaoMonitoramentoViagens* screen, const QString
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::variant<Pedido, int> linha = [&] {
-        const LeituraDaLinhaDeComando leitura(argc, argv);
-        return leLinhaDeComando(leitura.argumentos());
-    }();
+    const std::variant<Pedido, int> linha = leSemTela(argc, argv, leLinhaDeComando);
     if (const int* saida = std::get_if<int>(&linha)) return *saida;
     const Pedido& pedido = std::get<Pedido>(linha);
     const std::unique_ptr<QApplication> app = iniciaInterfaceGrafica(argc, argv, kPrograma);
