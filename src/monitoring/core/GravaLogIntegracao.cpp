@@ -31,9 +31,9 @@ void ContextoMonitoramento::GravaLogIntegracao(const QString& recurso, int tipo,
                                              platform::credencialBasica(configuracao.usuario, configuracao.senha)};
     // Texts from outside may carry NUL and other control characters, which the database refuses.
     // The request and the reply are logged text: masked. The key and the identifier name what the
-    // call was about (a load list's number, a plate, an id the service gave), which the console
-    // looks rows up by, and the Trafegus message is this system's own "Sucesso" or "Falha": all
-    // kept as given, since a password may well occur in them ("1234" in the key "51234", "s" in
+    // call was about (a load list's number, a plate, an id the service gave), which rows are
+    // looked up by, and the Trafegus message is this system's own "Sucesso" or "Falha": all kept
+    // as given, since a password may well occur in them ("1234" in the key "51234", "s" in
     // "Sucesso") without being there.
     const auto mascarado = [&segredos](const QString& texto) {
         return mascaraSegredos(platform::limpaControles(texto), segredos);
